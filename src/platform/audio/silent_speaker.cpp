@@ -1,0 +1,1 @@
+#include "platform/audio/silent_speaker.hpp"

@@ -1,0 +1,107 @@
+#pragma once
+// The PC of tests, benchmarks and fuzzers: scripted keys, a virtual clock, a speaker that logs, and the
+// text screen itself to inspect.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/devices.hpp"
+
+namespace problemas {
+
+// Thrown by a read that finds the script empty: a test plays a screen up to a point and then looks at it.
+struct KeysExhausted : std::runtime_error {
+  KeysExhausted() : std::runtime_error("the scripted keys are used up") {}
+};
+
+class ScriptedKeyboard final : public Keyboard {
+ public:
+  std::uint8_t ReadByte() override;
+
+  // Ordinary keys: each byte of the text (CP437) is one key.
+  ScriptedKeyboard& Type(std::string_view text);
+  ScriptedKeyboard& Key(std::uint8_t byte);
+  ScriptedKeyboard& Escape() { return Key(kEscape); }
+  ScriptedKeyboard& Enter() { return Key(kEnter); }
+  // An extended key: 0, then the scan code.
+  ScriptedKeyboard& Extended(std::uint8_t scan_code);
+  ScriptedKeyboard& Up() { return Extended(scan::kUp); }
+  ScriptedKeyboard& Down() { return Extended(scan::kDown); }
+  ScriptedKeyboard& Left() { return Extended(scan::kLeft); }
+  ScriptedKeyboard& Right() { return Extended(scan::kRight); }
+  ScriptedKeyboard& F(int number);  // F1..F12
+
+  std::size_t Pending() const { return queue_.size(); }
+  std::uint64_t BytesRead() const { return bytes_read_; }
+  // Called before every read, with the script still holding the byte about to be read (if any).
+  std::function<void()> before_read;
+
+ private:
+  std::deque<std::uint8_t> queue_;
+  std::uint64_t bytes_read_ = 0;
+};
+
+class VirtualClock final : public Clock {
+ public:
+  void Wait(int ms) override {
+    if (ms > 0) now_ += ms;
+  }
+  std::int64_t Now() const override { return now_; }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+struct SpeakerEvent {
+  std::int64_t time_ms;
+  int hz;  // 0: the speaker stopped
+  friend bool operator==(const SpeakerEvent&, const SpeakerEvent&) = default;
+};
+
+class RecordingSpeaker final : public Speaker {
+ public:
+  explicit RecordingSpeaker(const Clock& clock) : clock_(clock) {}
+  void Sound(int hz) override;
+  void NoSound() override;
+
+  // Every change of the speaker, in order; a repeated stop while silent is logged too.
+  const std::vector<SpeakerEvent>& Events() const { return events_; }
+  int CurrentHz() const { return hz_; }
+  void ClearLog() { events_.clear(); }
+
+ private:
+  const Clock& clock_;
+  int hz_ = 0;
+  std::vector<SpeakerEvent> events_;
+};
+
+class CountingDisplay final : public Display {
+ public:
+  void Present(const TextScreen&) override { ++presents_; }
+  std::uint64_t Presents() const { return presents_; }
+
+ private:
+  std::uint64_t presents_ = 0;
+};
+
+struct HeadlessPc {
+  TextScreen screen;
+  ScriptedKeyboard keys;
+  VirtualClock clock;
+  RecordingSpeaker speaker{clock};
+  CountingDisplay display;
+
+  Devices AsDevices() { return Devices{screen, keys, clock, speaker, display}; }
+  // The glyphs of a 1-based screen row, trailing blanks kept (80 characters).
+  std::string Row(int screen_row) const { return screen.RowText(screen_row - 1); }
+  // A 1-based column and row.
+  const Cell& CellAt(int screen_column, int screen_row) const {
+    return screen.At(screen_row - 1, screen_column - 1);
+  }
+};
+
+}  // namespace problemas

@@ -1,0 +1,26 @@
+#include "platform/real_clock.hpp"
+
+#include <thread>
+
+namespace problemas {
+
+RealClock::RealClock() : start_(SteadyClock::now()), due_(start_) {}
+
+void RealClock::Wait(int ms) {
+  if (ms <= 0) return;
+  const auto now = SteadyClock::now();
+  if (now - due_ > kMaxLag) due_ = now;
+  due_ += std::chrono::milliseconds(ms);
+  std::this_thread::sleep_until(due_);
+}
+
+std::int64_t RealClock::Now() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(due_ - start_).count();
+}
+
+void RealClock::Resync() {
+  const auto now = SteadyClock::now();
+  if (now > due_) due_ = now;
+}
+
+}  // namespace problemas

@@ -1,0 +1,81 @@
+#pragma once
+// The console, keyboard and sound services that every screen uses. Every screen receives a Pc&; nothing
+// reaches the devices any other way.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/cp437.hpp"
+#include "platform/devices.hpp"
+
+namespace problemas {
+
+class Pc {
+ public:
+  explicit Pc(Devices devices);
+
+  // The player's two choices on the opening page. Without sound every pause still takes its time; without
+  // colour the colour services do nothing and the attribute in force stays.
+  bool SoundOn() const { return sound_on_; }
+  void SetSoundOn(bool on) { sound_on_ = on; }
+  bool ColourOn() const { return colour_on_; }
+  void SetColourOn(bool on) { colour_on_ = on; }
+
+  // x to the power y, computed as e^(ln x * y), for x > 0.
+  static double Power(double x, double y);
+
+  // 0-based row first, then 0-based column; a position off the screen leaves the cursor where it is.
+  void MoveTo(int row, int column);
+  void PutCharAt(int row, int column, std::uint8_t glyph);
+  // The whole screen blank in the current attribute, cursor to the top-left corner.
+  void ClearScreen();
+  void SetColour(int colour);      // 0..15, only if ColourOn
+  void SetBackground(int colour);  // 0..7, only if ColourOn
+  void NewLines(int count);
+  void Spaces(int count);
+
+  // Plain writing at the cursor, with no pause.
+  void Write(std::string_view cp437_text);
+  void WriteGlyph(std::uint8_t glyph);
+  void WriteNumber(long value);
+
+  // Typewriter output of what stands before the first "#": one WordClick before each non-letter that
+  // follows a letter.
+  void TypeText(std::string_view cp437_text);
+  void TypeLine(std::string_view cp437_text);
+
+  // PromptBeep, then one key byte, discarded. The scan code of an extended key stays for the next read.
+  void WaitKey();
+  // One key, with its click; arrows come back as "D" (up), "C" (down), "O" (left), "P" (right), any
+  // other extended key as its scan code.
+  std::uint8_t ReadCommandKey();
+
+  // Starts the tone (if SoundOn) at the frequency rounded half away from zero and waits the duration
+  // truncated to whole milliseconds. The tone keeps sounding afterwards.
+  void Tone(double frequency, double duration);
+  // The success melody: 4346 ms, silent at the end.
+  void Fanfare();
+  void PromptBeep();  // 400 Hz for 100 ms
+  void KeyClick();    // 400 Hz for 10 ms
+  void WordClick();   // 100 Hz for 100 ms
+
+  // The speaker off, whatever SoundOn says.
+  void SpeakerOff();
+  // A plain wait of ms milliseconds.
+  void Delay(int ms);
+
+ private:
+  // The timer cannot play 18 Hz or less: such a request leaves the speaker as it was.
+  void StartTone(long hz);
+  void Cue(int hz, int ms);
+  std::uint8_t ReadKeyByte();
+  void PresentIfChanged();
+  void SetAttributePart(int foreground, int background);
+
+  Devices devices_;
+  bool sound_on_ = true;
+  bool colour_on_ = true;
+  std::uint64_t presented_version_ = ~std::uint64_t{0};
+};
+
+}  // namespace problemas

@@ -1,0 +1,11 @@
+#pragma once
+// The animated title shown once before the first menu.
+
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// Plays the four animations, then waits for a key.
+void TitleSequence(Pc& pc);
+
+}  // namespace problemas
