@@ -33,11 +33,12 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-// The CP437 byte whose glyph is the code point. Printable ASCII maps to itself; the control bytes 0..31
-// are never chosen for a typed character (they are keys, not glyphs).
+// The CP437 byte whose glyph is the code point. Printable ASCII maps to itself; the glyphs of the bytes
+// 1..31 (arrows, card suits) map to those bytes, which a keyboard reader may prefer to drop, since as keys
+// they read as control characters.
 constexpr std::optional<std::uint8_t> UnicodeToCp437(char32_t code_point) {
   if (code_point >= 0x20 && code_point < 0x7F) return static_cast<std::uint8_t>(code_point);
-  for (int byte = 0x7F; byte < 256; ++byte) {
+  for (int byte = 1; byte < 256; ++byte) {
     if (kCp437ToUnicode[byte] == code_point) return static_cast<std::uint8_t>(byte);
   }
   return std::nullopt;
