@@ -60,7 +60,7 @@ struct Utf8Source {
 
 // Decodes one UTF-8 sequence at position i; a malformed sequence is a compile error.
 template <std::size_t N>
-consteval char32_t DecodeAt(const Utf8Source<N>& source, std::size_t& i) {
+constexpr char32_t DecodeAt(const Utf8Source<N>& source, std::size_t& i) {
   const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(source.bytes[at]); };
   const unsigned char lead = byte(i);
   int extra = 0;
@@ -88,7 +88,7 @@ consteval char32_t DecodeAt(const Utf8Source<N>& source, std::size_t& i) {
 }
 
 template <std::size_t N>
-consteval std::size_t CountCodePoints(const Utf8Source<N>& source) {
+constexpr std::size_t CountCodePoints(const Utf8Source<N>& source) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < source.size;) {
     DecodeAt(source, i);
@@ -104,7 +104,7 @@ struct Cp437Bytes {
 };
 
 template <Utf8Source Source>
-consteval auto Convert() {
+constexpr auto Convert() {
   Cp437Bytes<CountCodePoints(Source)> result;
   std::size_t out = 0;
   for (std::size_t i = 0; i < Source.size;) {
