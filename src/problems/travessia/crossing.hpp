@@ -1,0 +1,87 @@
+#pragma once
+// The river crossing itself: who stands where, the two moves, the two tests, and the river scene with the
+// boat's glide. The Travessia driver owns one Crossing for as long as it runs.
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string_view>
+
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// A fixed-size array whose index runs First..Last, so that a bank reads as -1..1 and a person as 1..3.
+template <typename T, int First, int Last>
+class IndexedArray {
+ public:
+  static_assert(First <= Last);
+
+  constexpr T& operator[](int index) {
+    assert(First <= index && index <= Last);
+    return items_[static_cast<std::size_t>(index - First)];
+  }
+  constexpr const T& operator[](int index) const {
+    assert(First <= index && index <= Last);
+    return items_[static_cast<std::size_t>(index - First)];
+  }
+  constexpr std::array<T, Last - First + 1>& Items() { return items_; }
+  constexpr const std::array<T, Last - First + 1>& Items() const { return items_; }
+
+  friend bool operator==(const IndexedArray&, const IndexedArray&) = default;
+
+ private:
+  std::array<T, Last - First + 1> items_{};
+};
+
+// One place (a bank or the boat): character k is "X" when person k is there, a blank otherwise.
+// Persons 1 and 2 are the sons (50 kg), 3 is the father (100 kg).
+using Place = IndexedArray<char, 1, 3>;
+
+// The three marks of a place as text, e.g. "X X".
+inline std::string_view Marks(const Place& place) {
+  return std::string_view(place.Items().data(), place.Items().size());
+}
+
+class Crossing {
+ public:
+  static constexpr int kLeftBank = -1;
+  static constexpr int kBoat = 0;
+  static constexpr int kRightBank = 1;
+
+  explicit Crossing(Pc& pc) : pc_(pc) { ResetCrossing(); }
+
+  // Everybody on the left bank, the boat empty at the right bank: the driver sails it over before the
+  // first turn.
+  void ResetCrossing();
+  // key "1".."3": that person steps from the bank where the boat lies into the boat, if he stands there.
+  void PutInBoat(std::uint8_t key);
+  // key "1".."3": that person steps out of the boat onto the bank where it lies, if he sits in it.
+  void TakeOutOfBoat(std::uint8_t key);
+  // The whole scene from the state: weight labels, ground, water, boat, help bar.
+  void DrawRiver();
+  // Glides the boat picture to the other bank and moves the boat there.
+  void CrossRiver();
+
+  // The father with at least one son: more than the boat's 100 kg.
+  bool Overloaded() const;
+  // Everybody on the right bank.
+  bool Solved() const;
+
+  bool BoatEmpty() const { return Marks(Places[kBoat]) == "   "; }
+  bool BankAtBoatEmpty() const { return Marks(Places[BoatSide]) == "   "; }
+
+  IndexedArray<Place, kLeftBank, kRightBank> Places;  // -1 left bank, 0 boat, 1 right bank
+  int BoatSide = kRightBank;                          // -1 or 1, never 0
+  bool RiverSolved = false;
+  bool BoatOverloaded = false;
+
+ private:
+  void MovePerson(std::uint8_t key, int from, int to);
+  void DrawBankLabels(int bank, int column);
+  void WriteBoatPicture(int column);
+
+  Pc& pc_;
+};
+
+}  // namespace problemas
