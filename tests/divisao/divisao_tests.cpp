@@ -381,6 +381,10 @@ TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
   EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
   EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
+  // Every key after the page's was read at the first prompt: nothing else came between them.
+  for (std::size_t i = 1; i < at_read.size(); ++i) {
+    EXPECT_EQ(RowOf(at_read[i], 22), " MOVER DO RECIPIENTE NUMERO...") << i;
+  }
 }
 
 TEST_F(DivisaoTest, SecondPromptIgnoresEscZeroAndOtherKeys) {
