@@ -1,11 +1,13 @@
 #pragma once
-// Divisao, menu entry: the driver that the menu calls.
+// Divisao, menu entry 2: split 20 units of milk into 10 and 10 by pouring between containers of 7, 13
+// and 19 units.
 
 #include "shell/pc.hpp"
 
 namespace problemas {
 
-// Returns only when the problem has been solved.
+// Returns only when the milk has been split in 24 pours or fewer; every other ending starts the problem
+// again from its instruction page.
 void RunDivisao(Pc& pc);
 
 }  // namespace problemas

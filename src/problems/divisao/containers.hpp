@@ -1,0 +1,59 @@
+#pragma once
+// The three milk containers of one Divisao attempt, the pour rule, the drawing of a container and the pour
+// counter with its credit.
+
+#include <array>
+#include <cstdint>
+
+#include "problems/divisao/indexed_array.hpp"
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// The state of one attempt. The driver's own steps build on it (divisao.cpp); nothing of it survives the
+// driver.
+class Containers {
+ public:
+  static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
+  static constexpr int kBottomRow = 20;     // 1-based screen row of the bottom lines
+  static constexpr int kLeastPours = 16;    // shown on row 1; no shorter solution exists
+  static constexpr int kMostAccepted = 24;  // a solution with more pours is sent back
+  static constexpr int kCredit = 40;        // the attempt ends on the pour after these
+
+  explicit Containers(Pc& pc) : pc_(pc) {}
+
+  // Containers 1 and 2 full, 3 empty, no pours yet, and the look of an empty unit.
+  void FillContainers();
+  // Rewrites every unit of container k, milk or air, from the bottom up; leaves light grey in force.
+  void DrawContainer(int k);
+  // PourValid for PourFrom -> PourTo: refused only from an empty container or into itself. A full
+  // destination is a valid pour that moves nothing.
+  void CheckPour();
+  // Pours until the source is empty or the destination full, redraws both, counts the pour (also when
+  // nothing moved), rewrites the counter and ends the attempt when the credit is spent.
+  void DoPour();
+  // Ten units in container 2 and ten in container 3 (container 1 is then empty).
+  bool MilkSplit() const { return ContainerLevel[2] == 10 && ContainerLevel[3] == 10; }
+
+  // 1-based screen column of container k's left wall.
+  static int LeftWallColumn(int k);
+
+  IndexedArray<int, 1, 3> ContainerCapacity;
+  IndexedArray<int, 1, 3> ContainerLevel;
+  int PourFrom = 1;
+  int PourTo = 1;
+  bool PourValid = false;
+  int PourCount = 0;
+  // True while another attempt must follow: abandoned, out of credit, or solved with too many pours.
+  bool DivisaoRetry = true;
+  std::array<std::uint8_t, kUnitWidth> EmptyUnitRow{};
+
+ protected:
+  // 1-based screen column and row, as the screens are described.
+  void MoveToCell(int column, int row) { pc_.MoveTo(row - 1, column - 1); }
+  void WriteCounter();
+
+  Pc& pc_;
+};
+
+}  // namespace problemas

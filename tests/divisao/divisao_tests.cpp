@@ -1,0 +1,434 @@
+// Divisao played the way a player plays it: keys in, screens and sound out.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "headless_fixture.hpp"
+#include "problems/divisao/containers.hpp"
+#include "problems/divisao/divisao.hpp"
+#include "shell/main_program.hpp"
+
+namespace problemas::testing {
+namespace {
+
+using Pour = std::pair<int, int>;
+using Levels = std::vector<int>;
+
+// The shortest solution: ends at (0, 10, 10).
+const std::vector<Pour> kSolution = {{1, 3}, {2, 3}, {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2},
+                                     {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2}, {3, 1}, {1, 2}};
+
+const std::string kTooMany = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
+const std::string kSolved = "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######";
+
+std::string PourKeys(const std::vector<Pour>& pours) {
+  std::string keys;
+  for (auto [from, to] : pours) {
+    keys += static_cast<char>('0' + from);
+    keys += static_cast<char>('0' + to);
+  }
+  return keys;
+}
+
+// `count` pours 1 -> 2 from the start: container 2 is full, so each counts and moves nothing.
+std::vector<Pour> IdlePours(int count) { return std::vector<Pour>(static_cast<std::size_t>(count), {1, 2}); }
+
+std::vector<Pour> Then(std::vector<Pour> first, const std::vector<Pour>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// Only the fanfare's sweeps reach 5000 Hz; the cues stay at 100 and 400.
+bool PlayedFanfare(const RecordingSpeaker& speaker) {
+  const auto& events = speaker.Events();
+  return std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz == 5000; });
+}
+
+// One run of the driver on a PC of its own, for tables whose cases each need a fresh machine.
+struct Session {
+  HeadlessPc machine;
+  Pc pc{machine.AsDevices()};
+  std::vector<TextScreen> screens;  // the screen at every key read
+  bool returned = false;
+
+  template <typename Script>
+  explicit Session(Script&& script) {
+    if constexpr (std::is_convertible_v<Script, std::string>) {
+      machine.keys.Type(std::string(script));
+    } else {
+      script(machine.keys);
+    }
+    machine.keys.before_read = [this] { screens.push_back(machine.screen); };
+    try {
+      RunDivisao(pc);
+      returned = true;
+    } catch (const KeysExhausted&) {
+    }
+  }
+  bool FanfarePlayed() const { return PlayedFanfare(machine.speaker); }
+};
+
+std::string RowOf(const TextScreen& screen, int screen_row) {
+  std::string text = screen.RowText(screen_row - 1);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Rows 1 and 2 also carry the top of container 3 from column 54: the counters are what stands left of it.
+std::string CounterRow(const TextScreen& screen, int screen_row) {
+  std::string text = screen.RowText(screen_row - 1).substr(0, 53);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class DivisaoTest : public HeadlessTest {
+ protected:
+  // The screen as it stood at every key read, in order: a test can look back at a banner that a later key
+  // took away.
+  std::vector<TextScreen> at_read;
+  std::vector<std::int64_t> read_times;
+
+  void SetUp() override {
+    hw.keys.before_read = [this] {
+      at_read.push_back(hw.screen);
+      read_times.push_back(hw.clock.Now());
+    };
+  }
+
+  // Units of milk shown in a container: full unit rows counted from the bottom.
+  int ShownLevel(int k) const {
+    const int column = Containers::LeftWallColumn(k) + 1;
+    int level = 0;
+    while (level < 19 && hw.CellAt(column, Containers::kBottomRow - level - 1).glyph == '#') ++level;
+    return level;
+  }
+  Levels ShownLevels() const { return {ShownLevel(1), ShownLevel(2), ShownLevel(3)}; }
+
+  bool FanfarePlayed() const { return PlayedFanfare(hw.speaker); }
+
+  bool ShowsInstructionPage() const {
+    return Row(16) == "     > DIVISAO" && Row(19) == "     > Divide o leite em duas partes iguais." &&
+           Row(22) == "     > Split the milk in two equal parts." && Row(25) == "PRIME UMA TECLA";
+  }
+};
+
+// ---- The pour rule, on the containers alone --------------------------------------------------------
+
+struct PourCase {
+  const char* name;
+  std::vector<Pour> pours;
+  Levels levels;
+  int counted;
+};
+
+TEST_F(DivisaoTest, PourRuleTable) {
+  const std::vector<PourCase> cases = {
+      {"into a full container moves nothing but counts", {{1, 2}}, {7, 13, 0}, 1},
+      {"1 -> 3 fills 7 of 19", {{1, 3}}, {0, 13, 7}, 1},
+      {"then 2 -> 3 stops when 3 is full", {{1, 3}, {2, 3}}, {0, 1, 19}, 2},
+      {"from the empty container refused", {{3, 1}, {3, 2}}, {7, 13, 0}, 0},
+      {"into itself refused", {{1, 1}, {2, 2}, {3, 3}}, {7, 13, 0}, 0},
+      {"from a container just emptied refused", {{1, 3}, {1, 2}}, {0, 13, 7}, 1},
+      {"into a container just filled counts", {{1, 3}, {2, 3}, {2, 3}}, {0, 1, 19}, 3},
+      {"the 16-pour solution splits the milk", kSolution, {0, 10, 10}, 16},
+  };
+  for (const PourCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc.ClearScreen();
+    Containers containers(pc);
+    containers.FillContainers();
+    containers.PourCount = 0;
+    containers.DivisaoRetry = false;
+    for (int k = 1; k <= 3; ++k) containers.DrawContainer(k);
+    for (auto [from, to] : c.pours) {
+      containers.PourFrom = from;
+      containers.PourTo = to;
+      containers.CheckPour();
+      if (containers.PourValid) containers.DoPour();
+      EXPECT_EQ(containers.ContainerLevel[1] + containers.ContainerLevel[2] + containers.ContainerLevel[3], 20);
+    }
+    EXPECT_EQ((Levels{containers.ContainerLevel[1], containers.ContainerLevel[2], containers.ContainerLevel[3]}),
+              c.levels);
+    EXPECT_EQ(containers.PourCount, c.counted);
+    EXPECT_EQ(containers.MilkSplit(), c.levels == (Levels{0, 10, 10}));
+    EXPECT_FALSE(containers.DivisaoRetry);  // well within the credit
+    EXPECT_EQ(ShownLevels(), c.levels);     // both containers of every counted pour were redrawn
+    EXPECT_EQ(CounterRow(hw.screen, 2), c.counted > 0 ? "movimento  actual : " + std::to_string(c.counted) : "");
+  }
+}
+
+#ifndef NDEBUG
+TEST(DivisaoContainerIndexDeathTest, ContainerNumberOutsideOneToThreeIsCaught) {
+  IndexedArray<int, 1, 3> levels;
+  EXPECT_DEATH(levels[0] = 1, "");
+  EXPECT_DEATH(levels[4] = 1, "");
+}
+#endif
+
+// ---- Screens ---------------------------------------------------------------------------------------
+
+TEST_F(DivisaoTest, InstructionPageIsTypedFromTheBottomAndWaits) {
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  EXPECT_TRUE(ShowsInstructionPage());
+  EXPECT_EQ(Foreground(6, 16), 2);
+  EXPECT_EQ(Foreground(6, 19), 7);
+  EXPECT_EQ(Foreground(6, 22), 7);
+  EXPECT_EQ(Foreground(1, 25), 2);
+  EXPECT_EQ(hw.screen.CursorRow(), 24);
+  EXPECT_EQ(hw.screen.CursorColumn(), 16);  // after "PRIME UMA TECLA "
+  // The key is waited for with the prompt beep: the last sound is 400 Hz, then silence.
+  const auto& events = hw.speaker.Events();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2].hz, 400);
+  EXPECT_EQ(events.back().hz, 0);
+}
+
+TEST_F(DivisaoTest, AttemptScreenCountersContainersAndHelpBar) {
+  hw.keys.Type(" ");
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimentos minimos: 16");
+  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
+  EXPECT_EQ(Foreground(2, 22), 7);
+  EXPECT_EQ(Background(2, 22), 0);
+
+  // Bottom lines in blue under each container; walls rise to each container's own height, no top line.
+  const std::string bottom = "\xC0" + std::string(17, '\xC4') + "\xD9";
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const int left = Containers::LeftWallColumn(k);
+    EXPECT_EQ(Text(left, 20, 19), bottom);
+    EXPECT_EQ(Foreground(left, 20), 1);
+    EXPECT_EQ(Foreground(left + 18, 20), 1);
+    const int capacity = std::vector<int>{7, 13, 19}[k - 1];
+    EXPECT_EQ(hw.CellAt(left, 20 - capacity).glyph, 179);
+    EXPECT_EQ(hw.CellAt(left + 18, 20 - capacity).glyph, 179);
+    if (capacity < 19) {
+      EXPECT_EQ(Text(left, 19 - capacity, 19), std::string(19, ' '));
+    }
+  }
+  EXPECT_EQ((std::vector<int>{2, 28, 54}),
+            (std::vector<int>{Containers::LeftWallColumn(1), Containers::LeftWallColumn(2),
+                              Containers::LeftWallColumn(3)}));
+  EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
+
+  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
+  for (int column = 1; column <= 80; ++column) {
+    ASSERT_EQ(Foreground(column, 24), 2) << column;
+    ASSERT_EQ(Background(column, 24), 1) << column;
+  }
+}
+
+TEST_F(DivisaoTest, FullAndEmptyUnitRowsGlyphsAndColours) {
+  hw.keys.Type(" ");
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  // Container 1's bottom unit is milk: blue wall, 17 dark grey "#" on light grey, blue wall, on black.
+  EXPECT_EQ(Text(2, 19, 19), "\xB3" + std::string(17, '#') + "\xB3");
+  EXPECT_EQ(Foreground(2, 19), 1);
+  EXPECT_EQ(Background(2, 19), 0);
+  for (int column = 3; column <= 19; ++column) {
+    ASSERT_EQ(Foreground(column, 19), 8) << column;
+    ASSERT_EQ(Background(column, 19), 7) << column;
+  }
+  EXPECT_EQ(Foreground(20, 19), 1);
+  EXPECT_EQ(Background(20, 19), 0);
+  // Container 3's bottom unit is empty: blue walls around black.
+  EXPECT_EQ(Text(54, 19, 19), "\xB3" + std::string(17, ' ') + "\xB3");
+  for (int column = 54; column <= 72; ++column) {
+    ASSERT_EQ(Foreground(column, 19), 1) << column;
+    ASSERT_EQ(Background(column, 19), 0) << column;
+  }
+}
+
+TEST_F(DivisaoTest, WithoutColourTheMilkShowsByItsHashesAlone) {
+  pc.SetColour(7);
+  pc.SetBackground(0);
+  pc.SetColourOn(false);
+  hw.keys.Type(" 13");
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  EXPECT_EQ(ShownLevels(), (Levels{0, 13, 7}));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(hw.CellAt(column, row).attribute, Attribute::Make(7, 0)) << column << "," << row;
+    }
+  }
+}
+
+// ---- Pours through the prompts ---------------------------------------------------------------------
+
+TEST_F(DivisaoTest, EveryCountedPourAdvancesTheCounterRefusedOnesDoNot) {
+  // 1->2 moves nothing, 3->1 is refused (empty), 2->2 refused, 1->3 moves 7.
+  hw.keys.Type(" 12" "31" "22" "13");
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  std::vector<std::string> counters;
+  for (const TextScreen& screen : at_read) {
+    const std::string row = CounterRow(screen, 2);
+    if (counters.empty() || counters.back() != row) counters.push_back(row);
+  }
+  EXPECT_EQ(counters, (std::vector<std::string>{"", "movimento  actual : 0", "movimento  actual : 1",
+                                                "movimento  actual : 2"}));
+  EXPECT_EQ(ShownLevels(), (Levels{0, 13, 7}));
+  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
+}
+
+TEST_F(DivisaoTest, SixteenPourSolutionEndsInSuccessAndReturns) {
+  hw.keys.Type(" " + PourKeys(kSolution) + " ");
+  RunDivisao(pc);
+  EXPECT_EQ(hw.keys.Pending(), 0u);
+  EXPECT_EQ(Row(22), kSolved);
+  EXPECT_EQ(Row(23), "");
+  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 16");
+  EXPECT_EQ(ShownLevels(), (Levels{0, 10, 10}));
+  EXPECT_TRUE(FanfarePlayed());
+  // Between the last pour's key and the final key: its click (10 ms), the fanfare (4346 ms) and the
+  // prompt beep (100 ms), in silence at the end.
+  ASSERT_GE(read_times.size(), 2u);
+  EXPECT_EQ(read_times.back() - read_times[read_times.size() - 2], 10 + 4346 + 100);
+  EXPECT_EQ(hw.speaker.Events().back().hz, 0);
+}
+
+struct PourLimitCase {
+  const char* name;
+  int idle_pours;   // 1 -> 2 at the start, before the solution
+  bool returns;     // solved within the limits
+  std::string row22;
+  std::string row23;
+  int counter;
+};
+
+TEST_F(DivisaoTest, SolutionsAtAndPastThePourLimits) {
+  const std::vector<PourLimitCase> cases = {
+      {"24 pours accepted", 8, true, kSolved, "", 24},
+      {"25 pours too many", 9, false, kTooMany, "                  tenta novamente", 25},
+      {"40 pours too many", 24, false, kTooMany, "                  tenta novamente", 40},
+      {"41st pour splits the milk but the credit is spent", 25, false, kTooMany,
+       "nao tens mais credito: tenta novamente", 41},
+  };
+  for (const PourLimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session play(" " + PourKeys(Then(IdlePours(c.idle_pours), kSolution)) + " ");
+    ASSERT_EQ(play.returned, c.returns);
+    EXPECT_EQ(play.machine.keys.Pending(), 0u);
+    if (!c.returns) {
+      // After the banner's key the problem starts again from its instruction page.
+      EXPECT_EQ(RowOf(play.machine.screen, 16), "     > DIVISAO");
+      EXPECT_EQ(RowOf(play.machine.screen, 25), "PRIME UMA TECLA");
+    }
+    // The screen at the banner's key wait: the last read, or the one before the page's when it came back.
+    ASSERT_GE(play.screens.size(), 2u);
+    const TextScreen& banner = c.returns ? play.screens.back() : play.screens[play.screens.size() - 2];
+    EXPECT_EQ(RowOf(banner, 22), c.row22);
+    EXPECT_EQ(RowOf(banner, 23), c.row23);
+    EXPECT_EQ(CounterRow(banner, 2), "movimento  actual : " + std::to_string(c.counter));
+    EXPECT_EQ(banner.RowText(9).substr(53, 19), "\xB3" + std::string(17, '#') + "\xB3");  // unit 10 of 3
+    EXPECT_EQ(banner.RowText(8).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");
+    EXPECT_EQ(play.FanfarePlayed(), c.returns);
+  }
+}
+
+TEST_F(DivisaoTest, CreditRunsOutOnTheFortyFirstPourWhateverItDoes) {
+  {
+    SCOPED_TRACE("40 pours: still playing");
+    Session play(" " + PourKeys(IdlePours(40)));
+    EXPECT_FALSE(play.returned);
+    EXPECT_EQ(CounterRow(play.machine.screen, 2), "movimento  actual : 40");
+    EXPECT_EQ(RowOf(play.machine.screen, 22), " MOVER DO RECIPIENTE NUMERO...");
+  }
+  {
+    SCOPED_TRACE("41 pours that move nothing");
+    Session play(" " + PourKeys(IdlePours(41)) + " ");
+    EXPECT_FALSE(play.returned);
+    const TextScreen& message = play.screens[play.screens.size() - 2];
+    EXPECT_EQ(CounterRow(message, 2), "movimento  actual : 41");
+    EXPECT_EQ(RowOf(message, 22), kTooMany);
+    EXPECT_EQ(RowOf(message, 23), "nao tens mais credito: tenta novamente");
+    EXPECT_EQ(message.RowText(22).substr(0, 40), "nao tens mais credito: tenta novamente  ");
+    EXPECT_EQ(RowOf(play.machine.screen, 16), "     > DIVISAO");
+  }
+}
+
+// ---- The prompts -----------------------------------------------------------------------------------
+
+TEST_F(DivisaoTest, EscOrZeroAtTheFirstPromptBringsThePageBackAndAFreshAttempt) {
+  for (const std::uint8_t abandon : {kEscape, std::uint8_t{'0'}}) {
+    SCOPED_TRACE(static_cast<int>(abandon));
+    // One pour, abandon, then the page's key: the new attempt waits at its first prompt.
+    Session play([&](ScriptedKeyboard& keys) { keys.Type(" 13").Key(abandon).Type(" "); });
+    EXPECT_FALSE(play.returned);
+    // The read after the abandoning key is the page's: the page came at once, with nothing else on screen.
+    const TextScreen& page = play.screens[play.screens.size() - 2];
+    EXPECT_EQ(RowOf(page, 16), "     > DIVISAO");
+    EXPECT_EQ(RowOf(page, 25), "PRIME UMA TECLA");
+    for (int row : {1, 2, 20, 23, 24}) EXPECT_EQ(RowOf(page, row), "") << row;
+    // Nothing carried over: full containers again and the counter at 0.
+    const TextScreen& fresh = play.machine.screen;
+    EXPECT_EQ(CounterRow(fresh, 2), "movimento  actual : 0");
+    EXPECT_EQ(fresh.RowText(18).substr(1, 19), "\xB3" + std::string(17, '#') + "\xB3");   // container 1
+    EXPECT_EQ(fresh.RowText(18).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");  // container 3
+    EXPECT_EQ(RowOf(fresh, 22), " MOVER DO RECIPIENTE NUMERO...");
+  }
+}
+
+TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
+  hw.keys.Type(" ").Type("a").Up().Down().Left().Right().Type("49").F(1).Enter().Key(' ');
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
+  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
+  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
+  // Every key after the page's was read at the first prompt: nothing else came between them.
+  for (std::size_t i = 1; i < at_read.size(); ++i) {
+    EXPECT_EQ(RowOf(at_read[i], 22), " MOVER DO RECIPIENTE NUMERO...") << i;
+  }
+}
+
+TEST_F(DivisaoTest, SecondPromptIgnoresEscZeroAndOtherKeys) {
+  hw.keys.Type(" 1").Escape().Type("0a").Up().Type("49").F(1);
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  EXPECT_EQ(Row(22), " DE 1 PARA O RECIPIENTE NUMERO...");
+  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");  // still the attempt screen, not the page
+  // Every one of those keys was read at the second prompt, which was rewritten each time.
+  for (std::size_t i = 2; i < at_read.size(); ++i) {
+    EXPECT_EQ(RowOf(at_read[i], 22), " DE 1 PARA O RECIPIENTE NUMERO...") << i;
+  }
+}
+
+TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
+  hw.keys.Type(" 1").Escape().Type("1");
+  PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");  // the longer prompt erased
+  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
+
+  // The next pour is read afresh from the first prompt.
+  Session then_pour(" 1" "\x1b" "1" "13");
+  EXPECT_EQ(CounterRow(then_pour.machine.screen, 2), "movimento  actual : 1");
+  EXPECT_EQ(then_pour.machine.screen.RowText(18).substr(1, 19), "\xB3" + std::string(17, ' ') + "\xB3");
+}
+
+// ---- Through the menu ------------------------------------------------------------------------------
+
+void NoTitle(Pc&) {}
+
+TEST_F(DivisaoTest, SolvingEntryTwoReturnsToTheMenuWithoutIt) {
+  MainProgram program(pc, StandardProblems(), NoTitle);
+  hw.keys.Type("SS2 " + PourKeys(kSolution) + " ");
+  EXPECT_THROW(program.Run(), KeysExhausted);  // waiting at the menu again
+  EXPECT_EQ(program.SolvedMarks(), "1x345");
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
+  EXPECT_NE(std::find(rows.begin(), rows.end(), " PROBLEMAS DISPONIVEIS:"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "  1 - Travessia2"), rows.end());
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "  3 - Cavalos"), rows.end());
+  EXPECT_EQ(std::find(rows.begin(), rows.end(), "  2 - Divisao2"), rows.end());
+  EXPECT_TRUE(FanfarePlayed());
+}
+
+}  // namespace
+}  // namespace problemas::testing
