@@ -205,6 +205,11 @@ TEST_F(CavalosTest, FirstMoveRedrawsBothCellsAndTurnsTheTextLightGrey) {
   const TextScreen& before_move = AtRead(2).screen;
   EXPECT_EQ(RowOf(before_move, 14).substr(40, 28), "DE 1 PARA...  [6,8]     " + std::string(4, ' '));
   EXPECT_EQ(Attribute::Foreground(before_move.At(13, 40).attribute), 2);
+  // The cursor waits after each prompt's trailing blanks: column 63 for the first, 65 for the second.
+  EXPECT_EQ(AtRead(1).screen.CursorRow(), 13);
+  EXPECT_EQ(AtRead(1).screen.CursorColumn(), 62);
+  EXPECT_EQ(before_move.CursorRow(), 13);
+  EXPECT_EQ(before_move.CursorColumn(), 64);
 
   ExpectCellEmpty(1, 2);
   ExpectCellShows(6, kLowerFigure, 1);
