@@ -1,0 +1,126 @@
+#include "problems/cavalos/knight_board.hpp"
+
+namespace problemas {
+
+namespace {
+
+// The frame's 13 lines from row 4 down, each set in by three blanks: 26 columns of code 178 around 3 x 3
+// cells of 6 by 3, each cell number in the bottom-left corner of its cell.
+constexpr std::string_view kBorderLine = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"_cp437;
+constexpr std::string_view kInsideLine = "▓▓      ▓▓      ▓▓      ▓▓"_cp437;
+constexpr std::array<std::string_view, 13> kFrameLines = {
+    kBorderLine, kInsideLine, kInsideLine, "▓▓7     ▓▓8     ▓▓9     ▓▓"_cp437,
+    kBorderLine, kInsideLine, kInsideLine, "▓▓4     ▓▓5     ▓▓6     ▓▓"_cp437,
+    kBorderLine, kInsideLine, kInsideLine, "▓▓1     ▓▓2     ▓▓3     ▓▓"_cp437,
+    kBorderLine,
+};
+
+// The knights' figures, top row first; the lower knight is the upper one upside down.
+constexpr std::array<std::string_view, 3> kUpperKnightFigure = {"\\\\\\///", " \\\\// ", "  \\/  "};
+constexpr std::array<std::string_view, 3> kLowerKnightFigure = {"  /\\  ", " //\\\\ ", "///\\\\\\"};
+constexpr int kUpperKnightColour = 4;  // red
+constexpr int kLowerKnightColour = 1;  // blue
+constexpr int kRestingColour = 7;      // light grey
+
+constexpr std::string_view kTooManyMoves = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
+constexpr std::string_view kTryAgain = "                  tenta novamente  ";
+
+// 0-based screen row and column of the top-left corner of cell k's inside.
+int CellTopRow(int k) { return 12 - 4 * ((k - 1) / 3); }
+int CellLeftColumn(int k) { return 8 * ((k - 1) % 3) + 5; }
+
+}  // namespace
+
+void KnightAttempt::SetUpKnights() {
+  for (int cell = 1; cell <= 9; ++cell) {
+    const auto at = static_cast<std::size_t>(cell - 1);
+    KnightTargets[cell] = {kKnightTargetTable[2 * at], kKnightTargetTable[2 * at + 1]};
+    KnightBoard[cell] = kKnightStart[at];
+  }
+  KnightMoveCount = 0;
+}
+
+void KnightAttempt::DrawKnightBoard() {
+  pc_.MoveTo(3, 0);
+  for (std::string_view line : kFrameLines) {
+    pc_.Spaces(3);
+    pc_.Write(line);
+    pc_.NewLines(1);
+  }
+  for (int k : {1, 3, 7, 9}) DrawKnightCell(k);
+  pc_.SetColour(2);
+  pc_.SetBackground(1);
+  pc_.MoveTo(23, 0);
+  pc_.Spaces(80);
+  pc_.MoveTo(23, 0);
+  pc_.Write("   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR");
+  pc_.SetBackground(0);
+}
+
+void KnightAttempt::DrawKnightCell(int k) {
+  const int top = CellTopRow(k);
+  const int left = CellLeftColumn(k);
+  const char content = KnightBoard[k];
+  if (content == kEmptyCell) {
+    pc_.MoveTo(top, left);
+    pc_.Spaces(6);
+    pc_.MoveTo(top + 1, left);
+    pc_.Spaces(6);
+    pc_.MoveTo(top + 2, left);
+    pc_.WriteNumber(k);
+    pc_.Spaces(5);
+    return;
+  }
+  const bool upper = content == kUpperKnight;
+  const auto& figure = upper ? kUpperKnightFigure : kLowerKnightFigure;
+  pc_.SetColour(upper ? kUpperKnightColour : kLowerKnightColour);
+  for (int row = 0; row < 3; ++row) {
+    pc_.MoveTo(top + row, left);
+    pc_.Write(figure[static_cast<std::size_t>(row)]);
+  }
+  pc_.SetColour(kRestingColour);
+}
+
+void KnightAttempt::CheckKnightMove(int from, int to) {
+  KnightMoveValid = true;
+  const char to_digit = static_cast<char>('0' + to);
+  if (KnightTargets[from][0] != to_digit && KnightTargets[from][1] != to_digit) KnightMoveValid = false;
+  if (KnightBoard[from] == kEmptyCell || KnightBoard[to] != kEmptyCell) KnightMoveValid = false;
+}
+
+void KnightAttempt::DoKnightMove() {
+  KnightBoard[KnightTo] = KnightBoard[KnightFrom];
+  KnightBoard[KnightFrom] = kEmptyCell;
+  DrawKnightCell(KnightFrom);
+  DrawKnightCell(KnightTo);
+  ++KnightMoveCount;
+  WriteKnightMoveCount();
+  // The limit comes after the move is made and shown, so the counter already reads 21 under the message.
+  if (KnightMoveCount > kKnightMoveLimit) {
+    ShowTooManyKnightMoves();
+    CavalosRetry = true;
+  }
+}
+
+bool KnightAttempt::KnightsSwapped() const {
+  for (int cell = 1; cell <= 9; ++cell) {
+    if (KnightBoard[cell] != kKnightGoal[static_cast<std::size_t>(cell - 1)]) return false;
+  }
+  return true;
+}
+
+void KnightAttempt::WriteKnightMoveCount() {
+  pc_.MoveTo(6, 40);
+  pc_.Write("movimento  actual : ");
+  pc_.WriteNumber(KnightMoveCount);
+}
+
+void KnightAttempt::ShowTooManyKnightMoves() {
+  pc_.MoveTo(18, 0);
+  pc_.Write(kTooManyMoves);
+  pc_.NewLines(1);
+  pc_.Write(kTryAgain);
+  pc_.WaitKey();
+}
+
+}  // namespace problemas

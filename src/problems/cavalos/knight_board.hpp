@@ -1,0 +1,86 @@
+#pragma once
+// The Cavalos board: four knights on a 3 x 3 board numbered like a numeric keypad (7 8 9 / 4 5 6 / 1 2 3),
+// the knight's moves between its cells, its drawing, and the move with its counter and limit.
+
+#include <array>
+#include <cassert>
+#include <string_view>
+
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// A fixed array indexed by cell 1..9, so that the code reads with the numbers the player types.
+template <typename T>
+class KnightCells {
+ public:
+  T& operator[](int cell) {
+    assert(cell >= 1 && cell <= 9);
+    return cells_[static_cast<std::size_t>(cell - 1)];
+  }
+  const T& operator[](int cell) const {
+    assert(cell >= 1 && cell <= 9);
+    return cells_[static_cast<std::size_t>(cell - 1)];
+  }
+
+ private:
+  std::array<T, 9> cells_{};
+};
+
+// What a cell holds: an upper knight (points down), a lower knight (points up), or nothing.
+inline constexpr char kUpperKnight = 'v';
+inline constexpr char kLowerKnight = '^';
+inline constexpr char kEmptyCell = ' ';
+
+// Cells 1 to 9 at the start of an attempt and at the goal: the knights of the top and bottom rows swapped.
+inline constexpr std::string_view kKnightStart = "^ ^   v v";
+inline constexpr std::string_view kKnightGoal = "v v   ^ ^";
+// The two cells a knight reaches from each of the cells 1..9, two digits per cell. The centre reaches
+// nothing on a 3 x 3 board; its "--" matches no cell number.
+inline constexpr std::string_view kKnightTargetTable = "68794839--17261324";
+
+// The fewest moves that swap the knights, and the most a solution may use.
+inline constexpr int kKnightFewestMoves = 16;
+// The attempt ends as soon as the count goes past this.
+inline constexpr int kKnightMoveLimit = 20;
+
+// The state of one Cavalos attempt and the operations on it. The Cavalos driver builds on it and adds
+// the prompts, the verdicts and the retry loop.
+class KnightAttempt {
+ public:
+  explicit KnightAttempt(Pc& pc) : pc_(pc) {}
+
+  // Fresh values for an attempt: the target table, the knights in their corners, no moves made.
+  void SetUpKnights();
+  // The frame with the cell numbers, the four knights where they start, and the help bar. Leaves green on
+  // black in force.
+  void DrawKnightBoard();
+  // The inside of cell k as KnightBoard[k] holds it. A knight leaves light grey in force; an empty cell
+  // is written in the colour in force.
+  void DrawKnightCell(int k);
+  // Sets KnightMoveValid: a knight's move from a cell with a knight onto an empty one.
+  void CheckKnightMove(int from, int to);
+  // Makes the move KnightFrom -> KnightTo (already checked), redraws both cells, counts it, rewrites the
+  // counter and, past the move limit, shows the limit message and sets CavalosRetry.
+  void DoKnightMove();
+  bool KnightsSwapped() const;
+
+  KnightCells<char> KnightBoard;
+  KnightCells<std::array<char, 2>> KnightTargets;
+  int KnightFrom = 1;
+  int KnightTo = 1;
+  bool KnightMoveValid = false;
+  int KnightMoveCount = 0;
+  // True while another attempt is to follow the current one.
+  bool CavalosRetry = true;
+
+ protected:
+  // The counter line at column 41, row 7; the first write of an attempt comes from the driver.
+  void WriteKnightMoveCount();
+  // The two-line banner at rows 19 and 20 of a failed attempt, then a key.
+  void ShowTooManyKnightMoves();
+
+  Pc& pc_;
+};
+
+}  // namespace problemas
