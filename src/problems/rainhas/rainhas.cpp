@@ -148,8 +148,8 @@ class Rainhas {
     pc_.Write(" LIVRES ");
   }
 
-  // Fewer than five queens cannot cover the board, so an attempt that ends with five or fewer was
-  // abandoned and deserves no banner.
+  // With five queens or fewer an attempt ends either solved or abandoned by ESC, and neither gets this
+  // banner: an abandoned attempt goes straight back to the page.
   void JudgeRainhasAttempt() {
     if (QueenCount() <= kQueensNeeded) return;
     pc_.MoveTo(21, 19);
