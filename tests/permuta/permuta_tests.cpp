@@ -299,6 +299,7 @@ TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
   const TextScreen& shown = ScreenBefore(banner);
   EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 9");
   EXPECT_EQ(RowOf(shown, 21), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(Attribute::Foreground(shown.At(20, 14).attribute), 7);  // light grey, as the blocks leave it
   EXPECT_EQ(RowOf(shown, 22), "");
   for (int place : {20, 21, 22}) EXPECT_EQ(OutlineRows(shown, 2, place, 2), kSmallOutline) << place;
   EXPECT_EQ(OutlineRows(shown, 2, 23, 4), kBigOutline);
