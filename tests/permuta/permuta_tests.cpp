@@ -1,0 +1,567 @@
+// Permuta played the way a player plays it, and its pair rules on their own.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "headless_fixture.hpp"
+#include "problems/permuta/permuta.hpp"
+#include "problems/permuta/permuta_board.hpp"
+#include "shell/main_program.hpp"
+
+namespace problemas::testing {
+namespace {
+
+constexpr std::uint8_t kSolid = 219;
+
+// The screen rectangle of a block: 1-based columns and rows, as a player sees it.
+int LeftColumn(int place) { return 2 * place + 13; }
+int TopRow(int row) { return 4 * row + 6; }
+
+struct PairMove {
+  int grab_place;
+  int lowered_place;
+};
+
+// The shortest solution: nine lowerings.
+constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
+    {5, 10}, {9, 5}, {3, 13}, {6, 16}, {12, 19}, {15, 22}, {19, 25}, {23, 19}, {18, 23},
+}};
+
+// Turns pair moves into keys, keeping track of where the cursor stands. Arrows by default; with letters the
+// lower-case d, c, o, p are typed instead.
+class MoveScript {
+ public:
+  MoveScript(ScriptedKeyboard& keys, bool letters = false) : keys_(keys), letters_(letters) {}
+
+  void Left() { letters_ ? keys_.Type("o") : keys_.Left(); }
+  void Right() { letters_ ? keys_.Type("p") : keys_.Right(); }
+  void Up() { letters_ ? keys_.Type("d") : keys_.Up(); }
+  void Down() { letters_ ? keys_.Type("c") : keys_.Down(); }
+  void Space() { keys_.Type(" "); }
+
+  void TravelTo(int place) {
+    for (; cursor_ < place; ++cursor_) Right();
+    for (; cursor_ > place; --cursor_) Left();
+  }
+  // Grab, lift, carry, lower, release.
+  void Play(PairMove move) {
+    TravelTo(move.grab_place);
+    Space();
+    Up();
+    TravelTo(move.lowered_place);
+    Down();
+    Space();
+  }
+  template <typename Moves>
+  void PlayAll(const Moves& moves) {
+    for (PairMove move : moves) Play(move);
+  }
+
+ private:
+  ScriptedKeyboard& keys_;
+  bool letters_;
+  int cursor_ = 2;
+};
+
+class PermutaTest : public HeadlessTest {
+ protected:
+  PermutaTest() {
+    hw.keys.before_read = [this] { screens_at_read_.push_back(hw.screen); };
+  }
+
+  // The index of the next key to be scripted: ScreenBefore(mark) is the screen the player saw as that key
+  // was read.
+  std::size_t Mark() const { return hw.keys.Pending(); }
+  const TextScreen& ScreenBefore(std::size_t mark) const { return screens_at_read_.at(mark); }
+
+  void PlayPermuta() {
+    PlayUntilKeysRunOut([&] { RunPermuta(pc); });
+  }
+
+  static std::string RowOf(const TextScreen& screen, int screen_row) {
+    std::string text = screen.RowText(screen_row - 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+  static bool SameCells(const TextScreen& a, const TextScreen& b) {
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      for (int column = 0; column < TextScreen::kColumns; ++column) {
+        if (!(a.At(row, column) == b.At(row, column))) return false;
+      }
+    }
+    return true;
+  }
+  // Every cell of a block's rectangle is the solid glyph in green.
+  static bool IsSolidBlock(const TextScreen& screen, int row, int place, int width) {
+    for (int r = TopRow(row); r < TopRow(row) + 4; ++r) {
+      for (int c = LeftColumn(place); c < LeftColumn(place) + width; ++c) {
+        const Cell& cell = screen.At(r - 1, c - 1);
+        if (cell.glyph != kSolid || Attribute::Foreground(cell.attribute) != 2) return false;
+      }
+    }
+    return true;
+  }
+  // The blue outline of a block as the rows of its rectangle.
+  static std::vector<std::string> OutlineRows(const TextScreen& screen, int row, int place, int width) {
+    std::vector<std::string> rows;
+    for (int r = TopRow(row); r < TopRow(row) + 4; ++r) {
+      std::string text;
+      for (int c = LeftColumn(place); c < LeftColumn(place) + width; ++c) {
+        const Cell& cell = screen.At(r - 1, c - 1);
+        text += Cp437ToUtf8(cell.glyph);
+        if (cell.glyph != ' ' && Attribute::Foreground(cell.attribute) != 1) text += "(not blue)";
+      }
+      rows.push_back(text);
+    }
+    return rows;
+  }
+  static bool IsBlankRect(const TextScreen& screen, int column, int row, int width, int height) {
+    for (int r = row; r < row + height; ++r) {
+      for (int c = column; c < column + width; ++c) {
+        if (screen.At(r - 1, c - 1).glyph != ' ') return false;
+      }
+    }
+    return true;
+  }
+  static bool IsBlank(const TextScreen& screen, int first_row, int last_row) {
+    for (int r = first_row; r <= last_row; ++r) {
+      if (!RowOf(screen, r).empty()) return false;
+    }
+    return true;
+  }
+
+  std::vector<TextScreen> screens_at_read_;
+};
+
+const std::vector<std::string> kSmallOutline = {"┌┐", "││", "││", "└┘"};
+const std::vector<std::string> kBigOutline = {"┌──┐", "│  │", "│  │", "└──┘"};
+
+TEST_F(PermutaTest, InstructionPageIsTypedFromTheBottomAndWaitsForAKey) {
+  PlayPermuta();
+  EXPECT_EQ(Row(10), "     > PERMUTA");
+  EXPECT_EQ(Row(13), "     > Troca os objectos:");
+  EXPECT_EQ(Row(14), "       Coloca as peças pequenas à esquerda e,"_cp437);
+  EXPECT_EQ(Row(15), "       as peças grandes à direita."_cp437);
+  EXPECT_EQ(Row(16), "       Tens que mover duas peças diferentes de cada vez."_cp437);
+  EXPECT_EQ(Row(19), "     > Swap the blocks:");
+  EXPECT_EQ(Row(20), "       Put the small blocks on the left and,");
+  EXPECT_EQ(Row(21), "       the big blocks on the right.");
+  EXPECT_EQ(Row(22), "       You must move two different blocks each time.");
+  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+  EXPECT_EQ(static_cast<std::uint8_t>(Text(20, 14, 1)[0]), 135);  // ç
+  EXPECT_EQ(static_cast<std::uint8_t>(Text(33, 14, 1)[0]), 133);  // à
+  EXPECT_EQ(Foreground(6, 10), 2);
+  EXPECT_EQ(Foreground(8, 14), 7);
+  EXPECT_EQ(Foreground(8, 20), 7);
+  EXPECT_EQ(Foreground(1, 25), 2);
+  // The key wait's beep is the last sound before the read.
+  ASSERT_FALSE(hw.speaker.Events().empty());
+  EXPECT_EQ(hw.speaker.Events().back().hz, 0);
+  EXPECT_EQ(hw.speaker.Events()[hw.speaker.Events().size() - 2].hz, 400);
+}
+
+TEST_F(PermutaTest, BoardShowsTheFiveOutlinesTheCountAndTheHelpBar) {
+  hw.keys.Type("k");
+  PlayPermuta();
+  EXPECT_EQ(Row(1), "movimento  actual: 0");
+  EXPECT_EQ(Foreground(1, 1), 2);
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 2, 4), kBigOutline);
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 4, 4), kBigOutline);
+  for (int place : {6, 7, 8}) EXPECT_EQ(OutlineRows(hw.screen, 2, place, 2), kSmallOutline) << place;
+  EXPECT_EQ(Text(17, 14, 14), "┌──┐┌──┐┌┐┌┐┌┐"_cp437);
+  EXPECT_EQ(Text(17, 17, 14), "└──┘└──┘└┘└┘└┘"_cp437);
+  EXPECT_TRUE(IsBlank(hw.screen, 2, 13));
+  EXPECT_TRUE(IsBlank(hw.screen, 18, 23));
+  EXPECT_TRUE(IsBlank(hw.screen, 25, 25));
+  EXPECT_EQ(Row(14).size(), 30u);  // nothing right of the last small block
+
+  // ◄ ► ▲ ▼ are the glyphs of bytes 17, 16, 30 and 31.
+  EXPECT_EQ(Row(24),
+            "   \x11,\x10,\x1E,\x1F - SELECCIONAR/MOVER"
+            "     SPACE - AGARRAR/LARGAR     ESC - ABORTAR");
+  EXPECT_EQ(Row(24).size(), 75u);
+  for (int column = 1; column <= 80; ++column) {
+    EXPECT_EQ(Foreground(column, 24), 2) << column;
+    EXPECT_EQ(Background(column, 24), 1) << column;
+  }
+  // The selection is the text cursor alone: right half of place 2, third screen row of the floor.
+  EXPECT_EQ(hw.screen.CursorRow() + 1, 16);
+  EXPECT_EQ(hw.screen.CursorColumn() + 1, 18);
+}
+
+TEST_F(PermutaTest, SpaceGrabsOnlyOnTheHalfOfABigBlockThatTouchesASmallOne) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  const std::size_t fresh = Mark();
+  script.Space();  // place 2: below the places where a pair may be taken
+  hw.keys.Type("x5").Enter().F(1).F(2);  // not Permuta keys
+  script.TravelTo(3);
+  const std::size_t on_three = Mark();
+  script.Space();  // place 3: "8" between "8" and "9"
+  const std::size_t after_three = Mark();
+  script.TravelTo(5);
+  script.Space();  // place 5: "9" next to "1"
+  PlayPermuta();
+
+  EXPECT_TRUE(SameCells(ScreenBefore(fresh), ScreenBefore(on_three)));
+  EXPECT_TRUE(SameCells(ScreenBefore(fresh), ScreenBefore(after_three)));
+  EXPECT_EQ(ScreenBefore(on_three).CursorColumn() + 1, 20);
+
+  EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 4, 4));
+  EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 6, 2));
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 2, 4), kBigOutline);
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 7, 2), kSmallOutline);
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 8, 2), kSmallOutline);
+  EXPECT_EQ(Row(1), "movimento  actual: 0");  // a grab is not a move
+}
+
+TEST_F(PermutaTest, RowOneGainsItsBlankAtTheFirstLiftAndCountsTheFirstLowering) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  script.TravelTo(5);
+  script.Space();
+  const std::size_t held = Mark();
+  script.Up();
+  const std::size_t lifted = Mark();
+  script.Down();
+  PlayPermuta();
+
+  EXPECT_EQ(RowOf(ScreenBefore(held), 1), "movimento  actual: 0");
+  EXPECT_EQ(RowOf(ScreenBefore(lifted), 1), "movimento  actual : 0");
+  EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 4, 4));
+  EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 6, 2));
+  EXPECT_TRUE(IsBlankRect(ScreenBefore(lifted), LeftColumn(4), 14, 6, 4));  // the pair's old places
+  EXPECT_EQ(ScreenBefore(lifted).CursorRow() + 1, 12);
+  EXPECT_EQ(Row(1), "movimento  actual : 1");  // lowered back on its old places: one move
+  EXPECT_TRUE(IsBlank(hw.screen, 10, 13));
+  EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 4, 4));
+}
+
+TEST_F(PermutaTest, AMoveRepaintsOnlyThePairAndTheCount) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  script.TravelTo(5);
+  const std::size_t before_grab = Mark();
+  script.Space();
+  const std::size_t before_lift = Mark();
+  script.Up();
+  const std::size_t before_step = Mark();
+  script.TravelTo(6);
+  const std::size_t after_step = Mark();
+  script.TravelTo(10);
+  const std::size_t before_lowering = Mark();
+  script.Down();
+  const std::size_t before_release = Mark();
+  script.Space();
+  const std::size_t released = Mark();
+  hw.keys.Type("k");
+  PlayPermuta();
+
+  const auto written = [&](std::size_t from, std::size_t to) {
+    return ScreenBefore(to).CellsWritten() - ScreenBefore(from).CellsWritten();
+  };
+  constexpr std::uint64_t kSolidPair = 16 + 8;    // a big and a small block, every cell
+  constexpr std::uint64_t kOutlinePair = 12 + 8;  // the inside of the big outline is never written
+  constexpr std::uint64_t kCount = 21;            // "movimento  actual : " and one digit
+  EXPECT_EQ(written(before_grab, before_lift), kSolidPair);
+  EXPECT_EQ(written(before_lift, before_step), kSolidPair + kSolidPair + kCount);
+  EXPECT_EQ(written(before_step, after_step), kSolidPair + kSolidPair + kCount);
+  EXPECT_EQ(written(before_lowering, before_release), kSolidPair + kSolidPair + kCount);
+  EXPECT_EQ(written(before_release, released), kSolidPair + kOutlinePair);
+
+  // And the cells that changed in a sideways step are the pair's old and new rectangles and the count.
+  const TextScreen& a = ScreenBefore(before_step);
+  const TextScreen& b = ScreenBefore(after_step);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (a.At(row - 1, column - 1) == b.At(row - 1, column - 1)) continue;
+      const bool in_pair = row >= 10 && row <= 13 && column >= LeftColumn(4) && column < LeftColumn(8);
+      EXPECT_TRUE(in_pair || row == 1) << "column " << column << ", row " << row;
+    }
+  }
+  // The released pair rests in outline beside the "3" it was put down against.
+  EXPECT_EQ(OutlineRows(ScreenBefore(released), 2, 9, 4), kBigOutline);
+  EXPECT_EQ(OutlineRows(ScreenBefore(released), 2, 11, 2), kSmallOutline);
+  EXPECT_EQ(OutlineRows(ScreenBefore(released), 2, 8, 2), kSmallOutline);
+}
+
+TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  script.PlayAll(kNineLoweringSolution);
+  const std::size_t banner = Mark();
+  hw.keys.Type("k");
+  EXPECT_NO_THROW(RunPermuta(pc));
+  EXPECT_EQ(hw.keys.Pending(), 0u);
+
+  const TextScreen& shown = ScreenBefore(banner);
+  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 9");
+  EXPECT_EQ(RowOf(shown, 21), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(Attribute::Foreground(shown.At(20, 14).attribute), 7);  // light grey, as the blocks leave it
+  EXPECT_EQ(RowOf(shown, 22), "");
+  for (int place : {20, 21, 22}) EXPECT_EQ(OutlineRows(shown, 2, place, 2), kSmallOutline) << place;
+  EXPECT_EQ(OutlineRows(shown, 2, 23, 4), kBigOutline);
+  EXPECT_EQ(OutlineRows(shown, 2, 25, 4), kBigOutline);
+  // The fanfare's five sweeps start at 5000 Hz; it ends silent before the key wait's beep.
+  int sweeps = 0;
+  for (const SpeakerEvent& event : hw.speaker.Events()) sweeps += event.hz == 5000;
+  EXPECT_EQ(sweeps, 5);
+}
+
+TEST_F(PermutaTest, TenLoweringsAreRefusedAndThePageComesBack) {
+  MoveScript script(hw.keys, /*letters=*/true);
+  hw.keys.Type("k");
+  // The first pair lifted and put straight back: a lowering that gains nothing.
+  script.TravelTo(5);
+  script.Space();
+  script.Up();
+  script.Down();
+  script.Space();
+  script.PlayAll(kNineLoweringSolution);
+  const std::size_t banner = Mark();
+  hw.keys.Type("k");
+  PlayPermuta();
+
+  const TextScreen& shown = ScreenBefore(banner);
+  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 10");
+  EXPECT_EQ(RowOf(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(RowOf(shown, 22), "                                    tenta novamente");
+  EXPECT_EQ(Row(10), "     > PERMUTA");
+  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+}
+
+TEST_F(PermutaTest, TheThirtyThirdLoweringEndsTheAttemptOneReleaseShortOfASolution) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  for (int i = 0; i < 8; ++i) script.Play(kNineLoweringSolution[i]);
+  script.TravelTo(18);
+  script.Space();
+  for (int lowering = 9; lowering <= 32; ++lowering) {
+    script.Up();
+    script.Down();
+  }
+  script.Up();
+  script.TravelTo(23);
+  script.Down();  // the 33rd, onto the places of the solution
+  const std::size_t banner = Mark();
+  hw.keys.Type("k");
+  PlayPermuta();
+
+  const TextScreen& shown = ScreenBefore(banner);
+  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 33");
+  EXPECT_EQ(RowOf(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(RowOf(shown, 22), "                                    tenta novamente");
+  EXPECT_TRUE(IsSolidBlock(shown, 2, 22, 2));  // still held
+  EXPECT_TRUE(IsSolidBlock(shown, 2, 23, 4));
+  EXPECT_EQ(Row(10), "     > PERMUTA");
+  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+}
+
+TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  hw.keys.Escape();  // on a fresh board
+  const std::size_t page_after_escape = Mark();
+  hw.keys.Type("k");
+  script.TravelTo(5);
+  script.Space();
+  script.Up();
+  hw.keys.Type("0");  // with a pair held in the air
+  const std::size_t page_after_zero = Mark();
+  hw.keys.Type("k");
+  PlayPermuta();
+
+  for (std::size_t mark : {page_after_escape, page_after_zero}) {
+    EXPECT_EQ(RowOf(ScreenBefore(mark), 10), "     > PERMUTA");
+    EXPECT_EQ(RowOf(ScreenBefore(mark), 25), "PRIME UMA TECLA");
+  }
+  // A fresh attempt: the count and the blocks as at the start.
+  EXPECT_EQ(Row(1), "movimento  actual: 0");
+  EXPECT_EQ(OutlineRows(hw.screen, 2, 4, 4), kBigOutline);
+  EXPECT_TRUE(IsBlank(hw.screen, 10, 13));
+}
+
+// The pair rules on their own, on rows set up for each case.
+class PairRulesTest : public HeadlessTest {
+ protected:
+  PermutaBoard Board(std::string_view floor, int row, int place, bool held,
+                     std::string_view lifted = kStartLiftedRow) {
+    PermutaBoard board(pc);
+    board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
+    board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
+    board.CursorRow = row;
+    board.CursorPlace = place;
+    board.PairHeld = held;
+    return board;
+  }
+};
+
+//                                   0123456789012345678901234567
+constexpr std::string_view kStart = "  8899123                   ";
+
+// Floor rows are 28 places; the row is 1 (lifted) or 2 (floor), the place the cursor's.
+struct HeldPairCase {
+  const char* what;
+  std::string_view floor;
+  int row;
+  int place;
+  bool held;
+  bool up, down, left, right;  // what HandlePermutaKey answers for D, C, O, P
+};
+
+TEST_F(PairRulesTest, WhereAHeldPairMayGo) {
+  const HeldPairCase cases[] = {
+      {"held on the floor: only up", kStart, 2, 5, true, true, false, false, false},
+      {"nothing held: no key moves a pair", kStart, 2, 5, false, false, false, false, false},
+      {"lifted, block two left", kStart, 1, 10, true, false, true, true, true},
+      {"lifted, block two right", "            1               ", 1, 10, true, false, true, true, true},
+      {"lifted, touching nothing", kStart, 1, 15, true, false, false, true, true},
+      {"lifted, left place taken", kStart, 1, 9, true, false, false, true, true},
+      {"lifted, right place taken", "           1                ", 1, 10, true, false, false, true, true},
+      {"lifted, middle place taken", "          1                 ", 1, 10, true, false, false, true, true},
+      {"lifted at 2: left end", "    991                     ", 1, 2, true, false, true, false, true},
+      {"lifted at 3", kStart, 1, 3, true, false, false, true, true},
+      {"lifted at 24", "                      1     ", 1, 24, true, false, true, true, true},
+      {"lifted at 25: right end", "                       1    ", 1, 25, true, false, true, true, false},
+  };
+  for (const HeldPairCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto answer = [&](char key) {
+      PermutaBoard board = Board(c.floor, c.row, c.place, c.held);
+      return board.HandlePermutaKey(key);
+    };
+    EXPECT_EQ(answer('D'), c.up);
+    EXPECT_EQ(answer('C'), c.down);
+    EXPECT_EQ(answer('O'), c.left);
+    EXPECT_EQ(answer('P'), c.right);
+  }
+}
+
+struct GrabCase {
+  const char* what;
+  std::string_view floor;
+  int row;
+  int place;
+  bool held;
+  bool toggles;
+  std::string_view lifted = kStartLiftedRow;
+};
+
+TEST_F(PairRulesTest, WhenSpaceGrabsOrReleases) {
+  const GrabCase cases[] = {
+      {"place 2, below the grab places", kStart, 2, 2, false, false},
+      {"big block between big blocks", kStart, 2, 3, false, false},
+      {"left half of 9, no small neighbour", kStart, 2, 4, false, false},
+      {"right half of 9 next to 1", kStart, 2, 5, false, true},
+      {"on a small block", kStart, 2, 6, false, false},
+      {"on an empty place", kStart, 2, 12, false, false},
+      {"left half of a big block with a small one on its left", "  1889                      ", 2, 3, false,
+       true},
+      {"at 25, the last grab place", "                        199 ", 2, 25, false, true},
+      {"release on the floor at 3", "  188                       ", 2, 3, true, true},
+      {"release on the floor at 25", "                        199 ", 2, 25, true, true},
+      {"no release on the floor at 2", " 188                        ", 2, 2, true, false},
+      {"no release in the air", kStart, 1, 10, true, false, "         991                "},
+  };
+  for (const GrabCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PermutaBoard board = Board(c.floor, c.row, c.place, c.held, c.lifted);
+    board.ToggleGrab();
+    EXPECT_EQ(board.PairHeld, c.held != c.toggles);
+    EXPECT_EQ(board.CursorPlace, c.place);
+  }
+}
+
+TEST_F(PairRulesTest, APairMovesAsOneUnitAndOnlyALoweringCounts) {
+  //                                    0123456789012345678901234567
+  PermutaBoard board = Board(/*floor=*/"  8823 1991                 ", 2, 8, false);
+  board.ToggleGrab();  // left half of "99", "1" on its left
+  ASSERT_TRUE(board.PairHeld);
+  board.MovePair('D');
+  for (int step = 0; step < 4; ++step) board.MovePair('P');
+  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), "           199              ");
+  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1                 ");
+  EXPECT_EQ(board.PairMoveCount, 0);
+  ASSERT_TRUE(board.CanLower());
+  board.MovePair('C');
+  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), std::string(28, ' '));
+  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1199              ");
+  EXPECT_EQ(board.PairMoveCount, 1);
+  EXPECT_EQ(board.CursorRow, 2);
+  EXPECT_EQ(board.CursorPlace, 12);
+}
+
+TEST_F(PairRulesTest, SolvedOnlyWithTheBlocksAtTheRightEndAndNothingHeld) {
+  struct Case {
+    std::string_view floor;
+    bool held;
+    bool solved;
+  } cases[] = {
+      {"                    1329988 ", false, true},
+      {"                    3218899 ", false, true},
+      {"                    1329988 ", true, false},
+      {"                   1329988  ", false, false},
+      {"                    9913288 ", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.floor));
+    EXPECT_EQ(Board(c.floor, 2, 23, c.held).PermutaSolved(), c.solved);
+  }
+}
+
+// Permuta inside the whole program.
+class PermutaInTheGameTest : public HeadlessTest {
+ protected:
+  static void NoTitle(Pc&) {}
+
+  bool MenuShows(std::string_view line) const {
+    for (int row = 1; row <= 25; ++row) {
+      if (Row(row) == line) return true;
+    }
+    return false;
+  }
+  void ScriptSolution() {
+    hw.keys.Type("k");
+    MoveScript(hw.keys).PlayAll(kNineLoweringSolution);
+    hw.keys.Type("k");
+  }
+};
+
+TEST_F(PermutaInTheGameTest, SolvingEntryFiveReturnsToTheMenuWithoutIt) {
+  hw.keys.Type("SS5");
+  ScriptSolution();
+  MainProgram program(pc, StandardProblems(), NoTitle);
+  PlayUntilKeysRunOut([&] { program.Run(); });
+
+  EXPECT_EQ(program.SolvedMarks(), "1234x");
+  EXPECT_TRUE(MenuShows(" PROBLEMAS DISPONIVEIS:"));
+  EXPECT_TRUE(MenuShows("  4 - Rainhas"));
+  EXPECT_FALSE(MenuShows("  5 - Permuta"));
+  EXPECT_TRUE(MenuShows("  6 - Ratoeira"));
+}
+
+TEST_F(PermutaInTheGameTest, PermutaSolvedFifthShowsTheFinalScreenAtOnce) {
+  const auto standard = StandardProblems();
+  const std::array<ProblemEntry, 5> problems = {{
+      {'1', standard[0].line, [](Pc&) {}},
+      {'2', standard[1].line, [](Pc&) {}},
+      {'3', standard[2].line, [](Pc&) {}},
+      {'4', standard[3].line, [](Pc&) {}},
+      {'5', standard[4].line, RunPermuta},
+  }};
+  hw.keys.Type("SS1234");
+  hw.keys.Type("5");
+  ScriptSolution();
+  MainProgram program(pc, problems, NoTitle);
+  PlayUntilKeysRunOut([&] { program.Run(); });
+
+  EXPECT_EQ(program.SolvedMarks(), "xxxxx");
+  EXPECT_TRUE(MenuShows("     Parabens!!"));
+  EXPECT_TRUE(MenuShows("     Conseguiste resolver todos os problemas."));
+  EXPECT_FALSE(MenuShows(" PROBLEMAS DISPONIVEIS:"));
+}
+
+}  // namespace
+}  // namespace problemas::testing
