@@ -424,11 +424,14 @@ TEST_F(TitleTest, SpelledLettersTravelFromTheAlphabetRowAlongThreeLegs) {
   // Seven letters come before it, 125 ms each.
   const TextScreen& apostrophe = ShownAt(7 * 125);
   EXPECT_EQ(RowOf(apostrophe, 1), std::string(12, ' ') + "ABCDEFGHIJKLMNOPQRSTUVWXYZ?" + std::string(41, ' '));
-  for (int row = 2; row <= 5; ++row) EXPECT_EQ(RowOf(apostrophe, row), std::string(38, ' ') + "'" + std::string(41, ' '));
+  for (int row = 2; row <= 5; ++row) {
+    EXPECT_EQ(RowOf(apostrophe, row), std::string(38, ' ') + "'" + std::string(41, ' ')) << row;
+  }
   EXPECT_EQ(RowOf(apostrophe, 6), std::string(20, ' ') + std::string(19, '\'') + std::string(41, ' '));
-  for (int row = 7; row <= 11; ++row) EXPECT_EQ(RowOf(apostrophe, row)[20], '\'') << row;
   EXPECT_EQ(RowOf(apostrophe, 11), std::string(12, ' ') + "PENSAR E'" + std::string(59, ' '));
-  for (int row = 7; row <= 10; ++row) EXPECT_EQ(RowOf(apostrophe, row), std::string(20, ' ') + "'" + std::string(59, ' '));
+  for (int row = 7; row <= 10; ++row) {
+    EXPECT_EQ(RowOf(apostrophe, row), std::string(20, ' ') + "'" + std::string(59, ' ')) << row;
+  }
 
   // The 'A' at position 5 leaves column 13 and runs right to column 17.
   const TextScreen& letter_a = ShownAt(4 * 125);
