@@ -1,12 +1,21 @@
 #include "title/title_sequence.hpp"
 
+#include "title/drop_logo.hpp"
+#include "title/fly_in_name.hpp"
+#include "title/slogans.hpp"
+
 namespace problemas {
 
-// Placeholder until the animations are built: a still title and the key wait.
+// Each animation draws on what the earlier ones left, and none reads a key: the sequence cannot be cut
+// short, and keys pressed meanwhile wait for the final key read.
 void TitleSequence(Pc& pc) {
   pc.ClearScreen();
-  pc.MoveTo(11, 30);
-  pc.Write("TITLE PLACEHOLDER");
+  FlyInName(pc);
+  DropLogo(pc);
+  SpellSlogan(pc);
+  SlideInSlogan(pc);
+  // Just behind the notice line's last character.
+  pc.MoveTo(22, 66);
   pc.WaitKey();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The block-letter logo falls from the top of the screen row by row, bottom row first, and piles up on
+// rows 17 to 21.
+
+#include <string_view>
+
+#include "shell/pc.hpp"
+#include "title/indexed_array.hpp"
+
+namespace problemas {
+
+inline constexpr int kLogoWidth = 54;
+
+// TELBRIX in full blocks (CP437 219): seven letters of 6 columns by 5 rows, 2 blank columns apart. Row 1 is
+// the bottom art row, row 5 the top one; row 6 is all blanks and wipes the band a falling row drags.
+extern const IndexedArray<std::string_view, 1, 6> kLogoRows;
+
+// Leaves art row i on screen row 22 - i, columns 13 to 66, in colour 1; text colour 7, speaker off. Writes
+// nothing below row 21.
+void DropLogo(Pc& pc);
+
+}  // namespace problemas

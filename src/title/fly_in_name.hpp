@@ -1,0 +1,66 @@
+#pragma once
+// The company name flies in from a large ellipse around the screen, settles on row 12, then slides down
+// into the maker's notice line on row 23.
+
+#include <string_view>
+
+#include "shell/pc.hpp"
+#include "title/indexed_array.hpp"
+
+namespace problemas {
+
+inline constexpr std::string_view kCompanyName = "TelBrix Corporation";
+inline constexpr int kCompanyNameLength = 19;
+static_assert(kCompanyName.size() == kCompanyNameLength);
+
+// Written at column 13 of row 23; its characters 28 to 46 are the company name, so that the name inside
+// the line stands on columns 40 to 58, where the flown-in name settles.
+inline constexpr std::string_view kMakerNotice = "Programa desenvolvido pela TelBrix Corporation em 1996";
+static_assert(kMakerNotice.size() == 54);
+static_assert(kMakerNotice.substr(27, kCompanyNameLength) == kCompanyName);
+
+// A flight has this many steps, so 33 frames, s = 0 to 32.
+inline constexpr int kFlightSteps = 32;
+
+// Nearest integer, halves away from zero: -0.5 gives -1, 0.5 gives 1. A character whose line passes
+// exactly half-way above the top row must stay off the screen, not land on row 1.
+int RoundHalfAway(double value);
+
+// 0-based row and column indices; they may lie far off the screen.
+struct FlightCell {
+  int row;
+  int column;
+  friend bool operator==(const FlightCell&, const FlightCell&) = default;
+};
+
+// Row index 24 (screen row 25) counts as off the screen: writing into its last cell would scroll.
+bool IsVisible(FlightCell cell);
+// Row 12, columns 40 to 58: where the name settles, never blanked by the wiping pass.
+bool IsOnNameStretch(FlightCell cell);
+
+// Start points on the ellipse and the straight lines to the targets, for the 19 characters by their
+// 1-based position in the name. The tables have room for more characters than the name has.
+class NameFlight {
+ public:
+  NameFlight();
+
+  // Where character k stands in frame s (0 to 32).
+  FlightCell CellAt(int k, int s) const;
+  FlightCell Start(int k) const { return {start_row_[k], start_column_[k]}; }
+  FlightCell Target(int k) const { return {target_row_[k], target_column_[k]}; }
+
+ private:
+  IndexedArray<int, 1, 30> start_row_;
+  IndexedArray<int, 1, 30> start_column_;
+  IndexedArray<int, 1, 30> target_row_;
+  IndexedArray<int, 1, 30> target_column_;
+  IndexedArray<double, 1, 60> start_row_real_;
+  IndexedArray<double, 1, 60> start_column_real_;
+  IndexedArray<double, 1, 60> row_step_;
+  IndexedArray<double, 1, 60> column_step_;
+};
+
+// Leaves only the maker's notice on row 23, columns 13 to 66, in colour 7; text colour 7, speaker off.
+void FlyInName(Pc& pc);
+
+}  // namespace problemas

@@ -1,0 +1,25 @@
+#pragma once
+// The two slogans of the title screen: one spelled letter by letter out of an alphabet row, one slid in
+// from the right edge.
+
+#include <string_view>
+
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// Each ends in a blank and the marker "#"; the marker is never shown.
+inline constexpr std::string_view kSpelledSlogan = "PENSAR E' A NOSSA PROFISSAO #";
+inline constexpr std::string_view kSlidSlogan = "DEIXE-NOS PENSAR POR VOCE #";
+
+// Draws "PENSAR E' A NOSSA PROFISSAO" on row 11, columns 13 to 39, in colour 2; leaves colour 7 and the
+// speaker off. Row 1, where the letters come from, is left blank.
+void SpellSlogan(Pc& pc);
+// Draws "DEIXE-NOS PENSAR POR VOCE" on row 13, columns 13 to 37, in colour 12; leaves colour 7 and the
+// speaker off.
+void SlideInSlogan(Pc& pc);
+
+// The pitch of the letter at slogan position p while it travels: a sine around 600 Hz.
+double SpellTone(int p);
+
+}  // namespace problemas
