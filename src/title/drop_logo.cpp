@@ -73,14 +73,14 @@ class LogoDrop {
 
 }  // namespace
 
-const IndexedArray<std::string_view, 1, 6> kLogoRows = {{
+const IndexedArray<std::string_view, 1, 6> kLogoRows(std::array<std::string_view, 6>{
     kLogoArtTopDown[4],
     kLogoArtTopDown[3],
     kLogoArtTopDown[2],
     kLogoArtTopDown[1],
     kLogoArtTopDown[0],
     kLogoBlankRow,
-}};
+});
 
 void DropLogo(Pc& pc) { LogoDrop(pc).Play(); }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/pc.hpp"
-#include "title/indexed_array.hpp"
+#include "shell/indexed_array.hpp"
 
 namespace problemas {
 

@@ -6,26 +6,14 @@
 #include <cassert>
 #include <string_view>
 
+#include "shell/indexed_array.hpp"
 #include "shell/pc.hpp"
 
 namespace problemas {
 
-// A fixed array indexed by cell 1..9, so that the code reads with the numbers the player types.
+// Indexed by cell 1..9, so that the code reads with the numbers the player types.
 template <typename T>
-class KnightCells {
- public:
-  T& operator[](int cell) {
-    assert(cell >= 1 && cell <= 9);
-    return cells_[static_cast<std::size_t>(cell - 1)];
-  }
-  const T& operator[](int cell) const {
-    assert(cell >= 1 && cell <= 9);
-    return cells_[static_cast<std::size_t>(cell - 1)];
-  }
-
- private:
-  std::array<T, 9> cells_{};
-};
+using KnightCells = IndexedArray<T, 1, 9>;
 
 // What a cell holds: an upper knight (points down), a lower knight (points up), or nothing.
 inline constexpr char kUpperKnight = 'v';

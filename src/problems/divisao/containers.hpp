@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "problems/divisao/indexed_array.hpp"
+#include "shell/indexed_array.hpp"
 #include "shell/pc.hpp"
 
 namespace problemas {

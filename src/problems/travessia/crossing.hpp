@@ -7,32 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shell/indexed_array.hpp"
 #include "shell/pc.hpp"
 
 namespace problemas {
-
-// A fixed-size array whose index runs First..Last, so that a bank reads as -1..1 and a person as 1..3.
-template <typename T, int First, int Last>
-class IndexedArray {
- public:
-  static_assert(First <= Last);
-
-  constexpr T& operator[](int index) {
-    assert(First <= index && index <= Last);
-    return items_[static_cast<std::size_t>(index - First)];
-  }
-  constexpr const T& operator[](int index) const {
-    assert(First <= index && index <= Last);
-    return items_[static_cast<std::size_t>(index - First)];
-  }
-  constexpr std::array<T, Last - First + 1>& Items() { return items_; }
-  constexpr const std::array<T, Last - First + 1>& Items() const { return items_; }
-
-  friend bool operator==(const IndexedArray&, const IndexedArray&) = default;
-
- private:
-  std::array<T, Last - First + 1> items_{};
-};
 
 // One place (a bank or the boat): character k is "X" when person k is there, a blank otherwise.
 // Persons 1 and 2 are the sons (50 kg), 3 is the father (100 kg).
