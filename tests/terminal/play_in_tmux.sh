@@ -7,8 +7,9 @@ game=$(realpath "$1")
 command -v tmux >/dev/null || { echo "tmux is needed for this test (apt-get install tmux)"; exit 1; }
 
 work=$(mktemp -d)
-server="problemas-test-$$"
-tmux_() { tmux -L "$server" -f /dev/null "$@"; }
+run=0
+# A server of its own for each run: a server still shutting down never meets the next one.
+tmux_() { tmux -L "problemas-test-$$-$run" -f /dev/null "$@"; }
 cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 failures=0
@@ -43,8 +44,9 @@ stty -g >"$work/stty.after"
 echo "AFTER THE GAME"
 sleep 600
 SCRIPT
-  rm -f "$work/rc" "$work/pid"
+  rm -f "$work/rc" "$work/pid" "$work/stty.after"
   tmux_ kill-server 2>/dev/null
+  run=$((run + 1))
   tmux_ new-session -d -s game -x 80 -y 25 \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type bash $work/run.sh"
 }
