@@ -68,6 +68,7 @@ int RunGame() {
       exit_code = interrupted.ExitCode();
     }
     // Silent first, then the terminal back, then what standard error held.
+    devices.terminal->SetHoldListener(nullptr);
     devices.speaker.speaker.reset();
     ascii_only = devices.terminal->AsciiOnly();
     devices.terminal->Close();
