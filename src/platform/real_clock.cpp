@@ -11,7 +11,14 @@ void RealClock::Wait(int ms) {
   const auto now = SteadyClock::now();
   if (now - due_ > kMaxLag) due_ = now;
   due_ += std::chrono::milliseconds(ms);
-  std::this_thread::sleep_until(due_);
+  if (sleeper_ == nullptr) {
+    std::this_thread::sleep_until(due_);
+    return;
+  }
+  // Held time stands still for the game: the schedule moves on by it, and Now() does not see it.
+  const auto held = sleeper_->SleepUntil(due_);
+  start_ += held;
+  due_ += held;
 }
 
 std::int64_t RealClock::Now() const {

@@ -14,6 +14,15 @@ class RealClock final : public Clock {
   // lost time instead of rushing through the following waits.
   static constexpr std::chrono::milliseconds kMaxLag{100};
 
+  // How the time until a due moment passes: plain sleep, or a terminal that reads keys meanwhile.
+  class Sleeper {
+   public:
+    virtual ~Sleeper() = default;
+    // Returns at or after due plus the time the program was held (a terminal too small to show the
+    // screen); returns that held time, which does not count on the schedule.
+    virtual SteadyClock::duration SleepUntil(SteadyClock::time_point due) = 0;
+  };
+
   RealClock();
 
   // Moves the due time on by ms and sleeps until it: a run of waits lasts their sum, not the sum of the
@@ -22,12 +31,17 @@ class RealClock final : public Clock {
   std::int64_t Now() const override;
   void Resync() override;
 
-  // The moment the last wait was due to end.
+  // Whoever passes the waits from now on; null for plain sleep.
+  void SetSleeper(Sleeper* sleeper) { sleeper_ = sleeper; }
+
+  // The moment the last wait was due to end: speaker changes are stamped with it, not with the moment the
+  // program woke up.
   SteadyClock::time_point Due() const { return due_; }
 
  private:
   SteadyClock::time_point start_;
   SteadyClock::time_point due_;
+  Sleeper* sleeper_ = nullptr;
 };
 
 }  // namespace problemas

@@ -1,0 +1,30 @@
+#include "platform/audio/open_speaker.hpp"
+
+#include "platform/audio/silent_speaker.hpp"
+#ifdef PROBLEMAS_HAVE_SDL2
+#include "platform/audio/sdl_speaker.hpp"
+#endif
+
+namespace problemas {
+
+SpeakerChoice OpenSpeaker(const RealClock& clock) {
+  SpeakerChoice choice;
+#ifdef PROBLEMAS_HAVE_SDL2
+  std::string error;
+  if (auto sdl = SdlSpeaker::Open(clock, error)) {
+    SdlSpeaker* device = sdl.get();
+    choice.hold = [device](bool held) { device->Hold(held); };
+    choice.speaker = std::move(sdl);
+    return choice;
+  }
+  choice.without_sound = "no audio device (" + error + ")";
+#else
+  (void)clock;
+  choice.without_sound = "this build has no sound library";
+#endif
+  choice.speaker = std::make_unique<SilentSpeaker>();
+  choice.hold = [](bool) {};
+  return choice;
+}
+
+}  // namespace problemas

@@ -1,0 +1,25 @@
+#pragma once
+// The one choice of speaker: the sound card when there is one, a silent speaker otherwise.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/real_clock.hpp"
+#include "platform/speaker.hpp"
+
+namespace problemas {
+
+struct SpeakerChoice {
+  std::unique_ptr<Speaker> speaker;
+  // Silences the speaker while the program is held and lets it go on afterwards.
+  std::function<void(bool held)> hold;
+  // Why the game plays without sound; empty when it has sound.
+  std::string without_sound;
+};
+
+// Opens the audio device on the clock's schedule. Whatever the library prints while it looks for a card
+// goes to standard error: hold that back first.
+SpeakerChoice OpenSpeaker(const RealClock& clock);
+
+}  // namespace problemas

@@ -1,0 +1,142 @@
+#include "platform/audio/sdl_speaker.hpp"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace problemas {
+
+namespace {
+
+void AudioCallback(void* speaker, Uint8* stream, int length) {
+  static_cast<SdlSpeaker*>(speaker)->Fill(reinterpret_cast<float*>(stream),
+                                          length / static_cast<int>(sizeof(float)));
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+}  // namespace
+
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string& error) {
+  // The program handles its own signals; the sound library must not take Ctrl+C.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock, 0));
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = kBufferSamples;
+  wanted.callback = AudioCallback;
+  wanted.userdata = speaker.get();
+  SDL_AudioSpec obtained{};
+  // No changes allowed: the library converts to whatever the card wants, so the callback always works in
+  // 48 kHz mono.
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  speaker->device_ = device;
+  speaker->epoch_ = RealClock::SteadyClock::now();
+  SDL_PauseAudioDevice(device, 0);
+  return speaker;
+}
+
+SdlSpeaker::SdlSpeaker(const RealClock& clock, std::uint32_t device)
+    : clock_(clock), device_(device), epoch_(RealClock::SteadyClock::now()) {}
+
+SdlSpeaker::~SdlSpeaker() { Close(); }
+
+void SdlSpeaker::Close() {
+  if (device_ == 0) return;
+  if (divisor_ != 0) {
+    // Let the callback come to rest at zero instead of cutting the wave off mid-swing.
+    Push(ToneEvent{0, 0, true});
+    SDL_Delay(3 * kBufferSamples * 1000 / kSampleRate);
+  }
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
+  divisor_ = 0;
+}
+
+double SdlSpeaker::DevicePosition(TimePoint moment) const {
+  const double seconds = std::chrono::duration<double>(moment - epoch_).count();
+  return device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;
+}
+
+std::int64_t SdlSpeaker::Stamp(TimePoint moment) const {
+  // From the anchor in whole nanoseconds: a wait of ms adds exactly ms * rate / 1000 to the running total.
+  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - anchor_time_).count();
+  return anchor_sample_ + FloorDiv(nanoseconds * kSampleRate, 1'000'000'000);
+}
+
+void SdlSpeaker::Anchor(TimePoint moment) {
+  // A moment already past (the program woke late) still gets the whole latency.
+  anchor_time_ = moment;
+  const TimePoint from = std::max(moment, RealClock::SteadyClock::now());
+  anchor_sample_ = std::max<std::int64_t>(std::llround(DevicePosition(from)) + kLatencySamples, last_stamp_);
+  anchored_ = true;
+}
+
+void SdlSpeaker::Push(const ToneEvent& event) {
+  if (device_ == 0) return;
+  ToneEvent pushed = event;
+  if (!pushed.immediate) {
+    pushed.sample = std::max(pushed.sample, last_stamp_);
+    last_stamp_ = pushed.sample;
+  }
+  if (!queue_.Push(pushed)) ++dropped_events_;
+}
+
+void SdlSpeaker::Sound(int hz) {
+  const TimePoint due = clock_.Due();
+  if (divisor_ == 0 && !held_) {
+    const TimePoint from = std::max(due, RealClock::SteadyClock::now());
+    const double gap = DevicePosition(from) + kLatencySamples - static_cast<double>(Stamp(due));
+    if (!anchored_ || std::abs(gap) > kDriftToleranceSamples) Anchor(due);
+  }
+  divisor_ = TimerDivisor(hz);
+  if (!held_) Push(ToneEvent{Stamp(due), divisor_});
+}
+
+void SdlSpeaker::NoSound() {
+  if (divisor_ == 0) return;
+  divisor_ = 0;
+  if (!held_) Push(ToneEvent{Stamp(clock_.Due()), 0});
+}
+
+void SdlSpeaker::Hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  if (held) {
+    Push(ToneEvent{0, 0, true});
+    last_stamp_ = 0;
+    return;
+  }
+  Anchor(RealClock::SteadyClock::now());
+  if (divisor_ != 0) Push(ToneEvent{anchor_sample_, divisor_});
+}
+
+void SdlSpeaker::Fill(float* out, int count) {
+  const double seconds = std::chrono::duration<double>(RealClock::SteadyClock::now() - epoch_).count();
+  const double origin = static_cast<double>(synth_.NextSample()) - kSampleRate * seconds;
+  const double previous = device_origin_.load(std::memory_order_relaxed);
+  // Averaged over many callbacks: a single one may come early or late.
+  device_origin_.store(callbacks_ == 0 ? origin : previous + (origin - previous) / 32.0, std::memory_order_relaxed);
+  ++callbacks_;
+  while (const auto event = queue_.Peek()) {
+    if (!synth_.Schedule(*event)) break;
+    queue_.Drop();
+  }
+  synth_.Render(std::span<float>(out, static_cast<std::size_t>(count)));
+  rendered_samples_.store(synth_.NextSample(), std::memory_order_relaxed);
+  late_events_.store(synth_.LateEvents(), std::memory_order_relaxed);
+}
+
+}  // namespace problemas

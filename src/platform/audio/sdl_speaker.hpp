@@ -1,0 +1,86 @@
+#pragma once
+// The PC speaker on the sound card: speaker changes are stamped in samples on the clock's schedule and
+// rendered by the audio callback at exactly those samples, a fixed latency later.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/event_queue.hpp"
+#include "platform/audio/square_synth.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/speaker.hpp"
+
+namespace problemas {
+
+class SdlSpeaker final : public Speaker {
+ public:
+  static constexpr int kSampleRate = 48000;
+  // 480 samples are exactly 10 ms, which keeps devices that pace themselves in whole milliseconds (the
+  // disk driver) in step with the wall clock.
+  static constexpr int kBufferSamples = 480;
+  static constexpr int kLatencySamples = kSampleRate * 40 / 1000;
+  // The device's clock and the system's drift apart; the gap is closed only while the speaker is silent,
+  // and only once it exceeds this.
+  static constexpr int kDriftToleranceSamples = kSampleRate * 5 / 1000;
+
+  // Opens the default audio device, or returns null and says why.
+  static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error);
+  ~SdlSpeaker() override;
+  SdlSpeaker(const SdlSpeaker&) = delete;
+  SdlSpeaker& operator=(const SdlSpeaker&) = delete;
+
+  void Sound(int hz) override;
+  void NoSound() override;
+
+  // While held the speaker is silent at once; afterwards the tone that was sounding goes on.
+  void Hold(bool held);
+  // Silent at once, and the device closed.
+  void Close();
+
+  // Events that reached the callback after their sample had been played.
+  std::uint64_t LateEvents() const { return late_events_.load(std::memory_order_relaxed); }
+  // Events dropped because the callback was not taking them.
+  std::uint64_t DroppedEvents() const { return dropped_events_; }
+  std::int64_t RenderedSamples() const { return rendered_samples_.load(std::memory_order_relaxed); }
+
+  // The audio thread's side: fills the next count samples.
+  void Fill(float* out, int count);
+
+ private:
+  SdlSpeaker(const RealClock& clock, std::uint32_t device);
+  using TimePoint = RealClock::SteadyClock::time_point;
+
+  // The callback's sample position estimated for a moment of the system clock.
+  double DevicePosition(TimePoint moment) const;
+  std::int64_t Stamp(TimePoint moment) const;
+  void Anchor(TimePoint moment);
+  void Push(const ToneEvent& event);
+
+  const RealClock& clock_;
+  std::uint32_t device_;
+  TimePoint epoch_;
+
+  // Game thread.
+  bool anchored_ = false;
+  TimePoint anchor_time_{};
+  std::int64_t anchor_sample_ = 0;
+  std::int64_t last_stamp_ = 0;
+  int divisor_ = 0;  // what the game has the speaker play; 0 silent
+  bool held_ = false;
+  std::uint64_t dropped_events_ = 0;
+
+  // Shared.
+  EventQueue<ToneEvent, 8192> queue_;
+  std::atomic<double> device_origin_{0.0};  // callback sample minus rate * seconds since epoch_
+  std::atomic<std::int64_t> rendered_samples_{0};
+  std::atomic<std::uint64_t> late_events_{0};
+
+  // Audio thread.
+  SquareSynth synth_{kSampleRate};
+  std::uint64_t callbacks_ = 0;
+};
+
+}  // namespace problemas

@@ -1,0 +1,112 @@
+#include "platform/terminal/key_decoder.hpp"
+
+#include <curses.h>
+
+#include "platform/cp437.hpp"
+#include "platform/keyboard.hpp"
+
+namespace problemas {
+
+namespace {
+
+// PC scan codes of keys that have no named constant in the keyboard header.
+constexpr std::uint8_t kShiftTabScan = 15;
+constexpr std::uint8_t kCtrlAtScan = 3;  // Ctrl+2 on the PC: the 0 byte as a key
+constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
+constexpr std::uint8_t kShiftF11Scan = 135;
+constexpr std::uint8_t kShiftF12Scan = 136;
+
+}  // namespace
+
+void KeyDecoder::Extended(std::uint8_t scan_code) {
+  keys_.push_back(0);
+  keys_.push_back(scan_code);
+}
+
+void KeyDecoder::Plain(char32_t character) {
+  if (character == 0) {
+    Extended(kCtrlAtScan);
+  } else if (character == 0x7F) {
+    keys_.push_back(kBackspace);  // most terminals send DEL for the Backspace key
+  } else if (character < 0x80) {
+    keys_.push_back(static_cast<std::uint8_t>(character));
+  } else if (const auto byte = UnicodeToCp437(character)) {
+    keys_.push_back(*byte);
+  }
+  // A character that code page 437 lacks has no key on the PC: dropped.
+}
+
+void KeyDecoder::Character(char32_t character) {
+  switch (state_) {
+    case State::kPlain:
+      if (character == kEscape) {
+        state_ = State::kAfterEscape;
+      } else {
+        Plain(character);
+      }
+      return;
+    case State::kAfterEscape:
+      // ESC with "[" or "O" right behind it is a sequence the terminal library did not know: swallowed
+      // whole, so that none of its bytes reach the game as keys.
+      if (character == '[' || character == 'O') {
+        state_ = State::kInSequence;
+        return;
+      }
+      keys_.push_back(kEscape);
+      state_ = State::kPlain;
+      Character(character);
+      return;
+    case State::kInSequence:
+      if (character >= 0x20 && character <= 0x3F) return;  // parameters and intermediates
+      state_ = State::kPlain;
+      if (character >= 0x40 && character <= 0x7E) return;  // the final byte
+      Character(character);                                 // broken off: this is a key of its own
+      return;
+  }
+}
+
+void KeyDecoder::KeyCode(int code) {
+  if (state_ == State::kAfterEscape) keys_.push_back(kEscape);
+  state_ = State::kPlain;
+  switch (code) {
+    case KEY_UP: Extended(scan::kUp); return;
+    case KEY_DOWN: Extended(scan::kDown); return;
+    case KEY_LEFT: Extended(scan::kLeft); return;
+    case KEY_RIGHT: Extended(scan::kRight); return;
+    case KEY_HOME:
+    case KEY_A1: Extended(scan::kHome); return;
+    case KEY_END:
+    case KEY_C1: Extended(scan::kEnd); return;
+    case KEY_PPAGE:
+    case KEY_A3: Extended(scan::kPageUp); return;
+    case KEY_NPAGE:
+    case KEY_C3: Extended(scan::kPageDown); return;
+    case KEY_IC: Extended(scan::kInsert); return;
+    case KEY_DC: Extended(scan::kDelete); return;
+    case KEY_BTAB: Extended(kShiftTabScan); return;
+    case KEY_ENTER: keys_.push_back(kEnter); return;
+    case KEY_BACKSPACE: keys_.push_back(kBackspace); return;
+    default: break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(10)) {
+    Extended(static_cast<std::uint8_t>(scan::kF1 + (code - KEY_F(1))));
+  } else if (code == KEY_F(11)) {
+    Extended(scan::kF11);
+  } else if (code == KEY_F(12)) {
+    Extended(scan::kF12);
+  } else if (code >= KEY_F(13) && code <= KEY_F(22)) {
+    Extended(static_cast<std::uint8_t>(kShiftF1Scan + (code - KEY_F(13))));
+  } else if (code == KEY_F(23)) {
+    Extended(kShiftF11Scan);
+  } else if (code == KEY_F(24)) {
+    Extended(kShiftF12Scan);
+  }
+  // Any other key (a mouse report, a modified key the PC had no code for) is ignored.
+}
+
+void KeyDecoder::InputDrained() {
+  if (state_ == State::kAfterEscape) keys_.push_back(kEscape);
+  state_ = State::kPlain;
+}
+
+}  // namespace problemas

@@ -1,0 +1,314 @@
+#include "platform/terminal/terminal.hpp"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/cp437.hpp"
+#include "platform/terminal/stderr_hold.hpp"
+#include "platform/terminal/terminal_style.hpp"
+
+namespace problemas {
+
+namespace {
+
+constexpr int kRows = TextScreen::kRows;
+constexpr int kColumns = TextScreen::kColumns;
+constexpr int kEscapeDelayMs = 25;
+
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+
+// What the signal handlers reach. A handler has no object to work on, and there is one terminal.
+std::atomic<int> pending_signal{0};
+struct CrashReset {
+  std::array<char, 512> bytes{};  // leave the alternate screen, cursor visible, plain attributes
+  std::size_t length = 0;
+  termios settings{};             // the terminal's settings before the program took it over
+  std::atomic<bool> armed{false};
+};
+CrashReset crash_reset;
+
+void OnEndingSignal(int signal_number) { pending_signal.store(signal_number); }
+
+void OnCrashSignal(int signal_number) {
+  if (crash_reset.armed.load()) {
+    ssize_t ignored = write(STDOUT_FILENO, crash_reset.bytes.data(), crash_reset.length);
+    (void)ignored;
+    tcsetattr(STDIN_FILENO, TCSANOW, &crash_reset.settings);
+  }
+  StderrHold::ReleaseFromSignal();
+  // The handler was reset on entry: the signal now takes its default action (a core dump, say).
+  raise(signal_number);
+}
+
+void AppendCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  const std::size_t length = std::strlen(value);
+  if (crash_reset.length + length > crash_reset.bytes.size()) return;
+  std::memcpy(crash_reset.bytes.data() + crash_reset.length, value, length);
+  crash_reset.length += length;
+}
+
+}  // namespace
+
+struct Terminal::Session {
+  SCREEN* screen = nullptr;
+  WINDOW* pad = nullptr;    // the drawn 80 x 25 screen
+  WINDOW* input = nullptr;  // keys are read here: a read never refreshes the drawn screen
+  std::array<struct sigaction, kEndingSignals.size()> old_ending{};
+  std::array<struct sigaction, kCrashSignals.size()> old_crash{};
+};
+
+Terminal::Terminal() : session_(std::make_unique<Session>()) {}
+
+Terminal::~Terminal() { Close(); }
+
+void Terminal::CheckInterrupt() {
+  const int signal_number = pending_signal.load();
+  if (signal_number != 0) throw TerminalInterrupted{signal_number};
+}
+
+std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  std::unique_ptr<Terminal> terminal(new Terminal());
+  Session& session = *terminal->session_;
+  tcgetattr(STDIN_FILENO, &crash_reset.settings);
+
+  // Ours before the terminal library's: it leaves a handler alone that is already there.
+  struct sigaction ending {};
+  ending.sa_handler = OnEndingSignal;
+  sigemptyset(&ending.sa_mask);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &ending, &session.old_ending[i]);
+  struct sigaction crash {};
+  crash.sa_handler = OnCrashSignal;
+  crash.sa_flags = SA_RESETHAND;
+  sigemptyset(&crash.sa_mask);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &crash, &session.old_crash[i]);
+
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  terminal->ascii_only_ = codeset == nullptr || std::strcmp(codeset, "UTF-8") != 0;
+
+  session.screen = newterm(nullptr, stdout, stdin);
+  if (session.screen == nullptr) {
+    const char* type = std::getenv("TERM");
+    error = std::string("cannot use the terminal type '") + (type != nullptr ? type : "") + "'";
+    terminal->Close();
+    return nullptr;
+  }
+  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
+  cbreak();
+  noecho();
+  nonl();  // Enter arrives as 13, as on the PC
+  intrflush(stdscr, FALSE);
+  curs_set(1);
+  session.pad = newpad(kRows, kColumns);
+  session.input = newpad(1, 1);
+  keypad(session.input, TRUE);
+
+  if (has_colors()) {
+    start_color();
+    terminal->sixteen_colours_ = COLORS >= 16 && COLOR_PAIRS >= PairsNeeded(true);
+    terminal->colours_ = terminal->sixteen_colours_ || COLOR_PAIRS >= PairsNeeded(false);
+    const int foregrounds = terminal->sixteen_colours_ ? 16 : 8;
+    for (int foreground = 0; terminal->colours_ && foreground < foregrounds; ++foreground) {
+      for (int background = 0; background < 8; ++background) {
+        const CellStyle style = StyleOf(Attribute::Make(foreground, background), terminal->sixteen_colours_);
+        if (style.pair != 0) {
+          init_pair(static_cast<short>(style.pair), static_cast<short>(style.foreground),
+                    static_cast<short>(style.background));
+        }
+      }
+    }
+  }
+
+  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) AppendCapability(name);
+  crash_reset.armed.store(true);
+
+  terminal->OnResize();
+  return terminal;
+}
+
+void Terminal::Close() {
+  if (!session_) return;
+  Session& session = *session_;
+  if (session.screen != nullptr) {
+    crash_reset.armed.store(false);
+    if (session.input != nullptr) delwin(session.input);
+    if (session.pad != nullptr) delwin(session.pad);
+    endwin();
+    delscreen(session.screen);
+  }
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &session.old_ending[i], nullptr);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &session.old_crash[i], nullptr);
+  session_.reset();
+}
+
+void Terminal::SetHoldListener(std::function<void(bool held)> listener) {
+  hold_listener_ = std::move(listener);
+  if (held_ && hold_listener_) hold_listener_(true);
+}
+
+void Terminal::DrawCell(int row, int column, const Cell& cell) {
+  const CellStyle style = StyleOf(cell.attribute, sixteen_colours_);
+  attr_t attributes = A_NORMAL;
+  short pair = 0;
+  if (colours_) {
+    pair = static_cast<short>(style.pair);
+    if (style.bold) attributes |= A_BOLD;
+  } else {
+    if (Attribute::Foreground(cell.attribute) >= 8) attributes |= A_BOLD;
+    if (Attribute::Background(cell.attribute) != 0) attributes |= A_REVERSE;
+  }
+  if (style.blink) attributes |= A_BLINK;
+  wchar_t text[2] = {0, 0};
+  text[0] = ascii_only_ ? static_cast<wchar_t>(Cp437ToAscii(cell.glyph))
+                        : static_cast<wchar_t>(kCp437ToUnicode[cell.glyph]);
+  cchar_t character;
+  setcchar(&character, text, attributes, pair, nullptr);
+  mvwadd_wch(session_->pad, row, column, &character);
+}
+
+void Terminal::Present(const TextScreen& screen) {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell& cell = screen.At(row, column);
+      if (drawn_once_ && cell == shown_[row][column]) continue;
+      shown_[row][column] = cell;
+      DrawCell(row, column, cell);
+    }
+  }
+  drawn_once_ = true;
+  cursor_row_ = screen.CursorRow();
+  cursor_column_ = screen.CursorColumn();
+  if (!held_) Show();
+}
+
+void Terminal::Show() {
+  if (!drawn_once_) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) DrawCell(row, column, shown_[row][column]);
+    }
+    drawn_once_ = true;
+  }
+  // The hardware cursor goes where the pad's cursor is: the screen's cursor.
+  wmove(session_->pad, cursor_row_, cursor_column_);
+  pnoutrefresh(session_->pad, 0, 0, top_, left_, top_ + kRows - 1, left_ + kColumns - 1);
+  doupdate();
+}
+
+void Terminal::ShowNotice(int rows, int columns) {
+  const std::string notice =
+      "needs " + std::to_string(kColumns) + " x " + std::to_string(kRows) + ", has " + std::to_string(columns) +
+      " x " + std::to_string(rows);
+  werase(stdscr);
+  const int row = std::max(0, rows / 2);
+  const int column = std::max(0, (columns - static_cast<int>(notice.size())) / 2);
+  mvwaddnstr(stdscr, row, column, notice.c_str(), std::max(0, columns - column));
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void Terminal::OnResize() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  const auto now = RealClock::SteadyClock::now();
+  if (rows < kRows || columns < kColumns) {
+    if (!held_) {
+      held_ = true;
+      held_since_ = now;
+      if (hold_listener_) hold_listener_(true);
+    }
+    ShowNotice(rows, columns);
+    return;
+  }
+  if (held_) {
+    held_ = false;
+    held_total_ += now - held_since_;
+    if (hold_listener_) hold_listener_(false);
+  }
+  top_ = (rows - kRows) / 2;
+  left_ = (columns - kColumns) / 2;
+  // The whole screen again: the surroundings blank, every cell of the pad sent anew.
+  werase(stdscr);
+  wnoutrefresh(stdscr);
+  touchwin(session_->pad);
+  Show();
+}
+
+void Terminal::Pump(int timeout_ms) {
+  WINDOW* input = session_->input;
+  wtimeout(input, timeout_ms);
+  wint_t character = 0;
+  int status = wget_wch(input, &character);
+  if (status == ERR) return;
+  wtimeout(input, 0);
+  // Everything already typed comes in now, in order, so that a lone ESC is known to be the key.
+  for (; status != ERR; status = wget_wch(input, &character)) {
+    if (status == KEY_CODE_YES) {
+      if (character == KEY_RESIZE) {
+        OnResize();
+      } else {
+        decoder_.KeyCode(static_cast<int>(character));
+      }
+    } else {
+      decoder_.Character(static_cast<char32_t>(character));
+    }
+  }
+  decoder_.InputDrained();
+}
+
+std::uint8_t Terminal::ReadByte() {
+  for (;;) {
+    CheckInterrupt();
+    // While the screen cannot be shown the keys wait in the queue.
+    if (!held_ && !keys_.empty()) {
+      const std::uint8_t byte = keys_.front();
+      keys_.pop_front();
+      return byte;
+    }
+    Pump(kSliceMs);
+  }
+}
+
+RealClock::SteadyClock::duration Terminal::SleepUntil(RealClock::SteadyClock::time_point due) {
+  const auto held_before = held_total_;
+  for (;;) {
+    CheckInterrupt();
+    if (held_) {
+      Pump(kSliceMs);
+      continue;
+    }
+    const auto target = due + (held_total_ - held_before);
+    const auto now = RealClock::SteadyClock::now();
+    if (now >= target) break;
+    const auto remaining_ms = std::chrono::duration_cast<std::chrono::milliseconds>(target - now).count();
+    if (remaining_ms >= 1) {
+      Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, kSliceMs)));
+    } else {
+      std::this_thread::sleep_until(target);
+    }
+  }
+  return held_total_ - held_before;
+}
+
+}  // namespace problemas

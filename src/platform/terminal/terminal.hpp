@@ -1,0 +1,82 @@
+#pragma once
+// The real screen and keyboard: the 80 x 25 text screen in a terminal through ncursesw, keys turned into
+// the PC's key stream, and the waits of the clock spent reading keys so that none is lost.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/text_screen.hpp"
+
+namespace problemas {
+
+// Ctrl+C, SIGTERM or SIGHUP arrived: the program ends with the terminal restored.
+struct TerminalInterrupted {
+  int signal_number;
+  int ExitCode() const { return 128 + signal_number; }
+};
+
+class Terminal final : public Display, public Keyboard, public RealClock::Sleeper {
+ public:
+  // A wait or a read looks for the ending signals at least this often.
+  static constexpr int kSliceMs = 20;
+
+  // Takes over the terminal on standard input and output; null, with the reason, when there is none.
+  static std::unique_ptr<Terminal> Open(std::string& error);
+  ~Terminal() override;
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  // The terminal as it was before Open: its settings, the main screen, the cursor.
+  void Close();
+
+  void Present(const TextScreen& screen) override;
+  std::uint8_t ReadByte() override;
+  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
+
+  // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
+  void SetHoldListener(std::function<void(bool held)> listener);
+  // The locale cannot show the glyphs: they are drawn in plain ASCII.
+  bool AsciiOnly() const { return ascii_only_; }
+
+  // Throws TerminalInterrupted if an ending signal has arrived.
+  static void CheckInterrupt();
+
+ private:
+  struct Session;
+  Terminal();
+
+  // Reads what the terminal has, waiting at most timeout_ms for the first of it.
+  void Pump(int timeout_ms);
+  void OnResize();
+  void DrawCell(int row, int column, const Cell& cell);
+  void Show();
+  void ShowNotice(int rows, int columns);
+
+  std::unique_ptr<Session> session_;
+  std::deque<std::uint8_t> keys_;
+  KeyDecoder decoder_{keys_};
+  std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> shown_{};
+  bool drawn_once_ = false;
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  int top_ = 0;
+  int left_ = 0;
+  bool ascii_only_ = false;
+  bool colours_ = false;
+  bool sixteen_colours_ = false;
+  bool held_ = false;
+  RealClock::SteadyClock::time_point held_since_{};
+  RealClock::SteadyClock::duration held_total_{};
+  std::function<void(bool)> hold_listener_;
+};
+
+}  // namespace problemas

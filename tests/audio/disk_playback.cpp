@@ -1,0 +1,90 @@
+// The speaker through the sound library's disk driver: what the audio callback really rendered, timed by
+// its sample count, not by the wall clock.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "audio/tone_analysis.hpp"
+#include "platform/audio/sdl_speaker.hpp"
+#include "platform/real_clock.hpp"
+
+namespace problemas::testing {
+namespace {
+
+void PlayMelody(Pc& pc) {
+  pc.Delay(50);
+  pc.Fanfare();
+}
+
+TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
+  const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+
+  RealClock clock;
+  std::string error;
+  auto speaker = SdlSpeaker::Open(clock, error);
+  ASSERT_TRUE(speaker) << error;
+  HeadlessPc hw;
+  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
+  PlayMelody(pc);
+  pc.Delay(300);  // the latency and the last buffers
+  const std::uint64_t late = speaker->LateEvents();
+  const std::uint64_t dropped = speaker->DroppedEvents();
+  speaker->Close();
+
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  std::vector<float> out(bytes.size() / sizeof(float));
+  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+  ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
+
+  // The same melody on the headless PC: the events as the schedule has them, from 0.
+  HeadlessPc reference;
+  Pc reference_pc(reference.AsDevices());
+  PlayMelody(reference_pc);
+  const std::vector<ToneEvent> events = ToSamples(reference.speaker.Events());
+
+  // The first onset fixes the offset; every later boundary must follow from the durations alone.
+  std::size_t first = 0;
+  while (first < out.size() && std::abs(out[first]) < SquareSynth::kAmplitude / 2) ++first;
+  ASSERT_LT(first, out.size());
+  const auto onset = CrossingNear(out, static_cast<double>(first), SquareSynth::kAmplitude / 2, 1.5);
+  ASSERT_TRUE(onset);
+  const double offset = std::round(*onset) - static_cast<double>(events.front().sample);
+  const std::vector<ExpectedEdge> edges = TimerEdges(events, offset);
+
+  double worst = 0.0;
+  std::size_t checked = 0;
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const bool alone = (i == 0 || edges[i].time - edges[i - 1].time >= 1.0) &&
+                       (i + 1 == edges.size() || edges[i + 1].time - edges[i].time >= 1.0);
+    if (!alone) continue;
+    const double level = SquareSynth::kAmplitude * (edges[i].from + edges[i].to) / 2.0;
+    const auto found = CrossingNear(out, edges[i].time, level, 3.0);
+    ASSERT_TRUE(found) << "no edge near sample " << edges[i].time;
+    worst = std::max(worst, std::abs(*found - edges[i].time));
+    ++checked;
+  }
+  for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+    if (edges[i + 1].time - edges[i].time < 3.0) continue;
+    const auto middle = static_cast<std::size_t>(std::lround((edges[i].time + edges[i + 1].time) / 2.0));
+    ASSERT_NEAR(out[middle], SquareSynth::kAmplitude * edges[i].to, 0.25 * SquareSynth::kAmplitude) << middle;
+  }
+  std::printf("disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
+              "%llu late, %llu dropped\n",
+              out.size(), *onset, checked, worst, static_cast<unsigned long long>(late),
+              static_cast<unsigned long long>(dropped));
+  EXPECT_LE(worst, 1.0);
+  EXPECT_EQ(late, 0u);
+  EXPECT_EQ(dropped, 0u);
+}
+
+}  // namespace
+}  // namespace problemas::testing

@@ -1,0 +1,11 @@
+# The speaker's rendering on the sound library's disk driver: a real audio callback, judged by the samples
+# it wrote. It needs the build with SDL2.
+get_property(problemas_have_sdl2 GLOBAL PROPERTY PROBLEMAS_HAVE_SDL2)
+if(problemas_have_sdl2)
+  add_executable(audio_disk_playback ${CMAKE_CURRENT_LIST_DIR}/disk_playback.cpp)
+  target_include_directories(audio_disk_playback PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+  target_link_libraries(audio_disk_playback PRIVATE problemas_pc problemas_platform_headless problemas_platform_audio
+                        GTest::gtest_main problemas_warnings)
+  add_test(NAME audio_disk_playback COMMAND audio_disk_playback)
+  set_tests_properties(audio_disk_playback PROPERTIES TIMEOUT 60)
+endif()
