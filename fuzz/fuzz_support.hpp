@@ -32,8 +32,8 @@ class KeyTally {
     ended_ += ended;
   }
   ~KeyTally() {
-    std::fprintf(stderr, "fuzz tally: %" PRIu64 " runs, %" PRIu64 " keys executed, %" PRIu64 " runs played to the end\n",
-                 runs_, keys_, ended_);
+    std::fprintf(stderr, "fuzz tally: %" PRIu64 " runs, %" PRIu64 " keys executed, %" PRIu64
+                 " runs played to the end\n", runs_, keys_, ended_);
   }
 
  private:
@@ -50,8 +50,6 @@ inline KeyTally& Tally() {
 struct FuzzRun {
   HeadlessPc hw;
   Pc pc{hw.AsDevices()};
-  // The problems aim every cursor move at the screen; the title and the menu are not held to it here.
-  bool allow_off_screen_moves = false;
   bool ended = false;
 
   FuzzRun(const std::uint8_t* data, std::size_t size) {
@@ -72,7 +70,8 @@ struct FuzzRun {
     Require(hw.screen.CursorRow() >= 0 && hw.screen.CursorRow() < TextScreen::kRows, "cursor row on screen");
     Require(hw.screen.CursorColumn() >= 0 && hw.screen.CursorColumn() < TextScreen::kColumns,
             "cursor column on screen");
-    Require(allow_off_screen_moves || hw.screen.OffScreenMoves() == 0, "no cursor move aimed off the screen");
+    // A move off the screen is ignored, so whatever was to be drawn there would land on the wrong cells.
+    Require(hw.screen.OffScreenMoves() == 0, "no cursor move aimed off the screen");
   }
 
   // Calls check before every key read; play runs until it returns or the keys run out. Returns true when

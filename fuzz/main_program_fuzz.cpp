@@ -7,7 +7,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace problemas;
   fuzz::FuzzRun run(data, size);
-  run.allow_off_screen_moves = true;
   MainProgram program(run.pc);
   int exit_code = -1;
   const auto marks_valid = [&] {
