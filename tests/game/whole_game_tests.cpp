@@ -226,7 +226,8 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   ExpectRowsAt("travessia solved", {{10, "PARABENS!!        PRIME UMA TECLA"}});
 
   for (const char* page : {"rainhas page", "rainhas page again"}) {
-    ExpectRowsAt(page, {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."}, {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(page, {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."},
+                        {25, "PRIME UMA TECLA"}});
   }
   ExpectTextAt("rainhas too many", 1, 1, "6 RAINHAS ");
   ExpectTextAt("rainhas too many", 20, 22, "###**=-- DEMASIADAS RAINHAS --=**###");
