@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors (installing what is missing) and runs every test.
+# Builds everything with warnings as errors (installing what is missing) and runs every test; then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a
+# bounded time (PROBLEMAS_FUZZ_SECONDS per target, 60 by default; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
 
+echo "== build and test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROBLEMAS_WERROR=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPROBLEMAS_SANITIZE=ON -DPROBLEMAS_WERROR=ON
+cmake --build build/asan -j"$jobs"
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  ctest --test-dir build/asan --output-on-failure -j"$jobs"
+
+fuzz_seconds=${PROBLEMAS_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" != 0 ]; then
+  echo "== fuzzing, ${fuzz_seconds}s per target"
+  scripts/fuzz.sh "$fuzz_seconds"
+fi

@@ -32,7 +32,10 @@ void TextScreen::LineBreak() {
 }
 
 void TextScreen::MoveCursor(int row, int column) {
-  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) {
+    ++off_screen_moves_;
+    return;
+  }
   cursor_row_ = row;
   cursor_column_ = column;
   ++version_;

@@ -54,6 +54,9 @@ class TextScreen {
   std::uint64_t Version() const { return version_; }
   // Cell writes since construction, scrolled and cleared cells not included: what a drawing routine cost.
   std::uint64_t CellsWritten() const { return cells_written_; }
+  // Cursor moves that were ignored because they aimed off the screen: whatever a routine meant to draw
+  // there lands somewhere else.
+  std::uint64_t OffScreenMoves() const { return off_screen_moves_; }
 
  private:
   void ScrollUp();
@@ -64,6 +67,7 @@ class TextScreen {
   std::uint8_t attribute_;
   std::uint64_t version_ = 0;
   std::uint64_t cells_written_ = 0;
+  std::uint64_t off_screen_moves_ = 0;
 };
 
 }  // namespace problemas

@@ -62,11 +62,15 @@ TEST(TextScreen, WrapAfterColumn80GoesToTheNextRow) {
 TEST(TextScreen, PositionsOffTheScreenLeaveTheCursor) {
   TextScreen screen;
   screen.MoveCursor(10, 10);
+  screen.MoveCursor(24, 79);
+  screen.MoveCursor(10, 10);
+  EXPECT_EQ(screen.OffScreenMoves(), 0u);
   for (auto [row, column] : {std::pair{-1, 0}, {25, 0}, {0, 80}, {0, -1}, {100, 100}}) {
     screen.MoveCursor(row, column);
     EXPECT_EQ(screen.CursorRow(), 10);
     EXPECT_EQ(screen.CursorColumn(), 10);
   }
+  EXPECT_EQ(screen.OffScreenMoves(), 5u);
 }
 
 TEST(TextScreen, ClearUsesTheCurrentAttributeAndHomesTheCursor) {

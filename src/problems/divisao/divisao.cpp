@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "problems/divisao/containers.hpp"
+#include "problems/divisao/divisao_driver.hpp"
 
 namespace problemas {
 
@@ -13,126 +13,116 @@ constexpr int kBlue = 1;
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
 
-// The driver's locals and its inner steps; lives while RunDivisao runs.
-class Divisao : private Containers {
- public:
-  explicit Divisao(Pc& pc) : Containers(pc) {}
+}  // namespace
 
-  void Run() {
-    DivisaoRetry = true;
-    while (DivisaoRetry) {
-      ShowDivisaoPage();
-      pc_.ClearScreen();
-      StartDivisaoAttempt();
-      for (int k = 1; k <= 3; ++k) DrawContainer(k);
-      do {
-        ReadPour();
-        CheckPour();
-        if (PourValid) DoPour();
-      } while (!MilkSplit() && !DivisaoRetry);
-      if (!DivisaoRetry) JudgeDivisaoAttempt();
-    }
-    ShowDivisaoSolved();
-  }
-
- private:
-  void ShowDivisaoPage() {
-    pc_.SetBackground(kBlack);
+void Divisao::Run() {
+  DivisaoRetry = true;
+  while (DivisaoRetry) {
+    ShowDivisaoPage();
     pc_.ClearScreen();
-    MoveToCell(1, 24);
-    pc_.SetColour(kGreen);
-    pc_.TypeLine("     > DIVISAO #");
-    pc_.NewLines(2);
-    pc_.SetColour(kLightGrey);
-    pc_.TypeLine("     > Divide o leite em duas partes iguais. #");
-    pc_.NewLines(2);
-    pc_.SetColour(kLightGrey);
-    pc_.TypeLine("     > Split the milk in two equal parts. #");
-    pc_.NewLines(2);
-    pc_.SetColour(kGreen);
-    pc_.TypeText("PRIME UMA TECLA #");
-    pc_.WaitKey();
+    StartDivisaoAttempt();
+    for (int k = 1; k <= 3; ++k) DrawContainer(k);
+    do {
+      ReadPour();
+      CheckPour();
+      if (PourValid) DoPour();
+    } while (!MilkSplit() && !DivisaoRetry);
+    if (!DivisaoRetry) JudgeDivisaoAttempt();
   }
+  ShowDivisaoSolved();
+}
 
-  // Expects a cleared screen; the containers themselves are drawn by the caller.
-  void StartDivisaoAttempt() {
-    DivisaoRetry = false;
-    FillContainers();
-    pc_.SetColour(kBlue);
-    for (int k = 1; k <= 3; ++k) {
-      MoveToCell(LeftWallColumn(k), kBottomRow);
-      pc_.WriteGlyph(192);  // "└"
-      for (int i = 0; i < kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
-      pc_.WriteGlyph(217);  // "┘"
-    }
-    pc_.SetColour(kLightGrey);
-    PourCount = 0;
-    MoveToCell(1, 1);
-    pc_.Write("movimentos minimos: ");
-    pc_.WriteNumber(kLeastPours);
-    WriteCounter();
-    pc_.SetColour(kGreen);
-    pc_.SetBackground(kBlue);
-    MoveToCell(1, 24);
-    pc_.Spaces(80);
-    MoveToCell(1, 24);
-    pc_.Write("   1,2,3 - MOVER    ESC - ABORTAR");
-    pc_.SetBackground(kBlack);
+void Divisao::ShowDivisaoPage() {
+  pc_.SetBackground(kBlack);
+  pc_.ClearScreen();
+  MoveToCell(1, 24);
+  pc_.SetColour(kGreen);
+  pc_.TypeLine("     > DIVISAO #");
+  pc_.NewLines(2);
+  pc_.SetColour(kLightGrey);
+  pc_.TypeLine("     > Divide o leite em duas partes iguais. #");
+  pc_.NewLines(2);
+  pc_.SetColour(kLightGrey);
+  pc_.TypeLine("     > Split the milk in two equal parts. #");
+  pc_.NewLines(2);
+  pc_.SetColour(kGreen);
+  pc_.TypeText("PRIME UMA TECLA #");
+  pc_.WaitKey();
+}
+
+void Divisao::StartDivisaoAttempt() {
+  DivisaoRetry = false;
+  FillContainers();
+  pc_.SetColour(kBlue);
+  for (int k = 1; k <= 3; ++k) {
+    MoveToCell(LeftWallColumn(k), kBottomRow);
+    pc_.WriteGlyph(192);  // "└"
+    for (int i = 0; i < kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
+    pc_.WriteGlyph(217);  // "┘"
   }
+  pc_.SetColour(kLightGrey);
+  PourCount = 0;
+  MoveToCell(1, 1);
+  pc_.Write("movimentos minimos: ");
+  pc_.WriteNumber(kLeastPours);
+  WriteCounter();
+  pc_.SetColour(kGreen);
+  pc_.SetBackground(kBlue);
+  MoveToCell(1, 24);
+  pc_.Spaces(80);
+  MoveToCell(1, 24);
+  pc_.Write("   1,2,3 - MOVER    ESC - ABORTAR");
+  pc_.SetBackground(kBlack);
+}
 
-  // Only the first prompt can abandon the attempt; at the second a container must be named, and naming
-  // the source again is how a choice is taken back (CheckPour refuses it).
-  void ReadPour() {
+// Only the first prompt can abandon the attempt; at the second a container must be named, and naming
+// the source again is how a choice is taken back (CheckPour refuses it).
+void Divisao::ReadPour() {
+  do {
+    MoveToCell(2, 22);
+    pc_.Write("MOVER DO RECIPIENTE NUMERO...");
+    last_key_ = pc_.ReadCommandKey();
+    if (last_key_ == kEscape) last_key_ = '0';
+  } while (last_key_ < '0' || last_key_ > '3');
+  PourFrom = last_key_ - '0';
+  if (PourFrom == 0) DivisaoRetry = true;
+  if (!DivisaoRetry) {
     do {
       MoveToCell(2, 22);
-      pc_.Write("MOVER DO RECIPIENTE NUMERO...");
+      pc_.Write("DE ");
+      pc_.WriteNumber(PourFrom);
+      pc_.Write(" PARA O RECIPIENTE NUMERO...");
       last_key_ = pc_.ReadCommandKey();
-      if (last_key_ == kEscape) last_key_ = '0';
-    } while (last_key_ < '0' || last_key_ > '3');
-    PourFrom = last_key_ - '0';
-    if (PourFrom == 0) DivisaoRetry = true;
-    if (!DivisaoRetry) {
-      do {
-        MoveToCell(2, 22);
-        pc_.Write("DE ");
-        pc_.WriteNumber(PourFrom);
-        pc_.Write(" PARA O RECIPIENTE NUMERO...");
-        last_key_ = pc_.ReadCommandKey();
-      } while (last_key_ < '1' || last_key_ > '3');
-      PourTo = last_key_ - '0';
-    }
-    if (DivisaoRetry) {
-      PourFrom = 1;
-      PourTo = 1;
-    }
-    MoveToCell(2, 22);
-    pc_.Spaces(34);
+    } while (last_key_ < '1' || last_key_ > '3');
+    PourTo = last_key_ - '0';
   }
-
-  void JudgeDivisaoAttempt() {
-    if (PourCount <= kMostAccepted) return;
-    DivisaoRetry = true;
-    MoveToCell(1, 22);
-    pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
-    pc_.NewLines(1);
-    pc_.Write("                  tenta novamente  ");
-    pc_.WaitKey();
+  if (DivisaoRetry) {
+    PourFrom = 1;
+    PourTo = 1;
   }
+  MoveToCell(2, 22);
+  pc_.Spaces(34);
+}
 
-  void ShowDivisaoSolved() {
-    MoveToCell(1, 22);
-    pc_.Write("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
-    pc_.NewLines(1);
-    pc_.Spaces(33);
-    pc_.NewLines(1);
-    pc_.Fanfare();
-    pc_.WaitKey();
-  }
+void Divisao::JudgeDivisaoAttempt() {
+  if (PourCount <= kMostAccepted) return;
+  DivisaoRetry = true;
+  MoveToCell(1, 22);
+  pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
+  pc_.NewLines(1);
+  pc_.Write("                  tenta novamente  ");
+  pc_.WaitKey();
+}
 
-  std::uint8_t last_key_ = 0;
-};
-
-}  // namespace
+void Divisao::ShowDivisaoSolved() {
+  MoveToCell(1, 22);
+  pc_.Write("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
+  pc_.NewLines(1);
+  pc_.Spaces(33);
+  pc_.NewLines(1);
+  pc_.Fanfare();
+  pc_.WaitKey();
+}
 
 void RunDivisao(Pc& pc) { Divisao(pc).Run(); }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "problems/travessia/crossing.hpp"
+#include "problems/travessia/travessia_driver.hpp"
 
 namespace problemas {
 
@@ -29,23 +29,7 @@ constexpr int kPromptColumn = 5;
 
 bool IsPersonKey(std::uint8_t key) { return key >= '1' && key <= '3'; }
 
-class Travessia {
- public:
-  explicit Travessia(Pc& pc) : pc_(pc), crossing_(pc) {}
-
-  // Returns once everybody stands on the right bank; an overloaded boat starts it all again.
-  void Run();
-
- private:
-  void ShowTravessiaPage();
-  void LoadBoat();
-  void CheckCrossing();
-  void AskPrompt(std::string_view prompt);
-
-  Pc& pc_;
-  Crossing crossing_;
-  std::uint8_t key_ = '1';  // the last key of the loading turn
-};
+}  // namespace
 
 void Travessia::Run() {
   do {
@@ -123,8 +107,6 @@ void Travessia::CheckCrossing() {
   pc_.MoveTo(kMessageRow, 0);
   pc_.Spaces(80);
 }
-
-}  // namespace
 
 void RunTravessia(Pc& pc) { Travessia(pc).Run(); }
 

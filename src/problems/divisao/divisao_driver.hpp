@@ -1,0 +1,33 @@
+#pragma once
+// The Divisao driver's object: what RunDivisao plays, with read-only access to the containers for checks
+// from outside the play loop (fuzzers, tests). The menu knows only RunDivisao.
+
+#include <cstdint>
+
+#include "problems/divisao/containers.hpp"
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// The driver's locals and its inner steps; lives while RunDivisao runs.
+class Divisao : private Containers {
+ public:
+  explicit Divisao(Pc& pc) : Containers(pc) {}
+
+  // Returns only when the milk has been split in 24 pours or fewer.
+  void Run();
+
+  const Containers& State() const { return *this; }
+
+ private:
+  void ShowDivisaoPage();
+  // Expects a cleared screen; the containers themselves are drawn by the caller.
+  void StartDivisaoAttempt();
+  void ReadPour();
+  void JudgeDivisaoAttempt();
+  void ShowDivisaoSolved();
+
+  std::uint8_t last_key_ = 0;
+};
+
+}  // namespace problemas

@@ -1,0 +1,32 @@
+#pragma once
+// The Permuta driver's object: what RunPermuta plays, with read-only access to the board for checks from
+// outside the play loop (fuzzers, tests). The menu knows only RunPermuta.
+
+#include "problems/permuta/permuta_board.hpp"
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+// The driver's state lives here for as long as the problem runs.
+class PermutaDriver {
+ public:
+  explicit PermutaDriver(Pc& pc) : pc_(pc), board_(pc) {}
+
+  // Returns only when the blocks have been swapped with 9 lowerings or fewer.
+  void Run();
+
+  const PermutaBoard& Board() const { return board_; }
+
+ private:
+  void ShowPermutaPage();
+  void StartPermutaAttempt();
+  void ReadPermutaKey();
+  void JudgePermutaAttempt();
+  void ShowPermutaSolved();
+
+  Pc& pc_;
+  PermutaBoard board_;
+  char last_key_ = '0';  // the last accepted key: "0", " ", "D", "C", "O" or "P"
+};
+
+}  // namespace problemas

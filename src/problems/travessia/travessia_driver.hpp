@@ -1,0 +1,33 @@
+#pragma once
+// The Travessia driver's object: what RunTravessia plays, with read-only access to the crossing for
+// checks from outside the play loop (fuzzers, tests). The menu knows only RunTravessia.
+
+#include <cstdint>
+#include <string_view>
+
+#include "problems/travessia/crossing.hpp"
+#include "shell/pc.hpp"
+
+namespace problemas {
+
+class Travessia {
+ public:
+  explicit Travessia(Pc& pc) : pc_(pc), crossing_(pc) {}
+
+  // Returns once everybody stands on the right bank; an overloaded boat starts it all again.
+  void Run();
+
+  const Crossing& State() const { return crossing_; }
+
+ private:
+  void ShowTravessiaPage();
+  void LoadBoat();
+  void CheckCrossing();
+  void AskPrompt(std::string_view prompt);
+
+  Pc& pc_;
+  Crossing crossing_;
+  std::uint8_t key_ = '1';  // the last key of the loading turn
+};
+
+}  // namespace problemas

@@ -1,0 +1,251 @@
+// The whole game as a player finishes it: the opening questions, the title, all five problems in an order
+// of the player's own, each solved only after a failure or an abandoned attempt, the menu shrinking after
+// each, and the final screen straight after the fifth.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "headless_fixture.hpp"
+#include "shell/main_program.hpp"
+
+namespace problemas::testing {
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+
+// The key sequences that solve each problem, from its instruction page's key onwards.
+constexpr std::string_view kTravessiaCrossings = "12 1  23 31  212 ";  // five crossings
+constexpr std::string_view kCavalosSixteen = "16387267811694294338726781942943";
+constexpr std::string_view kCavalosEighteen = "1661" "16387267811694294338726781942943";
+constexpr std::string_view kDivisaoSixteen = "13233112311223123112311223123112";
+const std::vector<std::pair<int, int>> kRainhasCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
+// Permuta pairs: the floor place where the pair is grabbed and the place where it is lowered.
+const std::vector<std::pair<int, int>> kPermutaNine = {{5, 10}, {9, 5},   {3, 13},  {6, 16}, {12, 19},
+                                                       {15, 22}, {19, 25}, {23, 19}, {18, 23}};
+
+const std::vector<std::string> kAllEntries = {"  1 - Travessia2", "  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas",
+                                              "  5 - Permuta"};
+
+class WholeGameTest : public HeadlessTest {
+ protected:
+  WholeGameTest() {
+    hw.keys.before_read = [this] {
+      const auto mark = marks_.find(hw.keys.BytesRead());
+      if (mark != marks_.end()) seen_.emplace(mark->second, hw.screen);
+    };
+  }
+
+  // The screen as it stands when the next key scripted is read is kept under this name.
+  void Mark(const std::string& name) { marks_.emplace(hw.keys.Pending(), name); }
+
+  const TextScreen& Seen(const std::string& name) const {
+    static const TextScreen nothing;
+    const auto it = seen_.find(name);
+    EXPECT_NE(it, seen_.end()) << "never saw the screen at " << name;
+    return it == seen_.end() ? nothing : it->second;
+  }
+
+  static std::string RowOf(const TextScreen& screen, int screen_row) {
+    std::string text = screen.RowText(screen_row - 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+  void ExpectMenuAt(const std::string& name, const std::vector<std::string>& entries) {
+    SCOPED_TRACE(name);
+    const TextScreen& screen = Seen(name);
+    const int m = static_cast<int>(entries.size());
+    for (int row = 1; row < 20 - m; ++row) EXPECT_EQ(RowOf(screen, row), "") << row;
+    EXPECT_EQ(RowOf(screen, 20 - m), " PROBLEMAS DISPONIVEIS:");
+    EXPECT_EQ(RowOf(screen, 21 - m), "");
+    for (int k = 0; k < m; ++k) EXPECT_EQ(RowOf(screen, 22 - m + k), entries[k]);
+    EXPECT_EQ(RowOf(screen, 22), "  6 - Ratoeira");
+    EXPECT_EQ(RowOf(screen, 23), "  0 - abandonar");
+    EXPECT_EQ(RowOf(screen, 25), "QUE QUERES?");
+  }
+  // Rows as 1-based row and trimmed text.
+  void ExpectRowsAt(const std::string& name, const std::vector<std::pair<int, std::string>>& rows) {
+    SCOPED_TRACE(name);
+    const TextScreen& screen = Seen(name);
+    for (const auto& [row, text] : rows) EXPECT_EQ(RowOf(screen, row), text) << "row " << row;
+  }
+  void ExpectTextAt(const std::string& name, int column, int row, std::string_view text) {
+    EXPECT_EQ(Seen(name).RowText(row - 1).substr(column - 1, text.size()), text) << name << ", row " << row;
+  }
+
+  // Queens placed by moving the selection from square (1, 1), where every attempt starts it.
+  void ScriptQueens(std::vector<std::pair<int, int>> squares) {
+    int row = 1, column = 1;
+    for (const auto& [r, c] : squares) {
+      for (; row < r; ++row) hw.keys.Down();
+      for (; column < c; ++column) hw.keys.Right();
+      for (; column > c; --column) hw.keys.Left();
+      hw.keys.Type(" ");
+    }
+  }
+  // Permuta pairs: to the grab place, grab, lift, carry, lower, release; the cursor starts on place 2.
+  void ScriptPermuta(const std::vector<std::pair<int, int>>& moves) {
+    int cursor = 2;
+    const auto travel = [&](int place) {
+      for (; cursor < place; ++cursor) hw.keys.Right();
+      for (; cursor > place; --cursor) hw.keys.Left();
+    };
+    for (const auto& [grab, lower] : moves) {
+      travel(grab);
+      hw.keys.Type(" ").Up();
+      travel(lower);
+      hw.keys.Down().Type(" ");
+    }
+  }
+
+  std::map<std::size_t, std::string> marks_;
+  std::map<std::string, TextScreen> seen_;
+};
+
+TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst) {
+  MainProgram program(pc);  // the real title and the five real drivers
+
+  Mark("sound question");
+  hw.keys.Type("s");
+  Mark("colour question");
+  hw.keys.Type("S");
+  Mark("title");
+  hw.keys.Type(" ");
+
+  // 3: eighteen moves swap the knights but are too many; then sixteen.
+  Mark("menu 1 2 3 4 5");
+  hw.keys.Type("3");
+  Mark("cavalos page");
+  hw.keys.Type(" ").Type(kCavalosEighteen);
+  Mark("cavalos too many");
+  hw.keys.Type(" ");
+  Mark("cavalos page again");
+  hw.keys.Type(" ").Type(kCavalosSixteen);
+  Mark("cavalos solved");
+  hw.keys.Type(" ");
+
+  // 5: ESC after the first pair is down; then the nine lowerings.
+  Mark("menu 1 2 4 5");
+  hw.keys.Type("5");
+  Mark("permuta page");
+  hw.keys.Type("k");
+  ScriptPermuta({{5, 10}});
+  hw.keys.Escape();
+  Mark("permuta page again");
+  hw.keys.Type("k");
+  ScriptPermuta(kPermutaNine);
+  Mark("permuta solved");
+  hw.keys.Type("k");
+
+  // 1: the father with a son overloads the boat; then the five crossings.
+  Mark("menu 1 2 4");
+  hw.keys.Type("1");
+  Mark("travessia page");
+  hw.keys.Type(" 13 ");
+  Mark("travessia overload");
+  hw.keys.Type("x");
+  Mark("travessia page again");
+  hw.keys.Type(" ").Type(kTravessiaCrossings);
+  Mark("travessia solved");
+  hw.keys.Type(" ");
+
+  // 4: six queens dominate the board, one too many; then the five.
+  Mark("menu 2 4");
+  hw.keys.Type("4");
+  Mark("rainhas page");
+  hw.keys.Enter();
+  ScriptQueens({{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}});
+  Mark("rainhas too many");
+  hw.keys.Enter();
+  Mark("rainhas page again");
+  hw.keys.Enter();
+  ScriptQueens(kRainhasCover);
+  Mark("rainhas solved");
+  hw.keys.Enter();
+
+  // 2: one pour, then ESC at the first prompt; then the sixteen pours. The fifth problem.
+  Mark("menu 2");
+  hw.keys.Type("2");
+  Mark("divisao page");
+  hw.keys.Type(" 13").Key(kEsc);
+  Mark("divisao page again");
+  hw.keys.Type(" ").Type(kDivisaoSixteen);
+  Mark("divisao solved");
+  hw.keys.Type(" ");
+
+  Mark("final screen");
+  hw.keys.Type(" ");
+
+  const int exit_code = program.Run();
+  EXPECT_EQ(exit_code, 0);
+  EXPECT_EQ(hw.keys.Pending(), 0u);
+  EXPECT_EQ(program.SolvedMarks(), "xxxxx");
+  EXPECT_EQ(marks_.size(), seen_.size());
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
+
+  const std::int64_t virtual_ms = hw.clock.Now();
+  std::printf("whole game: %lld ms of virtual time, %llu keys\n", static_cast<long long>(virtual_ms),
+              static_cast<unsigned long long>(hw.keys.BytesRead()));
+  RecordProperty("virtual_ms", std::to_string(virtual_ms));
+  // Every problem ends in a fanfare of its own, 4346 ms each, and the title alone takes 17748 ms.
+  EXPECT_GT(virtual_ms, 5 * 4346 + 17748);
+
+  ExpectTextAt("sound question", 1, 25, "VER. 96.01           QUERES SOM?  (S/N) ");
+  ExpectTextAt("colour question", 22, 25, "QUERES COR?  (S/N) ");
+  EXPECT_TRUE(pc.SoundOn());
+  EXPECT_TRUE(pc.ColourOn());
+  ExpectTextAt("title", 13, 11, "PENSAR E' A NOSSA PROFISSAO");
+  ExpectTextAt("title", 13, 13, "DEIXE-NOS PENSAR POR VOCE");
+
+  ExpectMenuAt("menu 1 2 3 4 5", kAllEntries);
+  ExpectMenuAt("menu 1 2 4 5", {kAllEntries[0], kAllEntries[1], kAllEntries[3], kAllEntries[4]});
+  ExpectMenuAt("menu 1 2 4", {kAllEntries[0], kAllEntries[1], kAllEntries[3]});
+  ExpectMenuAt("menu 2 4", {kAllEntries[1], kAllEntries[3]});
+  ExpectMenuAt("menu 2", {kAllEntries[1]});
+
+  for (const char* page : {"cavalos page", "cavalos page again"}) {
+    ExpectRowsAt(page, {{17, "     > CAVALOS"}, {22, "     > Swap the horses."}, {25, "PRIME UMA TECLA"}});
+  }
+  ExpectRowsAt("cavalos too many", {{19, "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######"},
+                                    {20, "                  tenta novamente"}});
+  ExpectRowsAt("cavalos solved", {{19, "              #######*****===-- PARABENS! --===*****#######"}});
+
+  for (const char* page : {"permuta page", "permuta page again"}) {
+    ExpectRowsAt(page, {{10, "     > PERMUTA"}, {19, "     > Swap the blocks:"}, {25, "PRIME UMA TECLA"}});
+  }
+  ExpectTextAt("permuta solved", 15, 21, "###**=- CONSEGUISTE! PARABENS! -=**###");
+
+  for (const char* page : {"travessia page", "travessia page again"}) {
+    ExpectRowsAt(page, {{16, ">TRAVESSIA"}, {19, ">TENS UM PAI E DOIS FILHOS."}, {25, "PRIME UMA TECLA"}});
+  }
+  ExpectRowsAt("travessia overload", {{10, "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA"}});
+  ExpectRowsAt("travessia solved", {{10, "PARABENS!!        PRIME UMA TECLA"}});
+
+  for (const char* page : {"rainhas page", "rainhas page again"}) {
+    ExpectRowsAt(page, {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."},
+                        {25, "PRIME UMA TECLA"}});
+  }
+  ExpectTextAt("rainhas too many", 1, 1, "6 RAINHAS ");
+  ExpectTextAt("rainhas too many", 20, 22, "###**=-- DEMASIADAS RAINHAS --=**###");
+  ExpectTextAt("rainhas solved", 1, 1, "5 RAINHAS ");
+  ExpectTextAt("rainhas solved", 20, 22, "###**=- CONSEGUISTE! PARABENS! -=**###");
+
+  for (const char* page : {"divisao page", "divisao page again"}) {
+    ExpectRowsAt(page, {{16, "     > DIVISAO"}, {19, "     > Divide o leite em duas partes iguais."},
+                        {25, "PRIME UMA TECLA"}});
+  }
+  ExpectTextAt("divisao solved", 1, 2, "movimento  actual : 16 ");
+  ExpectRowsAt("divisao solved", {{22, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######"}});
+
+  ExpectRowsAt("final screen", {{3, "     " + std::string(kCreditLine)},
+                                {9, "     Parabens!!"},
+                                {10, "     Conseguiste resolver todos os problemas."},
+                                {20, "     Ja' esta' disponivel o KORVANE3."}});
+}
+
+}  // namespace
+}  // namespace problemas::testing
