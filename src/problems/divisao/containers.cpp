@@ -10,11 +10,6 @@ constexpr std::uint8_t kWall = 179;  // "│"
 constexpr std::uint8_t kMilk = '#';
 constexpr int kMilkWidth = Containers::kUnitWidth - 2;
 
-constexpr int kBlue = 1;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kBlack = 0;
-
 }  // namespace
 
 int Containers::LeftWallColumn(int k) {
@@ -39,19 +34,19 @@ void Containers::DrawContainer(int k) {
     MoveToCell(LeftWallColumn(k), kBottomRow - unit);
     if (ContainerLevel[k] >= unit) {
       // The left wall stays on the background in force; only the milk and the right wall set their own.
-      pc_.SetColour(kBlue);
+      pc_.SetColour(colour::kBlue);
       pc_.WriteGlyph(kWall);
-      pc_.SetColour(kDarkGrey);
-      pc_.SetBackground(kLightGrey);
+      pc_.SetColour(colour::kDarkGrey);
+      pc_.SetBackground(colour::kLightGrey);
       for (int i = 0; i < kMilkWidth; ++i) pc_.WriteGlyph(kMilk);
-      pc_.SetColour(kBlue);
-      pc_.SetBackground(kBlack);
+      pc_.SetColour(colour::kBlue);
+      pc_.SetBackground(colour::kBlack);
       pc_.WriteGlyph(kWall);
     } else {
-      pc_.SetColour(kBlue);
+      pc_.SetColour(colour::kBlue);
       for (std::uint8_t glyph : EmptyUnitRow) pc_.WriteGlyph(glyph);
     }
-    pc_.SetColour(kLightGrey);
+    pc_.SetColour(colour::kLightGrey);
   }
 }
 

@@ -8,11 +8,6 @@ namespace problemas {
 
 namespace {
 
-constexpr int kGreen = 2;
-constexpr int kBlue = 1;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
-
 }  // namespace
 
 void Divisao::Run() {
@@ -33,19 +28,19 @@ void Divisao::Run() {
 }
 
 void Divisao::ShowDivisaoPage() {
-  pc_.SetBackground(kBlack);
+  pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
   MoveToCell(1, 24);
-  pc_.SetColour(kGreen);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeLine("     > DIVISAO #");
   pc_.NewLines(2);
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > Divide o leite em duas partes iguais. #");
   pc_.NewLines(2);
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > Split the milk in two equal parts. #");
   pc_.NewLines(2);
-  pc_.SetColour(kGreen);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeText("PRIME UMA TECLA #");
   pc_.WaitKey();
 }
@@ -53,26 +48,26 @@ void Divisao::ShowDivisaoPage() {
 void Divisao::StartDivisaoAttempt() {
   DivisaoRetry = false;
   FillContainers();
-  pc_.SetColour(kBlue);
+  pc_.SetColour(colour::kBlue);
   for (int k = 1; k <= 3; ++k) {
     MoveToCell(LeftWallColumn(k), kBottomRow);
     pc_.WriteGlyph(192);  // "└"
     for (int i = 0; i < kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
     pc_.WriteGlyph(217);  // "┘"
   }
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
   PourCount = 0;
   MoveToCell(1, 1);
   pc_.Write("movimentos minimos: ");
   pc_.WriteNumber(kLeastPours);
   WriteCounter();
-  pc_.SetColour(kGreen);
-  pc_.SetBackground(kBlue);
+  pc_.SetColour(colour::kGreen);
+  pc_.SetBackground(colour::kBlue);
   MoveToCell(1, 24);
   pc_.Spaces(80);
   MoveToCell(1, 24);
   pc_.Write("   1,2,3 - MOVER    ESC - ABORTAR");
-  pc_.SetBackground(kBlack);
+  pc_.SetBackground(colour::kBlack);
 }
 
 // Only the first prompt can abandon the attempt; at the second a container must be named, and naming

@@ -7,11 +7,6 @@ namespace problemas {
 
 namespace {
 
-constexpr int kRed = 4;
-constexpr int kBlue = 1;
-constexpr int kGreen = 2;
-constexpr int kLightGrey = 7;
-
 // The four diagonal rays, in the order in which a placement walks them.
 constexpr std::array<std::array<int, 2>, 4> kDiagonals = {{{+1, +1}, {-1, +1}, {-1, -1}, {+1, -1}}};
 
@@ -43,16 +38,16 @@ void QueenBoard::DrawQueenSquare(int row, int column) {
   int colour = -1;  // a free even square keeps the colour in force: only its black background shows
   switch (At(squares_, row, column)) {
     case kQueenSquare:
-      colour = kRed;
+      colour = colour::kRed;
       top = "┌──┐"_cp437;
       bottom = "└──┘"_cp437;
       break;
     case kAttackedSquare:
-      colour = kBlue;
+      colour = colour::kBlue;
       top = bottom = even ? "▒▒▒▒"_cp437 : "▓▓▓▓"_cp437;
       break;
     default:
-      if (!even) colour = kGreen;
+      if (!even) colour = colour::kGreen;
       top = bottom = even ? "    " : "::::";
       break;
   }
@@ -61,7 +56,7 @@ void QueenBoard::DrawQueenSquare(int row, int column) {
   pc_.Write(top);
   pc_.MoveTo(2 * row - 1, 4 * column + 15);
   pc_.Write(bottom);
-  if (colour >= 0) pc_.SetColour(kLightGrey);
+  if (colour >= 0) pc_.SetColour(colour::kLightGrey);
 }
 
 void QueenBoard::Attack(int row, int column, bool draw) {

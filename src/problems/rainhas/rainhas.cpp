@@ -9,11 +9,6 @@ namespace problemas {
 
 namespace {
 
-constexpr int kGreen = 2;
-constexpr int kLightGrey = 7;
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-
 // The least number of queens that dominates the board; the player is never told it.
 constexpr int kQueensNeeded = 5;
 
@@ -47,39 +42,39 @@ void Rainhas::Run() {
 }
 
 void Rainhas::ShowRainhasPage() {
-  pc_.SetBackground(kBlack);
+  pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
-  pc_.SetColour(kGreen);
+  pc_.SetColour(colour::kGreen);
   pc_.MoveTo(23, 0);
   pc_.TypeLine("     > RAINHAS #");
   pc_.NewLines(2);
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > O ataque das rainhas. #");
   pc_.TypeLine("       Domina o tabuleiro com o minimo numero de rainhas. #");
   pc_.NewLines(2);
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > The attack of the killer queens. #");
   pc_.TypeLine("       The queens must attack all the board. #");
   pc_.NewLines(2);
-  pc_.SetColour(kGreen);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeText("PRIME UMA TECLA #");
   pc_.WaitKey();
-  pc_.SetColour(kLightGrey);
+  pc_.SetColour(colour::kLightGrey);
 }
 
 void Rainhas::StartRainhasAttempt() {
   rainhas_retry_ = false;
   queen_board_.Clear();
   pc_.ClearScreen();
-  pc_.SetColour(kGreen);
-  pc_.SetBackground(kBlue);
+  pc_.SetColour(colour::kGreen);
+  pc_.SetBackground(colour::kBlue);
   pc_.MoveTo(23, 0);
   pc_.Spaces(80);
   pc_.MoveTo(23, 0);
   pc_.Spaces(3);
   pc_.Write("◄,►,▲,▼"_cp437);
   pc_.Write(" - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR");
-  pc_.SetBackground(kBlack);
+  pc_.SetBackground(colour::kBlack);
   for (int row = 1; row <= QueenBoard::kSize; ++row) {
     for (int column = 1; column <= QueenBoard::kSize; ++column) queen_board_.DrawQueenSquare(row, column);
   }
