@@ -3,72 +3,38 @@
 // under tmux at 80 x 25. Prints the measured over nominal duration, the CPU time over wall time and the
 // bytes written to the terminal per frame.
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "platform/audio/open_speaker.hpp"
-#include "platform/audio/silent_speaker.hpp"
+#include "bench_support.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 #include "shell/pc.hpp"
-#ifdef PROBLEMAS_HAVE_SDL2
-#include "platform/audio/sdl_speaker.hpp"
-#endif
 
 namespace {
 
 constexpr int kWaits = 1417;
 constexpr int kWaitMs = 3;
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Bytes this thread has written: the terminal output, since the audio thread does the disk writing.
-long long ThreadBytesWritten() {
-  std::ifstream io("/proc/thread-self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value) {
-    if (key == "wchar:") return value;
-  }
-  return -1;
-}
+using problemas::bench::CpuSeconds;
+using problemas::bench::ThreadBytesWritten;
 
 int Inside(const std::string& result_path) {
   using Steady = std::chrono::steady_clock;
   problemas::RealClock clock;
-  std::string late_note = "no sound device";
-  std::unique_ptr<problemas::Speaker> speaker;
-#ifdef PROBLEMAS_HAVE_SDL2
-  std::string error;
-  auto sdl = problemas::SdlSpeaker::Open(clock, error);
-  problemas::SdlSpeaker* sdl_device = sdl.get();
-  if (sdl) speaker = std::move(sdl);
-#endif
-  if (!speaker) speaker = std::make_unique<problemas::SilentSpeaker>();
+  problemas::bench::BenchSpeaker speaker(clock);
   std::string error_text;
   auto terminal = problemas::Terminal::Open(error_text);
   if (!terminal) {
-    std::ofstream(result_path) << "error: " << error_text << "\n";
+    problemas::bench::ResultFile(result_path).Out() << "error: " << error_text << "\n";
     return 1;
   }
   clock.SetSleeper(terminal.get());
   problemas::TextScreen screen;
-  problemas::Pc pc({screen, *terminal, clock, *speaker, *terminal});
+  problemas::Pc pc({screen, *terminal, clock, speaker.Get(), *terminal});
   for (int row = 0; row < 24; ++row) {
     pc.MoveTo(row, 0);
     pc.Write("The quick brown fox jumps over the lazy dog, and the dog does not mind it at all.");
@@ -87,17 +53,13 @@ int Inside(const std::string& result_path) {
   const long long bytes_after = ThreadBytesWritten();
   pc.SpeakerOff();
   pc.Delay(100);
-#ifdef PROBLEMAS_HAVE_SDL2
-  if (sdl_device != nullptr) {
-    late_note = std::to_string(sdl_device->LateEvents()) + " late, " + std::to_string(sdl_device->DroppedEvents()) +
-                " dropped speaker events";
-  }
-#endif
+  const std::string late_note = speaker.Note();
   terminal->Close();
 
   const double wall = std::chrono::duration<double>(wall_after - wall_before).count();
   const double nominal = kWaits * kWaitMs / 1000.0;
-  std::ofstream result(result_path);
+  problemas::bench::ResultFile result_file(result_path);
+  std::ostream& result = result_file.Out();
   result << "waits: " << kWaits << " x " << kWaitMs << " ms, one cell and one tone change each\n";
   result << "measured / nominal duration: " << wall << " s / " << nominal << " s = " << wall / nominal << "\n";
   result << "CPU time: " << (cpu_after - cpu_before) << " s = " << 100.0 * (cpu_after - cpu_before) / wall
@@ -108,42 +70,16 @@ int Inside(const std::string& result_path) {
   return 0;
 }
 
-int Outside(const char* self) {
-  if (std::system("command -v tmux >/dev/null") != 0) {
-    std::cerr << "terminal_bench needs tmux\n";
-    return 1;
-  }
-  const std::string tag = std::to_string(getpid());
-  const std::string result = "/tmp/problemas-bench-" + tag + ".txt";
-  const std::string audio = "/tmp/problemas-bench-" + tag + ".raw";
-  const std::string tmux = "tmux -L problemas-bench-" + tag + " -f /dev/null";
-  std::remove(result.c_str());
-  const std::string command = tmux + " new-session -d -s bench -x 80 -y 25 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" +
-                              "tmux-256color SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " " + self +
-                              " --inside " + result + " 2>/dev/null\"";
-  if (std::system(command.c_str()) != 0) return 1;
-  int status = 1;
-  for (int tenth = 0; tenth < 600; ++tenth) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream in(result);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("speaker:") != std::string::npos || text.str().find("error:") != std::string::npos) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      std::cout << text.str();
-      status = text.str().find("error:") == std::string::npos ? 0 : 1;
-      break;
-    }
-  }
-  std::system((tmux + " kill-server 2>/dev/null").c_str());
-  std::remove(result.c_str());
-  std::remove(audio.c_str());
-  return status;
+int Outside() {
+  std::string figures;
+  const bool ok = problemas::bench::RunInsideTmux(60, figures);
+  (ok ? std::cout : std::cerr) << figures;
+  return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--inside") return Inside(argv[2]);
-  return Outside(argv[0]);
+  return Outside();
 }

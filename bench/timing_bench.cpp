@@ -2,13 +2,12 @@
 // clock, with a silent speaker and no display. Prints measured and nominal durations, their ratio and the
 // CPU time spent.
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string_view>
 
+#include "bench_support.hpp"
 #include "platform/audio/silent_speaker.hpp"
 #include "platform/headless/headless_pc.hpp"
 #include "platform/real_clock.hpp"
@@ -18,12 +17,7 @@ namespace {
 
 using problemas::Pc;
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using problemas::bench::CpuSeconds;
 
 bool Measure(const char* name, double nominal_ms, const std::function<void(Pc&)>& body) {
   problemas::TextScreen screen;

@@ -1,0 +1,174 @@
+#pragma once
+// What the benchmarks measure with: CPU time, the bytes the terminal is sent, the real speaker with its
+// count of late events, and a run of the program itself on the real terminal inside tmux at 80 x 25.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/audio/silent_speaker.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/speaker.hpp"
+#ifdef PROBLEMAS_HAVE_SDL2
+#include "platform/audio/sdl_speaker.hpp"
+#endif
+
+namespace problemas::bench {
+
+inline double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// User and system time of the whole process, the audio thread included.
+inline double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// User and system time of the calling thread only: the program's own work without the audio thread's.
+inline double ThreadCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
+// Bytes the calling thread has written. On the program's thread that is the terminal output alone: the
+// sound library's disk driver writes from its own audio thread, and standard error goes to /dev/null.
+inline long long ThreadBytesWritten() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "wchar:") return value;
+  }
+  return -1;
+}
+
+// The real speaker: the sound card (the disk driver under the benchmarks) when the build has it and it
+// opens, silence otherwise.
+class BenchSpeaker {
+ public:
+  explicit BenchSpeaker(const RealClock& clock) {
+#ifdef PROBLEMAS_HAVE_SDL2
+    std::string error;
+    auto sdl = SdlSpeaker::Open(clock, error);
+    sdl_ = sdl.get();
+    if (sdl) speaker_ = std::move(sdl);
+#else
+    (void)clock;
+#endif
+    if (!speaker_) speaker_ = std::make_unique<SilentSpeaker>();
+  }
+
+  Speaker& Get() { return *speaker_; }
+  bool HasSound() const { return sdl_ != nullptr; }
+  long long LateEvents() const {
+#ifdef PROBLEMAS_HAVE_SDL2
+    if (sdl_ != nullptr) return static_cast<long long>(sdl_->LateEvents());
+#endif
+    return -1;
+  }
+  long long DroppedEvents() const {
+#ifdef PROBLEMAS_HAVE_SDL2
+    if (sdl_ != nullptr) return static_cast<long long>(sdl_->DroppedEvents());
+#endif
+    return -1;
+  }
+  // "n late, m dropped speaker events", or why there are none to count.
+  std::string Note() const {
+    if (sdl_ == nullptr) return "no sound device";
+    return std::to_string(LateEvents()) + " late, " + std::to_string(DroppedEvents()) + " dropped speaker events";
+  }
+
+ private:
+#ifdef PROBLEMAS_HAVE_SDL2
+  SdlSpeaker* sdl_ = nullptr;
+#else
+  void* sdl_ = nullptr;
+#endif
+  std::unique_ptr<Speaker> speaker_;
+};
+
+// The part of a benchmark that runs inside tmux writes its figures through this: they appear at the path
+// all at once, when the file is closed, so the waiting side never reads half of them.
+class ResultFile {
+ public:
+  explicit ResultFile(std::string path) : path_(std::move(path)), part_(path_ + ".part"), out_(part_) {}
+  ~ResultFile() {
+    out_.close();
+    std::rename(part_.c_str(), path_.c_str());
+  }
+  ResultFile(const ResultFile&) = delete;
+  ResultFile& operator=(const ResultFile&) = delete;
+  std::ostream& Out() { return out_; }
+
+ private:
+  std::string path_;
+  std::string part_;
+  std::ofstream out_;
+};
+
+// Runs this same program as `<program> --inside <result file>` on a tmux terminal of 80 x 25 with a UTF-8 locale, the speaker on the
+// sound library's disk driver, and gives back what it wrote to the result file. False, with the reason in
+// the text, when there is no tmux, the run ends without figures or takes longer than timeout_s.
+inline bool RunInsideTmux(int timeout_s, std::string& figures) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  if (std::system("command -v tmux >/dev/null") != 0) {
+    figures = "error: this benchmark needs tmux\n";
+    return false;
+  }
+  const std::string tag = std::to_string(getpid());
+  const std::string result = "/tmp/problemas-bench-" + tag + ".txt";
+  const std::string audio = "/tmp/problemas-bench-" + tag + ".raw";
+  const std::string tmux = "tmux -L problemas-bench-" + tag + " -f /dev/null";
+  std::remove(result.c_str());
+  const std::string command = tmux + " new-session -d -s bench -x 80 -y 25 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" +
+                              "tmux-256color SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " " + self +
+                              " --inside " + result + " 2>/dev/null\"";
+  if (std::system(command.c_str()) != 0) {
+    figures = "error: tmux did not start\n";
+    return false;
+  }
+  const auto session_alive = [&] { return std::system((tmux + " has-session -t bench 2>/dev/null").c_str()) == 0; };
+  bool done = false;
+  figures = "error: no figures within " + std::to_string(timeout_s) + " s\n";
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  for (int tenth = 1; std::chrono::steady_clock::now() < give_up; ++tenth) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(result);
+    if (in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      figures = text.str();
+      done = figures.find("error:") == std::string::npos;
+      // Let the program end on its own, its terminal restored, before the server goes.
+      for (int wait = 0; wait < 20 && session_alive(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      break;
+    }
+    // The session ends with the program; without a result file by then, it ended without figures. Asked
+    // once a second only, so that the asking costs the measured program next to nothing.
+    if (tenth % 10 == 0 && !session_alive() && !std::ifstream(result)) {
+      figures = "error: the benchmark ended without figures\n";
+      break;
+    }
+  }
+  std::system((tmux + " kill-server 2>/dev/null").c_str());
+  std::remove(result.c_str());
+  std::remove((result + ".part").c_str());
+  std::remove(audio.c_str());
+  return done;
+}
+
+}  // namespace problemas::bench
