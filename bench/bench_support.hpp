@@ -118,9 +118,10 @@ class ResultFile {
   std::ofstream out_;
 };
 
-// Runs this same program as `<program> --inside <result file>` on a tmux terminal of 80 x 25 with a UTF-8 locale, the speaker on the
-// sound library's disk driver, and gives back what it wrote to the result file. False, with the reason in
-// the text, when there is no tmux, the run ends without figures or takes longer than timeout_s.
+// Runs this same program as `<program> --inside <result file>` on a tmux terminal of 80 x 25 with a UTF-8
+// locale and the speaker on the sound library's disk driver, and gives back what it wrote to the result
+// file. False, with the reason in the text, when there is no tmux, or the run ends without figures or takes
+// longer than timeout_s.
 inline bool RunInsideTmux(int timeout_s, std::string& figures) {
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   if (std::system("command -v tmux >/dev/null") != 0) {
