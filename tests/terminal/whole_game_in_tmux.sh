@@ -6,7 +6,8 @@
 #
 # Keys go in with send-keys; before each key the script waits for the screen that asks for it (a prompt,
 # a counter, a cursor position), polling the pane, so a slow machine only makes the run slower. Set
-# PROBLEMAS_SCREENS to a directory to keep every awaited screen there, as text and with its colours.
+# PROBLEMAS_SCREENS to a directory to keep every awaited screen there, as text and with its colours,
+# and what the speaker rendered.
 set -u
 export LC_ALL=C.UTF-8  # the pane's rows are sliced by character, not by byte
 game=$(realpath "$1")
@@ -46,7 +47,8 @@ wait_until() {
     if eval "$condition"; then
       step=$((step + 1))
       if [[ -n "$screens_dir" ]]; then
-        local name="$screens_dir/$(printf '%03d' "$step")-${what// /_}"
+        local name
+        name="$screens_dir/$(printf '%03d' "$step")-${what// /_}"
         show_screen >"$name.txt"
         echo "$EPOCHREALTIME $what" >>"$screens_dir/times"
         tmux_ capture-pane -p -e -t game >"$name.ansi"
@@ -62,6 +64,22 @@ wait_until() {
     cat "$work/stderr"
   exit 1
 }
+# For screens checked row by row: once the awaited screen is there, the capture must also stay the same
+# for a moment, so that a frame still arriving in the pane is not taken for the game's screen.
+wait_settled() {
+  wait_until "$1" "$2"
+  local before deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    before=$(printf '%s\n' "${screen_rows[@]}")
+    sleep 0.2
+    capture
+    [[ "$(printf '%s\n' "${screen_rows[@]}")" == "$before" ]] && return 0
+    eval "$2" || wait_until "$1" "$2"
+  done
+  echo "FAIL: $1 never stood still; the screen:"
+  show_screen
+  exit 1
+}
 keys() { tmux_ send-keys -t game "$@"; }
 
 # Every row of the menu, with these entries still shown; the heading in green.
@@ -74,11 +92,11 @@ check_menu() {
   expected[22]="  6 - Ratoeira"
   expected[23]="  0 - abandonar"
   expected[25]="QUE QUERES? "
-  wait_until "menu of $m" "is 25 'QUE QUERES? ' && is $((20 - m)) ' PROBLEMAS DISPONIVEIS:'"
+  # The cursor is placed last in a frame: behind the prompt, the whole menu is there.
+  wait_settled "menu of $m" "is 25 'QUE QUERES? ' && is $((20 - m)) ' PROBLEMAS DISPONIVEIS:' && cursor_at 13 25"
   for ((n = 1; n <= 25; ++n)); do
     is "$n" "${expected[n]}" || fail "menu of $m: row $n is '${screen_rows[n - 1]}'"
   done
-  cursor_at 13 25 || fail "menu of $m: the cursor is not behind the prompt"
   tmux_ capture-pane -p -e -t game | grep -qF $'\e[32m PROBLEMAS DISPONIVEIS:' ||
     fail "menu of $m: the heading is not green"
 }
@@ -143,7 +161,8 @@ boat() { printf ' \\__%s_%s_%s__/ ' "$1" "$2" "$3"; }
 readonly unload_prompt="QUE TIRO DO BARCO ?   " load_prompt="QUE PONHO NO BARCO ?  "
 travessia_page() {
   wait_until "travessia page" \
-    "is 16 '>TRAVESSIA' && is 19 '>TENS UM PAI E DOIS FILHOS.' && is 23 ' CROSS THE RIVER...' && is 25 'PRIME UMA TECLA '"
+    "is 16 '>TRAVESSIA' && is 19 '>TENS UM PAI E DOIS FILHOS.' && is 23 ' CROSS THE RIVER...' &&
+     is 25 'PRIME UMA TECLA '"
 }
 travessia_turn() {  # the keys of a turn, then the boat and the prompt that the next turn starts with
   local turn_keys=$1 column=$2 picture=$3 prompt=$4 what=$5
@@ -174,7 +193,7 @@ rainhas_page() {
     "is 14 '     > RAINHAS' && is 21 '     > The attack of the killer queens.' && is 25 'PRIME UMA TECLA '"
 }
 rainhas_board() {
-  wait_until "rainhas board" "at 24 1 '   ' && cursor_at 22 2 && [[ \${screen_rows[23]} == *'SPACE - INSERIR/RETIRAR'* ]]"
+  wait_until "rainhas board" "cursor_at 22 2 && [[ \${screen_rows[23]} == *'SPACE - INSERIR/RETIRAR'* ]]"
   queen_row=1
   queen_column=1
 }
@@ -198,11 +217,14 @@ divisao_page() {
 
 # === The run.
 # The wrapper records the settings before and after and the exit code; it outlives the game so that the
-# pane can still be read.
+# pane can still be read. The sound library's disk driver stands in for a sound card and keeps what the
+# speaker rendered: the opening page clicks while the sound is still on, and from the answer "n" on the
+# speaker must stay silent.
 cat >"$work/run.sh" <<SCRIPT
 stty -g >"$work/stty.before"
 echo "BEFORE THE GAME"
-"$game" 2>"$work/stderr"
+date +%s.%N >"$work/started"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw" "$game" 2>"$work/stderr"
 echo \$? >"$work/rc"
 stty -g >"$work/stty.after"
 echo "AFTER THE GAME"
@@ -213,12 +235,13 @@ tmux_ new-session -d -s game -x 80 -y 25 \
 
 wait_until "sound question" "at 25 1 'VER. 96.01           QUERES SOM?  (S/N) '"
 keys n
+sound_answered=$EPOCHREALTIME
 wait_until "colour question" "at 25 1 '                     QUERES COR?  (S/N) '"
 keys s
 
 # The title takes about 18 s and reads no key before its finished screen.
 readonly notice_line="            Programa desenvolvido pela TelBrix Corporation em 1996"
-wait_until "title" "is 13 '            DEIXE-NOS PENSAR POR VOCE' && is 23 '$notice_line' && cursor_at 67 23"
+wait_settled "title" "is 13 '            DEIXE-NOS PENSAR POR VOCE' && is 23 '$notice_line' && cursor_at 67 23"
 is 11 "            PENSAR E' A NOSSA PROFISSAO" || fail "title: row 11 is '${screen_rows[10]}'"
 tmux_ capture-pane -p -e -t game | grep -qF $'\e[91mDEIXE-NOS PENSAR POR VOCE' || fail "title: slogan not light red"
 keys Space
@@ -316,7 +339,7 @@ final_rows=(
   [13]="     Se souberes de problemas bons para estes programas escreve para:"
   [15]="     TelBrix Corporation" [16]="     Apartado 1996" [17]="     4000 Porto" [18]="     Portugal"
   [20]="     Ja' esta' disponivel o KORVANE3.")
-wait_until "final screen" "is 3 '${final_rows[3]}' && is 20 \"${final_rows[20]}\""
+wait_settled "final screen" "is 3 '${final_rows[3]}' && is 20 \"${final_rows[20]}\""
 for ((n = 1; n <= 25; ++n)); do
   is "$n" "${final_rows[n]:-}" || fail "final screen: row $n is '${screen_rows[n - 1]}'"
 done
@@ -332,9 +355,27 @@ until [[ -s "$work/rc" && -s "$work/stty.after" ]]; do
 done
 [[ "$(cat "$work/rc")" == 0 ]] || fail "exit code $(cat "$work/rc")"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings changed"
-wait_until "the shell's screen" "[[ \${screen_rows[*]} == *'AFTER THE GAME'* && \${screen_rows[*]} == *'BEFORE THE GAME'* ]]"
+wait_until "the shell's screen" \
+  "[[ \${screen_rows[*]} == *'AFTER THE GAME'* && \${screen_rows[*]} == *'BEFORE THE GAME'* ]]"
 [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "still on the alternate screen"
 [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "cursor hidden"
+# The speaker: 32-bit float samples, 48000 a second, from about the game's start. Sound before the answer,
+# at the latest a second after it (the answer's own click, the audio latency), then only zeros: the title
+# alone would have sounded for 18 s.
+if [[ -e "$work/speaker.raw" ]]; then
+  [[ -n "$screens_dir" ]] && cp "$work/speaker.raw" "$screens_dir/"
+  silent_from=$(awk "BEGIN { printf \"%d\", ($sound_answered - $(cat "$work/started") + 1) * 48000 }")
+  samples=$(($(stat -c %s "$work/speaker.raw") / 4))
+  nonzero_bytes() { tr -d '\000' | head -c 1 | wc -c; }
+  (($(head -c $((4 * silent_from)) "$work/speaker.raw" | nonzero_bytes) == 1)) ||
+    fail "no sound from the opening page while the sound was on"
+  (($(tail -c +$((4 * silent_from + 1)) "$work/speaker.raw" | nonzero_bytes) == 0)) ||
+    fail "sound off, yet the speaker sounded after $((silent_from / 48000)) s"
+  ((samples - silent_from >= 60 * 48000)) || fail "the speaker rendered only $((samples / 48000)) s"
+  echo "the speaker rendered $((samples / 48000)) s, checked for silence from $((silent_from / 48000)) s on"
+else
+  echo "no speaker output to check (a build without SDL2 audio)"
+fi
 if [[ -s "$work/stderr" ]]; then
   echo "the game's standard error:"
   cat "$work/stderr"
