@@ -4,53 +4,10 @@
 # terminal's settings as they were and the main screen back.
 set -u
 game=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is needed for this test (apt-get install tmux)"; exit 1; }
-
-work=$(mktemp -d)
-run=0
-# A server of its own for each run: a server still shutting down never meets the next one.
-tmux_() { tmux -L "problemas-test-$$-$run" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-terminal_type=tmux-256color
-infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
+source "$(dirname "$0")/tmux_game.sh"
 
 # Row n (1-based) of the pane, all 80 columns.
 row() { tmux_ capture-pane -p -N -t game | sed -n "${1}p"; }
-padded() { printf '%-80s' "$1"; }
-# Waits up to $2 seconds for the text $1 somewhere on the screen.
-wait_for() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    tmux_ capture-pane -p -t game | grep -qF -- "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-start_game() {
-  # The wrapper records the settings before and after, the exit code and the game's process id; it
-  # survives the game so that the pane can still be read.
-  cat >"$work/run.sh" <<SCRIPT
-trap '' INT
-stty -g >"$work/stty.before"
-echo "BEFORE THE GAME"
-bash -c 'trap - INT; echo \$\$ >"$work/pid"; exec "$game" 2>"$work/stderr"'
-echo \$? >"$work/rc"
-stty -g >"$work/stty.after"
-echo "AFTER THE GAME"
-sleep 600
-SCRIPT
-  rm -f "$work/rc" "$work/pid" "$work/stty.after"
-  tmux_ kill-server 2>/dev/null
-  run=$((run + 1))
-  tmux_ new-session -d -s game -x 80 -y 25 \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type bash $work/run.sh"
-}
-
 # Answers the opening questions and waits for the menu, pressing a key while the title waits for one.
 reach_menu() {
   wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
@@ -69,24 +26,6 @@ reach_menu() {
   done
   fail "the menu did not come"
   return 1
-}
-
-wait_for_exit() {
-  local deadline=$((SECONDS + 20))
-  while ((SECONDS < deadline)); do
-    [[ -s "$work/rc" ]] && [[ -s "$work/stty.after" ]] && return 0
-    sleep 0.1
-  done
-  fail "the game did not end"
-  return 1
-}
-
-check_restored() {
-  cmp -s "$work/stty.before" "$work/stty.after" || fail "$1: terminal settings changed"
-  [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: still on the alternate screen"
-  [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
-  wait_for "AFTER THE GAME" 5 || fail "$1: the shell's screen did not come back"
-  tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" || fail "$1: the main screen was lost"
 }
 
 # --- Run 1: the menu, entry 6, entry 0.
@@ -130,8 +69,4 @@ if reach_menu; then
   fi
 fi
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "terminal checks passed"
+finish "terminal checks passed"

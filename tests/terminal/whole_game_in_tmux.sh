@@ -11,25 +11,14 @@
 set -u
 export LC_ALL=C.UTF-8  # the pane's rows are sliced by character, not by byte
 game=$(realpath "$1")
-command -v tmux >/dev/null || { echo "tmux is needed for this test (apt-get install tmux)"; exit 1; }
 screens_dir=${PROBLEMAS_SCREENS:-}
 [[ -n "$screens_dir" ]] && mkdir -p "$screens_dir"
-
-work=$(mktemp -d)
-tmux_() { tmux -L "problemas-whole-$$" -f /dev/null "$@"; }
-cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/tmux_game.sh"
 started=$SECONDS
-
-terminal_type=tmux-256color
-infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
 
 # --- The pane.
 declare -a screen_rows  # the last capture, row n at index n - 1, each 80 columns
 capture() { mapfile -t screen_rows < <(tmux_ capture-pane -p -N -t game); }
-padded() { printf '%-80s' "$1"; }
 # Predicates on the last capture: row n is exactly the text; the text stands at column c of row n.
 is() { [[ "${screen_rows[$1 - 1]:-}" == "$(padded "$2")" ]]; }
 at() { [[ "${screen_rows[$1 - 1]:-}" == "${screen_rows[$1 - 1]:0:$2 - 1}$3"* ]]; }
@@ -216,22 +205,9 @@ divisao_page() {
 }
 
 # === The run.
-# The wrapper records the settings before and after and the exit code; it outlives the game so that the
-# pane can still be read. The sound library's disk driver stands in for a sound card and keeps what the
-# speaker rendered: the opening page clicks while the sound is still on, and from the answer "n" on the
-# speaker must stay silent.
-cat >"$work/run.sh" <<SCRIPT
-stty -g >"$work/stty.before"
-echo "BEFORE THE GAME"
-date +%s.%N >"$work/started"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw" "$game" 2>"$work/stderr"
-echo \$? >"$work/rc"
-stty -g >"$work/stty.after"
-echo "AFTER THE GAME"
-sleep 600
-SCRIPT
-tmux_ new-session -d -s game -x 80 -y 25 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type bash $work/run.sh"
+# The sound library's disk driver stands in for a sound card and keeps what the speaker rendered: the
+# opening page clicks while the sound is still on, and from the answer "n" on the speaker must stay silent.
+start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/speaker.raw"
 
 wait_until "sound question" "at 25 1 'VER. 96.01           QUERES SOM?  (S/N) '"
 keys n
@@ -348,17 +324,9 @@ tmux_ capture-pane -p -e -t game | grep -qF $'     \e[94m(C) 1996 TelBrix Corpor
 keys Space
 
 # The end: exit code 0, the terminal as it was.
-deadline=$((SECONDS + 20))
-until [[ -s "$work/rc" && -s "$work/stty.after" ]]; do
-  ((SECONDS < deadline)) || { echo "FAIL: the game did not end after the final screen"; exit 1; }
-  sleep 0.1
-done
+wait_for_exit || { echo "FAIL: the game did not end after the final screen"; exit 1; }
 [[ "$(cat "$work/rc")" == 0 ]] || fail "exit code $(cat "$work/rc")"
-cmp -s "$work/stty.before" "$work/stty.after" || fail "terminal settings changed"
-wait_until "the shell's screen" \
-  "[[ \${screen_rows[*]} == *'AFTER THE GAME'* && \${screen_rows[*]} == *'BEFORE THE GAME'* ]]"
-[[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "still on the alternate screen"
-[[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "cursor hidden"
+check_restored "the end"
 # The speaker: 32-bit float samples, 48000 a second, from about the game's start. Sound before the answer,
 # at the latest a second after it (the answer's own click, the audio latency), then only zeros: the title
 # alone would have sounded for 18 s.
@@ -381,8 +349,4 @@ if [[ -s "$work/stderr" ]]; then
   cat "$work/stderr"
 fi
 
-if ((failures > 0)); then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "whole game under tmux passed in $((SECONDS - started)) s"
+finish "whole game under tmux passed in $((SECONDS - started)) s"

@@ -1,0 +1,82 @@
+# shellcheck shell=bash
+# Sourced by the tests that play the built game in a real terminal: a tmux server of the test's own, the
+# game started at 80 x 25 with a UTF-8 locale inside a wrapper that records the terminal's settings before
+# and after, the exit code and the game's process id, and the checks that the terminal came back as it was.
+# Expects $game (the binary) and sets $work (a scratch folder, removed at exit).
+
+command -v tmux >/dev/null || { echo "tmux is needed for this test (apt-get install tmux)"; exit 1; }
+
+work=$(mktemp -d)
+game_run=0
+# A server of its own for each run: a server still shutting down never meets the next one.
+tmux_() { tmux -L "problemas-test-$$-$game_run" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+padded() { printf '%-80s' "$1"; }
+
+terminal_type=tmux-256color
+infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
+
+# Starts the game in a fresh server; the arguments are environment assignments for the game alone. The
+# wrapper outlives the game, so that the pane can still be read; it ignores Ctrl+C, the game does not.
+start_game() {
+  local environment=""
+  (($# > 0)) && environment=$(printf '%q ' "$@")
+  cat >"$work/run.sh" <<SCRIPT
+trap '' INT
+stty -g >"$work/stty.before"
+echo "BEFORE THE GAME"
+date +%s.%N >"$work/started"
+bash -c 'trap - INT; echo \$\$ >"$work/pid"; exec env $environment "$game" 2>"$work/stderr"'
+echo \$? >"$work/rc"
+stty -g >"$work/stty.after"
+echo "AFTER THE GAME"
+sleep 600
+SCRIPT
+  rm -f "$work/rc" "$work/pid" "$work/stty.after"
+  tmux_ kill-server 2>/dev/null
+  game_run=$((game_run + 1))
+  tmux_ new-session -d -s game -x 80 -y 25 \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type bash $work/run.sh"
+}
+
+# Waits up to $2 seconds for the text $1 somewhere on the screen.
+wait_for() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    tmux_ capture-pane -p -t game | grep -qF -- "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Waits for the game to have ended and the wrapper to have recorded the settings after it.
+wait_for_exit() {
+  local deadline=$((SECONDS + 20))
+  while ((SECONDS < deadline)); do
+    [[ -s "$work/rc" ]] && [[ -s "$work/stty.after" ]] && return 0
+    sleep 0.1
+  done
+  fail "the game did not end"
+  return 1
+}
+
+# The same settings as before the game, the main screen back with the shell's text, the cursor visible.
+check_restored() {
+  cmp -s "$work/stty.before" "$work/stty.after" || fail "$1: terminal settings changed"
+  [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: still on the alternate screen"
+  [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
+  wait_for "AFTER THE GAME" 5 || fail "$1: the shell's screen did not come back"
+  tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" || fail "$1: the main screen was lost"
+}
+
+# Ends the test with the count of failed checks, or the line that says it passed.
+finish() {
+  if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+  fi
+  echo "$1"
+}
