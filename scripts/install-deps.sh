@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing) needs, when any is missing.
-# Usage: scripts/install-deps.sh [play|test]
+# Installs the Debian packages that building (and, with "package" or "test", packaging or testing) needs,
+# when any is missing.
+# Usage: scripts/install-deps.sh [play|package|test]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev)
-if [ "${1:-play}" = test ]; then
-  packages+=(libgtest-dev tmux clang libclang-rt-14-dev)
+mode=${1:-play}
+# The game: the terminal (ncursesw), sound and the window (SDL2, SDL2_ttf and the VGA font).
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev fonts-pc libpng-dev)
+if [ "$mode" = package ] || [ "$mode" = test ]; then
+  packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
+fi
+if [ "$mode" = test ]; then
+  packages+=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
 fi
 
 missing=()
