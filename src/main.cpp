@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "pc/pc.hpp"
-#include "platform/terminal/terminal.hpp"
+#include "platform/ending_signals.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 #include "real_devices.hpp"
@@ -18,6 +18,7 @@ constexpr const char* kUsage =
 
 int RunGame() {
   int exit_code = 0;
+  int ending_signal = 0;
   problemas::RealDevices devices;
   if (!devices.Ready()) {
     std::fprintf(stderr, "problemas: %s\n", devices.Error().c_str());
@@ -28,8 +29,8 @@ int RunGame() {
     problemas::Pc pc(devices.ForPc(screen));
     problemas::MainProgram program(pc);
     exit_code = program.Run();
-  } catch (const problemas::TerminalInterrupted& interrupted) {
-    exit_code = interrupted.ExitCode();
+  } catch (const problemas::EndingSignalArrived& ending) {
+    ending_signal = ending.signal_number;
   }
   devices.Close();
   if (devices.DrewAsciiOnly()) {
@@ -38,6 +39,9 @@ int RunGame() {
   if (!devices.WithoutSound().empty()) {
     std::fprintf(stderr, "problemas: the game played without sound: %s\n", devices.WithoutSound().c_str());
   }
+  // Interrupted: ended by the same signal, now that the terminal is back and the speaker silent, so that a
+  // shell loop or a make that waits for the game stops too.
+  if (ending_signal != 0) problemas::EndBySignal(ending_signal);
   return exit_code;
 }
 

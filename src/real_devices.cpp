@@ -1,12 +1,10 @@
 #include "real_devices.hpp"
 
-#include <unistd.h>
-
 namespace problemas {
 
 RealDevices::RealDevices() {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error_ = "standard input and output must be a terminal";
+  // A terminal that cannot show the screen is refused before anything else is opened.
+  if (!Terminal::CanShowScreen(error_)) {
     stderr_hold_.Release();
     return;
   }

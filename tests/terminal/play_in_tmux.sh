@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Plays the built game in a real terminal: tmux at 80 x 25 with a UTF-8 locale. Checks the menu row by
-# row, entry 6's page, the ending through entry 0, and an ending by SIGTERM; each must leave the
-# terminal's settings as they were and the main screen back.
+# row, entry 6's page, the ending through entry 0, and the endings by Ctrl+C, SIGTERM and SIGHUP, which
+# must end the process by that very signal; each must leave the terminal's settings as they were and the
+# main screen back.
+# Usage: play_in_tmux.sh GAME WAIT_STATUS
 set -u
 game=$(realpath "$1")
+waiter=$(realpath "$2")
 source "$(dirname "$0")/tmux_game.sh"
 
 # Row n (1-based) of the pane, all 80 columns.
@@ -54,19 +57,59 @@ if reach_menu; then
   fi
   tmux_ send-keys -t game 0
   if wait_for_exit; then
-    [[ "$(cat "$work/rc")" == 0 ]] || fail "entry 0 exit code $(cat "$work/rc")"
+    [[ "$(ending)" == "exit 0" ]] || fail "entry 0 ended by '$(ending)'"
     check_restored "entry 0"
   fi
 fi
 
-# --- Run 2: SIGTERM at the menu.
+# Checks that the game, interrupted by signal $2 (a number), ended by that signal: the waiting parent sees
+# it, the shell shows 128 + n, and the terminal is as it was.
+check_ended_by() {
+  if wait_for_exit; then
+    [[ "$(ending)" == "signal $2" ]] || fail "$1: ended by '$(ending)', not by signal $2"
+    [[ "$(cat "$work/rc")" == $((128 + $2)) ]] || fail "$1: the shell saw $(cat "$work/rc")"
+    check_restored "$1"
+  fi
+}
+
+# Answers the two opening questions and waits until the title has begun (the page is gone).
+reach_title() {
+  wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
+  tmux_ send-keys -t game n
+  wait_for "QUERES COR?" 10 || { fail "no colour question"; return 1; }
+  tmux_ send-keys -t game n
+  local deadline=$((SECONDS + 10))
+  while ((SECONDS < deadline)); do
+    tmux_ capture-pane -p -t game | grep -qF "QUERES COR?" || return 0
+    sleep 0.1
+  done
+  fail "the title did not begin"
+  return 1
+}
+
+# --- Run 2: Ctrl+C at the first question.
+start_game
+if wait_for "QUERES SOM?" 60; then
+  tmux_ send-keys -t game C-c
+  check_ended_by "Ctrl+C" 2
+else
+  fail "no sound question for Ctrl+C"
+fi
+
+# --- Runs 3 and 4: SIGTERM and SIGHUP in the title.
+for signal in TERM HUP; do
+  start_game
+  if reach_title; then
+    kill -"$signal" "$(cat "$work/pid")"
+    check_ended_by "SIG$signal in the title" "$(kill -l "$signal")"
+  fi
+done
+
+# --- Run 5: SIGTERM at the menu.
 start_game
 if reach_menu; then
   kill -TERM "$(cat "$work/pid")"
-  if wait_for_exit; then
-    [[ "$(cat "$work/rc")" == 143 ]] || fail "SIGTERM exit code $(cat "$work/rc")"
-    check_restored "SIGTERM"
-  fi
+  check_ended_by "SIGTERM at the menu" 15
 fi
 
 finish "terminal checks passed"

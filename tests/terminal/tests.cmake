@@ -2,11 +2,26 @@
 # under tmux.
 target_link_libraries(problemas_tests PRIVATE problemas_platform_terminal problemas_platform_audio)
 
+# How a process ended, as its parent sees it: the tmux tests start the game under it.
+add_executable(wait_status ${CMAKE_CURRENT_LIST_DIR}/wait_status.cpp)
+target_link_libraries(wait_status PRIVATE problemas_warnings)
+
 add_test(NAME terminal_under_tmux
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_tmux.sh $<TARGET_FILE:problemas>)
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
 set_tests_properties(terminal_under_tmux PROPERTIES TIMEOUT 300)
 
 # The whole game, title to final screen, through the built binary: about a minute and a half of real time.
 add_test(NAME whole_game_under_tmux
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/whole_game_in_tmux.sh $<TARGET_FILE:problemas>)
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/whole_game_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
 set_tests_properties(whole_game_under_tmux PROPERTIES TIMEOUT 300)
+
+# Terminals that cannot show the screen, and one without colours, on pseudo-terminals of the test's own.
+find_program(TIC_PROGRAM tic REQUIRED)
+set(limited_terminfo ${CMAKE_CURRENT_BINARY_DIR}/limited_terminfo)
+add_custom_command(OUTPUT ${limited_terminfo}/n/no-size
+                   COMMAND ${TIC_PROGRAM} -o ${limited_terminfo} ${CMAKE_CURRENT_LIST_DIR}/limited_terminals.ti
+                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/limited_terminals.ti)
+add_executable(refused_terminals ${CMAKE_CURRENT_LIST_DIR}/refused_terminals.cpp ${limited_terminfo}/n/no-size)
+target_link_libraries(refused_terminals PRIVATE GTest::gtest problemas_warnings)
+add_test(NAME refused_terminals COMMAND refused_terminals $<TARGET_FILE:problemas> ${limited_terminfo})
+set_tests_properties(refused_terminals PROPERTIES TIMEOUT 120)

@@ -1,8 +1,9 @@
 # shellcheck shell=bash
 # Sourced by the tests that play the built game in a real terminal: a tmux server of the test's own, the
 # game started at 80 x 25 with a UTF-8 locale inside a wrapper that records the terminal's settings before
-# and after, the exit code and the game's process id, and the checks that the terminal came back as it was.
-# Expects $game (the binary) and sets $work (a scratch folder, removed at exit).
+# and after, the exit code, how the process ended as its parent saw it, and the game's process id, and the
+# checks that the terminal came back as it was.
+# Expects $game (the binary) and $waiter (wait_status) and sets $work (a scratch folder, removed at exit).
 
 command -v tmux >/dev/null || { echo "tmux is needed for this test (apt-get install tmux)"; exit 1; }
 
@@ -20,7 +21,8 @@ terminal_type=tmux-256color
 infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
 
 # Starts the game in a fresh server; the arguments are environment assignments for the game alone. The
-# wrapper outlives the game, so that the pane can still be read; it ignores Ctrl+C, the game does not.
+# wrapper outlives the game, so that the pane can still be read; it ignores Ctrl+C, the game does not. The
+# waiter writes "exit N" or "signal N" to $work/ending.
 start_game() {
   local environment=""
   (($# > 0)) && environment=$(printf '%q ' "$@")
@@ -29,13 +31,13 @@ trap '' INT
 stty -g >"$work/stty.before"
 echo "BEFORE THE GAME"
 date +%s.%N >"$work/started"
-bash -c 'trap - INT; echo \$\$ >"$work/pid"; exec env $environment "$game" 2>"$work/stderr"'
+"$waiter" "$work/ending" "$work/pid" env $environment "$game" 2>"$work/stderr"
 echo \$? >"$work/rc"
 stty -g >"$work/stty.after"
 echo "AFTER THE GAME"
 sleep 600
 SCRIPT
-  rm -f "$work/rc" "$work/pid" "$work/stty.after"
+  rm -f "$work/rc" "$work/pid" "$work/ending" "$work/stty.after"
   tmux_ kill-server 2>/dev/null
   game_run=$((game_run + 1))
   tmux_ new-session -d -s game -x 80 -y 25 \
@@ -62,6 +64,9 @@ wait_for_exit() {
   fail "the game did not end"
   return 1
 }
+
+# How the game ended, as the process that waited for it saw it: "exit N" or "signal N".
+ending() { cat "$work/ending" 2>/dev/null; }
 
 # The same settings as before the game, the main screen back with the shell's text, the cursor visible.
 check_restored() {

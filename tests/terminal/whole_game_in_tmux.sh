@@ -11,6 +11,7 @@
 set -u
 export LC_ALL=C.UTF-8  # the pane's rows are sliced by character, not by byte
 game=$(realpath "$1")
+waiter=$(realpath "$2")
 screens_dir=${PROBLEMAS_SCREENS:-}
 [[ -n "$screens_dir" ]] && mkdir -p "$screens_dir"
 source "$(dirname "$0")/tmux_game.sh"

@@ -15,10 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/cp437.hpp"
 #include "platform/terminal/stderr_hold.hpp"
+#include "platform/terminal/terminal_description.hpp"
 #include "platform/terminal/terminal_style.hpp"
 
 namespace problemas {
@@ -29,11 +31,9 @@ constexpr int kRows = TextScreen::kRows;
 constexpr int kColumns = TextScreen::kColumns;
 constexpr int kEscapeDelayMs = 25;
 
-constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
-// What the signal handlers reach. A handler has no object to work on, and there is one terminal.
-std::atomic<int> pending_signal{0};
+// What the crash handler reaches. A handler has no object to work on, and there is one terminal.
 struct CrashReset {
   std::array<char, 512> bytes{};  // leave the alternate screen, cursor visible, plain attributes
   std::size_t length = 0;
@@ -42,8 +42,6 @@ struct CrashReset {
 };
 CrashReset crash_reset;
 
-void OnEndingSignal(int signal_number) { pending_signal.store(signal_number); }
-
 void OnCrashSignal(int signal_number) {
   if (crash_reset.armed.load()) {
     ssize_t ignored = write(STDOUT_FILENO, crash_reset.bytes.data(), crash_reset.length);
@@ -51,8 +49,8 @@ void OnCrashSignal(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSANOW, &crash_reset.settings);
   }
   StderrHold::ReleaseFromSignal();
-  // The handler was reset on entry: the signal now takes its default action (a core dump, say).
-  raise(signal_number);
+  // The signal's default action now, a core dump say, as for the ending signals.
+  EndBySignal(signal_number);
 }
 
 void AppendCapability(const char* name) {
@@ -70,7 +68,7 @@ struct Terminal::Session {
   SCREEN* screen = nullptr;
   WINDOW* pad = nullptr;    // the drawn 80 x 25 screen
   WINDOW* input = nullptr;  // keys are read here: a read never refreshes the drawn screen
-  std::array<struct sigaction, kEndingSignals.size()> old_ending{};
+  std::optional<EndingSignalCatcher> ending_signals;
   std::array<struct sigaction, kCrashSignals.size()> old_crash{};
 };
 
@@ -78,25 +76,16 @@ Terminal::Terminal() : session_(std::make_unique<Session>()) {}
 
 Terminal::~Terminal() { Close(); }
 
-void Terminal::CheckInterrupt() {
-  const int signal_number = pending_signal.load();
-  if (signal_number != 0) throw TerminalInterrupted{signal_number};
-}
+bool Terminal::CanShowScreen(std::string& error) { return TerminalCanShowScreen(error); }
 
 std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
-  }
+  if (!CanShowScreen(error)) return nullptr;
   std::unique_ptr<Terminal> terminal(new Terminal());
   Session& session = *terminal->session_;
   tcgetattr(STDIN_FILENO, &crash_reset.settings);
 
   // Ours before the terminal library's: it leaves a handler alone that is already there.
-  struct sigaction ending {};
-  ending.sa_handler = OnEndingSignal;
-  sigemptyset(&ending.sa_mask);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &ending, &session.old_ending[i]);
+  session.ending_signals.emplace();
   struct sigaction crash {};
   crash.sa_handler = OnCrashSignal;
   crash.sa_flags = SA_RESETHAND;
@@ -109,8 +98,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
 
   session.screen = newterm(nullptr, stdout, stdin);
   if (session.screen == nullptr) {
-    const char* type = std::getenv("TERM");
-    error = std::string("cannot use the terminal type '") + (type != nullptr ? type : "") + "'";
+    error = TerminalRefusal("cannot be opened");
     terminal->Close();
     return nullptr;
   }
@@ -157,7 +145,7 @@ void Terminal::Close() {
     endwin();
     delscreen(session.screen);
   }
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &session.old_ending[i], nullptr);
+  session.ending_signals.reset();
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &session.old_crash[i], nullptr);
   session_.reset();
 }
@@ -279,7 +267,7 @@ void Terminal::Pump(int timeout_ms) {
 
 std::uint8_t Terminal::ReadByte() {
   for (;;) {
-    CheckInterrupt();
+    ThrowIfEndingSignal();
     // While the screen cannot be shown the keys wait in the queue.
     if (!held_ && !keys_.empty()) {
       const std::uint8_t byte = keys_.front();
@@ -293,7 +281,7 @@ std::uint8_t Terminal::ReadByte() {
 RealClock::SteadyClock::duration Terminal::SleepUntil(RealClock::SteadyClock::time_point due) {
   const auto held_before = held_total_;
   for (;;) {
-    CheckInterrupt();
+    ThrowIfEndingSignal();
     if (held_) {
       Pump(kSliceMs);
       continue;

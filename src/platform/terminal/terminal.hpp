@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/display.hpp"
+#include "platform/ending_signals.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal/key_decoder.hpp"
@@ -18,18 +19,17 @@
 
 namespace problemas {
 
-// Ctrl+C, SIGTERM or SIGHUP arrived: the program ends with the terminal restored.
-struct TerminalInterrupted {
-  int signal_number;
-  int ExitCode() const { return 128 + signal_number; }
-};
-
 class Terminal final : public Display, public Keyboard, public RealClock::Sleeper {
  public:
   // A wait or a read looks for the ending signals at least this often.
   static constexpr int kSliceMs = 20;
 
+  // Whether the terminal on standard input and output can show the screen: a known terminal type that
+  // places the cursor, clears and has a size. False, with one line saying what is missing and what to do.
+  // Writes nothing to the terminal and leaves its settings alone.
+  static bool CanShowScreen(std::string& error);
   // Takes over the terminal on standard input and output; null, with the reason, when there is none.
+  // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived.
   static std::unique_ptr<Terminal> Open(std::string& error);
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -46,9 +46,6 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void SetHoldListener(std::function<void(bool held)> listener);
   // The locale cannot show the glyphs: they are drawn in plain ASCII.
   bool AsciiOnly() const { return ascii_only_; }
-
-  // Throws TerminalInterrupted if an ending signal has arrived.
-  static void CheckInterrupt();
 
  private:
   struct Session;
