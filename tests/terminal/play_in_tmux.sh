@@ -11,12 +11,16 @@ source "$(dirname "$0")/tmux_game.sh"
 
 # Row n (1-based) of the pane, all 80 columns.
 row() { tmux_ capture-pane -p -N -t game | sed -n "${1}p"; }
+# Answers both opening questions with the key $1.
+answer_questions() {
+  wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
+  tmux_ send-keys -t game "$1"
+  wait_for "QUERES COR?" 10 || { fail "no colour question"; return 1; }
+  tmux_ send-keys -t game "$1"
+}
 # Answers the opening questions and waits for the menu, pressing a key while the title waits for one.
 reach_menu() {
-  wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
-  tmux_ send-keys -t game s
-  wait_for "QUERES COR?" 10 || { fail "no colour question"; return 1; }
-  tmux_ send-keys -t game s
+  answer_questions s || return 1
   local deadline=$((SECONDS + 90))
   local next_key=$((SECONDS + 2))
   while ((SECONDS < deadline)); do
@@ -74,10 +78,7 @@ check_ended_by() {
 
 # Answers the two opening questions and waits until the title has begun (the page is gone).
 reach_title() {
-  wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
-  tmux_ send-keys -t game n
-  wait_for "QUERES COR?" 10 || { fail "no colour question"; return 1; }
-  tmux_ send-keys -t game n
+  answer_questions n || return 1
   local deadline=$((SECONDS + 10))
   while ((SECONDS < deadline)); do
     tmux_ capture-pane -p -t game | grep -qF "QUERES COR?" || return 0
