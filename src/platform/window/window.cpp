@@ -6,9 +6,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/window/lost_display.hpp"
+#include "platform/window/picture_scaler.hpp"
 
 namespace problemas {
 
@@ -31,10 +33,9 @@ void OnEndingSignal(int signal_number) { pending_signal.store(signal_number); }
 
 struct Window::Session {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* picture = nullptr;    // 720 x 400, the frame as drawn
-  SDL_Texture* enlarged = nullptr;   // the picture at a whole multiple, to be smoothed to its rect
-  int enlarged_multiple = 0;
+  SDL_Surface* surface = nullptr;  // the window's own pixels; a new one after every change of size
+  std::optional<PictureScaler> scaler;
+  std::vector<std::uint32_t> output;  // the scaled picture, converted into the surface's format
   bool video_started = false;
   std::array<struct sigaction, kEndingSignals.size()> old_ending{};
 };
@@ -59,7 +60,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   // thread never waits for the display's refresh.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+  // The picture goes straight into the window's own pixels, only where it changed: no GPU context, no
+  // wait for a swap, and next to no work where the GPU is only emulated (a virtual display).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "problemas");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -72,12 +75,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
   const PixelSize size = OpeningSize(options.scale, options.square_pixels, usable.w, usable.h);
   session.window = SDL_CreateWindow("problemas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
                                     size.height, SDL_WINDOW_RESIZABLE);
-  if (session.window != nullptr) session.renderer = SDL_CreateRenderer(session.window, -1, 0);
-  if (session.renderer != nullptr) {
-    session.picture = SDL_CreateTexture(session.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                        kScreenWidth, kScreenHeight);
-  }
-  if (session.picture == nullptr) {
+  if (session.window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     window->Close();
     return nullptr;
@@ -111,9 +109,6 @@ void Window::Close() {
   if (session.video_started) {
     StopWatchingForLostDisplay();
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &session.old_ending[i], nullptr);
-    if (session.enlarged != nullptr) SDL_DestroyTexture(session.enlarged);
-    if (session.picture != nullptr) SDL_DestroyTexture(session.picture);
-    if (session.renderer != nullptr) SDL_DestroyRenderer(session.renderer);
     if (session.window != nullptr) SDL_DestroyWindow(session.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last of the library: what it keeps beside its subsystems goes too. The speaker, when there is
@@ -125,16 +120,14 @@ void Window::Close() {
 
 void Window::SetLostDisplayListener(std::function<void()> listener) { SetLostDisplayAction(std::move(listener)); }
 
-std::string Window::RendererName() const {
-  SDL_RendererInfo info{};
-  if (!session_ || session_->renderer == nullptr || SDL_GetRendererInfo(session_->renderer, &info) != 0) return "";
-  return info.name;
+std::string Window::VideoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
 }
 
 PixelSize Window::OutputSize() const {
-  PixelSize size;
-  if (session_ && session_->renderer != nullptr) SDL_GetRendererOutputSize(session_->renderer, &size.width, &size.height);
-  return size;
+  if (!session_ || !session_->scaler) return PixelSize{};
+  return PixelSize{session_->scaler->OutputWidth(), session_->scaler->OutputHeight()};
 }
 
 void Window::Handle(const SDL_Event& event) {
@@ -149,18 +142,13 @@ void Window::Handle(const SDL_Event& event) {
           return;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
           redisplay_ = true;
           return;
         default: return;
       }
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The textures' contents are gone: the whole picture again.
-      drawn_once_ = false;
-      redisplay_ = true;
-      return;
     default: break;
   }
   switch (translator_.Event(event)) {
@@ -247,14 +235,18 @@ RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time
   return SteadyClock::duration::zero();
 }
 
-void Window::UpdatePicture(BlinkPhase phase) {
+PixelRect Window::UpdatePicture(BlinkPhase phase) {
   int first_row = TextScreen::kRows;
   int last_row = -1;
+  int first_column = TextScreen::kColumns;
+  int last_column = -1;
   const auto redraw = [&](int row, int column) {
     const bool cursor_here = row == pending_.CursorRow() && column == pending_.CursorColumn();
     DrawCell(atlas_, frame_, row, column, pending_.At(row, column), cursor_here, phase);
     first_row = std::min(first_row, row);
     last_row = std::max(last_row, row);
+    first_column = std::min(first_column, column);
+    last_column = std::max(last_column, column);
   };
   const bool cursor_changed = !drawn_once_ || phase != drawn_phase_ || pending_.CursorRow() != drawn_.CursorRow() ||
                               pending_.CursorColumn() != drawn_.CursorColumn();
@@ -272,54 +264,56 @@ void Window::UpdatePicture(BlinkPhase phase) {
   drawn_ = pending_;
   drawn_phase_ = phase;
   drawn_once_ = true;
-  if (last_row < 0) return;
-  const SDL_Rect rows{0, first_row * kGlyphHeight, kScreenWidth, (last_row - first_row + 1) * kGlyphHeight};
-  SDL_UpdateTexture(session_->picture, &rows, &frame_.At(0, rows.y), kScreenWidth * static_cast<int>(sizeof(Rgb)));
+  if (last_row < 0) return PixelRect{};
+  return PixelRect{first_column * kGlyphWidth, first_row * kGlyphHeight, (last_column - first_column + 1) * kGlyphWidth,
+                   (last_row - first_row + 1) * kGlyphHeight};
 }
 
-void Window::DrawPicture() {
+void Window::DrawPicture(const PixelRect& changed) {
   Session& session = *session_;
-  SDL_Renderer* renderer = session.renderer;
-  int output_width = 0;
-  int output_height = 0;
-  SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
-  const PixelRect rect = PictureRect(output_width, output_height, square_pixels_);
-  const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const int multiple = WholeMultiple(rect);
-  if (rect.width == multiple * kScreenWidth && rect.height == multiple * kScreenHeight) {
-    // Square pixels at a whole multiple: pixel for pixel, nothing to smooth.
-    SDL_SetTextureScaleMode(session.picture, SDL_ScaleModeNearest);
-    SDL_RenderCopy(renderer, session.picture, nullptr, &target);
-  } else if (multiple == 1 || SDL_RenderTargetSupported(renderer) == SDL_FALSE) {
-    SDL_SetTextureScaleMode(session.picture, SDL_ScaleModeLinear);
-    SDL_RenderCopy(renderer, session.picture, nullptr, &target);
-  } else {
-    if (session.enlarged_multiple != multiple) {
-      if (session.enlarged != nullptr) SDL_DestroyTexture(session.enlarged);
-      session.enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                           multiple * kScreenWidth, multiple * kScreenHeight);
-      session.enlarged_multiple = session.enlarged != nullptr ? multiple : 0;
-      if (session.enlarged != nullptr) SDL_SetTextureScaleMode(session.enlarged, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(session.picture, SDL_ScaleModeNearest);
-    if (session.enlarged != nullptr && SDL_SetRenderTarget(renderer, session.enlarged) == 0) {
-      SDL_RenderCopy(renderer, session.picture, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer, nullptr);
-      SDL_RenderCopy(renderer, session.enlarged, nullptr, &target);
-    } else {
-      SDL_SetTextureScaleMode(session.picture, SDL_ScaleModeLinear);
-      SDL_RenderCopy(renderer, session.picture, nullptr, &target);
+  const bool whole = redisplay_ || session.surface == nullptr;
+  if (whole) {
+    // After a change of size the old surface is gone; asking again gives the new one.
+    session.surface = SDL_GetWindowSurface(session.window);
+    if (session.surface == nullptr) return;
+    const int width = session.surface->w;
+    const int height = session.surface->h;
+    if (!session.scaler || session.scaler->OutputWidth() != width || session.scaler->OutputHeight() != height) {
+      session.scaler.emplace(width, height, square_pixels_);
+      session.output.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     }
   }
-  SDL_RenderPresent(renderer);
+  const PictureScaler& scaler = *session.scaler;
+  const int width = scaler.OutputWidth();
+  PixelRect reach{0, 0, width, scaler.OutputHeight()};
+  if (whole) {
+    scaler.DrawAll(frame_, session.output.data(), width);
+  } else {
+    if (changed.width == 0) return;
+    reach = scaler.Draw(frame_, changed, session.output.data(), width);
+    if (reach.width == 0 || reach.height == 0) return;
+  }
+  SDL_Surface* surface = session.surface;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  SDL_ConvertPixels(reach.width, reach.height, SDL_PIXELFORMAT_RGB888,
+                    session.output.data() + static_cast<std::ptrdiff_t>(reach.y) * width + reach.x,
+                    width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                    static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(reach.y) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(reach.x) * bytes_per_pixel,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(session.window);
+  } else {
+    const SDL_Rect rect{reach.x, reach.y, reach.width, reach.height};
+    SDL_UpdateWindowSurfaceRects(session.window, &rect, 1);
+  }
 }
 
 void Window::ShowFrame(TimePoint now) {
   const BlinkPhase phase = BlinkPhaseAt(now - blink_start_);
-  UpdatePicture(phase);
-  DrawPicture();
+  DrawPicture(UpdatePicture(phase));
   const auto done = SteadyClock::now();
   ++frames_shown_;
   if (frame_times_.size() < kMaxPresentTimes) frame_times_.push_back(done - now);

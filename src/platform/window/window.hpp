@@ -40,7 +40,7 @@ struct WindowEnded {
 class Window final : public Display, public Keyboard, public RealClock::Sleeper {
  public:
   // A wait or a read looks for the ending signals at least this often.
-  static constexpr int kSliceMs = 20;
+  static constexpr int kSliceMs = 50;
   static constexpr std::size_t kMaxPresentTimes = 1 << 20;
 
   // Builds the font atlas and opens the window; null, with the reason, when either cannot be done.
@@ -65,8 +65,8 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // Frames drawn on the window, and how long each took to draw and hand over, for the benchmarks.
   std::uint64_t FramesShown() const { return frames_shown_; }
   const std::vector<std::chrono::nanoseconds>& FrameTimes() const { return frame_times_; }
-  // What SDL draws with ("software", "opengl", ...).
-  std::string RendererName() const;
+  // The display system SDL shows the window on ("x11", "wayland", ...).
+  std::string VideoDriver() const;
   // The output size the picture is drawn into.
   PixelSize OutputSize() const;
 
@@ -91,8 +91,10 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // Waits for events until the moment, at most a slice.
   void WaitUntil(TimePoint moment);
   void ShowFrame(TimePoint now);
-  void UpdatePicture(BlinkPhase phase);
-  void DrawPicture();
+  // Redraws the cells that changed since the last frame; returns the frame's rect they cover.
+  PixelRect UpdatePicture(BlinkPhase phase);
+  // Scales the changed part (everything, when the window needs its whole picture) into the window.
+  void DrawPicture(const PixelRect& changed);
 
   std::unique_ptr<Session> session_;
   FontAtlas atlas_;
