@@ -61,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       default:
         event.type = input.Word();
         for (auto& byte : event.padding) byte = input.Byte();
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+          // The raw bytes may be a key event too; its scan code still within what the type holds.
+          std::uint32_t scancode = 0;
+          std::memcpy(&scancode, &event.key.keysym.scancode, sizeof scancode);
+          scancode %= 1024;
+          std::memcpy(&event.key.keysym.scancode, &scancode, sizeof scancode);
+        }
         break;
     }
     translator.Event(event);
