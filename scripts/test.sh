@@ -16,6 +16,7 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPROBLEMAS_SANITIZE=ON -DPROBLEMAS_WERROR=ON
 cmake --build build/asan -j"$jobs"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
+  LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
   ctest --test-dir build/asan --output-on-failure -j"$jobs"
 
 fuzz_seconds=${PROBLEMAS_FUZZ_SECONDS:-60}

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "pc/pc.hpp"
 #include "platform/ending_signals.hpp"
@@ -11,15 +13,49 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: problemas [--help | --version]\n"
-    "Five logic problems on an 80 x 25 text screen, with PC-speaker sound.\n"
-    "Start it without arguments in a terminal of at least 80 columns and 25 rows.\n";
+constexpr int kLargestScale = 8;
 
-int RunGame() {
+constexpr const char* kUsage =
+    "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels]\n"
+    "       problemas --help | --version\n"
+    "Five logic problems on an 80 x 25 PC text screen, with PC-speaker sound.\n"
+    "\n"
+    "  --window         play in a window: the VGA text screen, 720 x 400 pixels shown at 4:3\n"
+    "  --terminal       play in the terminal, which needs at least 80 columns and 25 rows\n"
+    "  --scale N        open the window at N times 720 x 400 (N from 1 to 8; without it, as large as fits)\n"
+    "  --square-pixels  show the window's pixels square instead of stretched to 4:3\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version, the licence and the font's credit, and exit\n"
+    "\n"
+    "Started in a terminal it plays there; started without one (from a desktop menu) it opens the window\n"
+    "when there is a display. In the window Alt+Enter switches full screen. Ctrl+C ends the game.\n";
+
+constexpr const char* kVersion =
+    "problemas %s\n"
+    "Licence: MIT (see the LICENSE file).\n"
+    "The window's font: the IBM VGA 9x16 font of the fonts-pc package, by VileR (int10h.org),\n"
+    "licensed CC BY-SA 4.0.\n";
+
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "problemas: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+// A whole number from 1 to kLargestScale, digits only; 0 when it is not one.
+int ParseScale(std::string_view text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return 0;
+    value = value * 10 + (digit - '0');
+  }
+  return value >= 1 && value <= kLargestScale ? value : 0;
+}
+
+int RunGame(const problemas::ScreenRequest& request) {
   int exit_code = 0;
   int ending_signal = 0;
-  problemas::RealDevices devices;
+  problemas::RealDevices devices(request);
   if (!devices.Ready()) {
     std::fprintf(stderr, "problemas: %s\n", devices.Error().c_str());
     return 2;
@@ -32,6 +68,11 @@ int RunGame() {
   } catch (const problemas::EndingSignalArrived& ending) {
     ending_signal = ending.signal_number;
   }
+#ifdef PROBLEMAS_HAVE_WINDOW
+  catch (const problemas::WindowClosed&) {
+    exit_code = 0;
+  }
+#endif
   devices.Close();
   if (devices.DrewAsciiOnly()) {
     std::fputs("problemas: the locale is not UTF-8, so the screen was drawn in plain ASCII\n", stderr);
@@ -48,17 +89,45 @@ int RunGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  using Place = problemas::ScreenRequest::Place;
+  problemas::ScreenRequest request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::printf(kVersion, PROBLEMAS_VERSION);
+      return 0;
+    }
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("problemas %s\n", PROBLEMAS_VERSION);
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--window" || argument == "--terminal") {
+      const Place place = argument == "--window" ? Place::kWindow : Place::kTerminal;
+      if (request.place != Place::kChosen && request.place != place) {
+        return UsageError("--window and --terminal exclude each other");
+      }
+      request.place = place;
+    } else if (argument == "--square-pixels") {
+      request.square_pixels = true;
+    } else if (argument == "--scale" || argument.starts_with("--scale=")) {
+      std::string_view value;
+      if (argument == "--scale") {
+        if (i + 1 == argc) return UsageError("--scale needs a number");
+        value = argv[++i];
+      } else {
+        value = argument.substr(std::strlen("--scale="));
+      }
+      request.scale = ParseScale(value);
+      if (request.scale == 0) {
+        return UsageError("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" +
+                          std::string(value) + "'");
+      }
+    } else {
+      return UsageError("unknown argument '" + std::string(argument) + "'");
+    }
   }
-  if (argc > 1) {
-    std::fprintf(stderr, "problemas: unknown argument '%s'\n%s", argv[1], kUsage);
-    return 2;
-  }
-  return RunGame();
+  return RunGame(request);
 }

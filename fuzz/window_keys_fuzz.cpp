@@ -1,0 +1,85 @@
+// Random key and text events, as the window receives them from SDL, through the key translator: nothing
+// crashes, and nothing comes out but the PC's key bytes (an ordinary key's character, or 0 and a known
+// scan code), whatever the scan codes, key codes, modifiers and UTF-8 (or not) in the text.
+
+#include <cstring>
+#include <deque>
+
+#include "fuzz_support.hpp"
+#include "platform/window/key_translator.hpp"
+
+namespace {
+
+using problemas::fuzz::Require;
+
+bool KnownScanCode(std::uint8_t code) {
+  return code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 || code == 75 ||
+         code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
+}
+
+bool OrdinaryKey(std::uint8_t byte) { return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32; }
+
+// Reads what the input offers, zero when it has run out.
+struct Input {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::uint8_t Byte() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+  std::uint32_t Word() { return Byte() | (std::uint32_t{Byte()} << 8) | (std::uint32_t{Byte()} << 16) | (std::uint32_t{Byte()} << 24); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  problemas::fuzz::Tally();
+  std::deque<std::uint8_t> keys;
+  problemas::KeyTranslator translator(keys);
+  Input input{data, size};
+  while (input.size > 0) {
+    SDL_Event event{};
+    const std::uint8_t kind = input.Byte();
+    switch (kind % 4) {
+      case 0:
+      case 1:
+        event.type = kind % 8 < 4 ? SDL_KEYDOWN : SDL_KEYUP;
+        // Any value the scan code's type holds (0..1023: SDL never hands over more), named or not.
+        event.key.keysym.scancode = static_cast<SDL_Scancode>((input.Byte() | (input.Byte() << 8)) % 1024);
+        event.key.keysym.sym = static_cast<SDL_Keycode>(kind & 0x40 ? input.Word() : input.Byte());
+        event.key.keysym.mod = static_cast<Uint16>(input.Byte() | (input.Byte() << 8));
+        event.key.repeat = input.Byte() & 1;
+        break;
+      case 2: {
+        event.type = SDL_TEXTINPUT;
+        // Up to the whole field, NUL-terminated or not.
+        const std::size_t length = input.Byte() % (sizeof event.text.text + 1);
+        for (std::size_t i = 0; i < length; ++i) event.text.text[i] = static_cast<char>(input.Byte());
+        break;
+      }
+      default:
+        event.type = input.Word();
+        for (auto& byte : event.padding) byte = input.Byte();
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+          // The raw bytes may be a key event too; its scan code still within what the type holds.
+          std::uint32_t scancode = 0;
+          std::memcpy(&scancode, &event.key.keysym.scancode, sizeof scancode);
+          scancode %= 1024;
+          std::memcpy(&event.key.keysym.scancode, &scancode, sizeof scancode);
+        }
+        break;
+    }
+    translator.Event(event);
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == 0) {
+      Require(i + 1 < keys.size(), "an extended key has its scan code");
+      Require(KnownScanCode(keys[++i]), "an extended key's scan code is one the PC has");
+    } else {
+      Require(OrdinaryKey(keys[i]), "an ordinary key is a character, ESC, Enter, Backspace or Tab");
+    }
+  }
+  problemas::fuzz::Tally().Add(keys.size(), true);
+  return 0;
+}

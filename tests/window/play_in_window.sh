@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Plays the built game in a real window on an Xvfb display of the test's own, keys sent with xdotool and
+# the window's pixels taken from the X server with ImageMagick's import:
+#   1. --window --scale 1 --square-pixels: the opening questions answered, the title waited through, and
+#      the menu's pixels equal to the renderer's picture of the menu as the headless PC draws it (the
+#      cursor's cell aside); "6" shows entry 6's page, pixel for pixel too; "0" exits 0.
+#   2. the window manager's close request while the opening page sounds: exit 0, the speaker silent.
+#   3. Ctrl+C in the window: the game ends by SIGINT, as in the terminal.
+#   4. the display's connection killed: the game ends by SIGHUP, the speaker silent.
+# How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
+# Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
+set -u
+game=$(realpath "$1")
+waiter=$(realpath "$2")
+helper=${3:-}
+if [[ -z "$helper" ]]; then
+  echo "this build has no window: skipped"
+  exit 77
+fi
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed for this test (apt-get install xvfb xdotool imagemagick)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+# The game of the run, if it is still there: ended, so that the next run meets no stray window.
+stop_game() {
+  [[ -s "$work/pid" ]] && [[ ! -s "$work/ending" ]] && kill "$(cat "$work/pid")" 2>/dev/null
+  [[ -n "$game_pid" ]] && wait "$game_pid" 2>/dev/null
+  game_pid=""
+}
+cleanup() {
+  stop_game
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A display of our own, on the first free number.
+start_display() {
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  exec 3>&-
+  local deadline=$((SECONDS + 30))
+  while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -1 "$work/display")"
+}
+
+# Starts the game in the window, its speaker on the disk driver; sets $game_pid and $window (the game's
+# own window, found by its process id).
+start_game() {
+  stop_game
+  rm -f "$work/ending" "$work/pid" "$work/audio.raw"
+  "$waiter" "$work/ending" "$work/pid" env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$game" "$@" \
+    </dev/null >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  window=""
+  local deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
+    [[ -s "$work/pid" ]] && window=$(xdotool search --pid "$(cat "$work/pid")" --name '^problemas$' 2>/dev/null | head -1)
+    [[ -n "$window" ]] && return 0
+    [[ -s "$work/ending" ]] && break
+    sleep 0.1
+  done
+  fail "no window opened (stderr: $(cat "$work/stderr"))"
+  return 1
+}
+
+# Waits up to 20 s for the game to end and checks how: "exit N" or "signal N".
+expect_ending() {
+  local deadline=$((SECONDS + 20))
+  while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  if [[ ! -s "$work/ending" ]]; then
+    fail "$1: the game did not end"
+    stop_game
+    return 1
+  fi
+  stop_game
+  [[ "$(cat "$work/ending")" == "$2" ]] || fail "$1: ended by '$(cat "$work/ending")', not '$2'"
+}
+
+# The speaker's last 10 ms were silence (the disk driver's file of 32-bit float samples at 48 kHz).
+expect_silent_end() {
+  local tail_bytes=$((480 * 4))
+  if [[ ! -s "$work/audio.raw" ]]; then
+    fail "$1: the speaker wrote nothing"
+  elif [[ -n "$(tail -c "$tail_bytes" "$work/audio.raw" | tr -d '\0')" ]]; then
+    fail "$1: the speaker was still sounding at the end"
+  fi
+}
+
+# Waits up to $3 s for the window's pixels to equal the renderer's picture after the keys $2 (label $1),
+# pressing a space every 5 s if $4 is "nudge" (the title waits for a key that the menu ignores).
+expect_picture() {
+  local label=$1 keys=$2 timeout=$3 nudge=${4:-}
+  local cursor
+  cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
+  local deadline=$((SECONDS + timeout)) next_nudge=$((SECONDS + 5)) verdict=""
+  while ((SECONDS < deadline)); do
+    if import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; then
+      # shellcheck disable=SC2086
+      verdict=$("$helper" compare "$work/shot.ppm" "$work/expected.ppm" $cursor) && return 0
+    fi
+    if [[ "$nudge" == nudge ]] && ((SECONDS >= next_nudge)); then
+      xdotool key --window "$window" space
+      next_nudge=$((SECONDS + 5))
+    fi
+    sleep 0.3
+  done
+  fail "$label: the window never showed the headless PC's picture ($verdict)"
+  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
+  return 1
+}
+
+# --- The command line.
+"$game" --help | grep -qF -- "--square-pixels" || fail "--help does not list --square-pixels"
+"$game" --version | grep -qF "CC BY-SA 4.0" || fail "--version does not credit the font"
+"$game" --scale 0 </dev/null >/dev/null 2>&1
+[[ $? == 2 ]] || fail "--scale 0 is not a usage error"
+
+start_display
+
+# --- Run 1: the menu and entry 6, pixel for pixel.
+if start_game --window --scale 1 --square-pixels; then
+  geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+  [[ "$geometry" == 720x400 ]] || fail "the window is $geometry, not 720x400"
+  # The answers go in at once: keys are never dropped, so each waits in order for its question.
+  xdotool key --window "$window" s s
+  if expect_picture menu "ss " 120 nudge; then
+    xdotool key --window "$window" 6
+    expect_picture entry6 "ss 6" 20
+    xdotool key --window "$window" x
+    expect_picture menu-again "ss 6x" 20
+    xdotool key --window "$window" 0
+    expect_ending "entry 0" "exit 0"
+  fi
+fi
+
+# --- Run 2: the window manager asks the window to close while the opening page clicks its words.
+if start_game --window; then
+  sleep 1.5
+  "$helper" close "$window"
+  expect_ending "close request" "exit 0"
+  expect_silent_end "close request"
+fi
+
+# --- Run 3: Ctrl+C in the window.
+if start_game --window; then
+  sleep 0.5
+  xdotool key --window "$window" ctrl+c
+  expect_ending "Ctrl+C" "signal $(kill -l INT)"
+fi
+
+# --- Run 4: the display's connection is killed under the game.
+if start_game --window; then
+  sleep 1.5
+  xdotool windowkill "$window"
+  expect_ending "lost display" "signal $(kill -l HUP)"
+  expect_silent_end "lost display"
+fi
+
+stop_game
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "window checks passed"

@@ -1,0 +1,24 @@
+# The window's pure parts (renderer, font atlas, key translation, geometry) join the unit tests when the
+# window is built; the real window is checked by running the built game under Xvfb, and that test is
+# skipped (exit 77) in a build without the window.
+get_property(problemas_have_window GLOBAL PROPERTY PROBLEMAS_HAVE_WINDOW)
+if(problemas_have_window)
+  target_link_libraries(problemas_tests PRIVATE problemas_platform_window)
+endif()
+if(problemas_have_window)
+  find_package(PkgConfig QUIET)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(X11 QUIET IMPORTED_TARGET x11)
+  endif()
+endif()
+if(problemas_have_window AND TARGET problemas_snapshot_support AND TARGET PkgConfig::X11)
+  add_executable(window_test_helper ${CMAKE_CURRENT_LIST_DIR}/window_test_helper.cpp)
+  target_link_libraries(window_test_helper PRIVATE problemas_snapshot_support PkgConfig::X11 problemas_warnings)
+  add_test(NAME window_under_xvfb
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_window.sh $<TARGET_FILE:problemas>
+                   $<TARGET_FILE:wait_status> $<TARGET_FILE:window_test_helper>)
+else()
+  add_test(NAME window_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_window.sh $<TARGET_FILE:problemas>
+                                          $<TARGET_FILE:wait_status>)
+endif()
+set_tests_properties(window_under_xvfb PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
