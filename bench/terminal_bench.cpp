@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "pc/pc.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
-#include "shell/pc.hpp"
 
 namespace {
 

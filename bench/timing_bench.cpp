@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "bench_support.hpp"
+#include "pc/pc.hpp"
 #include "platform/audio/silent_speaker.hpp"
 #include "platform/headless/headless_pc.hpp"
 #include "platform/real_clock.hpp"
-#include "shell/pc.hpp"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <string>
 
 #include "bench_support.hpp"
+#include "pc/pc.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
-#include "shell/pc.hpp"
 #include "title/title_sequence.hpp"
 
 namespace {

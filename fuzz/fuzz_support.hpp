@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas::fuzz {
 

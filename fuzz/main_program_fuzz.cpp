@@ -2,7 +2,7 @@
 // itself ends with exit code 0 on a cleared screen.
 
 #include "fuzz_support.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace problemas;

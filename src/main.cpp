@@ -1,101 +1,129 @@
 // problemas: five logic problems on an 80 x 25 PC text screen.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <string_view>
 
-#include "platform/audio/open_speaker.hpp"
-#include "platform/real_clock.hpp"
-#include "platform/terminal/stderr_hold.hpp"
+#include "pc/pc.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
-#include "shell/main_program.hpp"
-#include "shell/pc.hpp"
+#include "program/main_program.hpp"
+#include "real_devices.hpp"
 
 namespace {
 
+constexpr int kLargestScale = 8;
+
 constexpr const char* kUsage =
-    "Usage: problemas [--help | --version]\n"
-    "Five logic problems on an 80 x 25 text screen, with PC-speaker sound.\n"
-    "Start it without arguments in a terminal of at least 80 columns and 25 rows.\n";
+    "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels]\n"
+    "       problemas --help | --version\n"
+    "Five logic problems on an 80 x 25 PC text screen, with PC-speaker sound.\n"
+    "\n"
+    "  --window         play in a window: the VGA text screen, 720 x 400 pixels shown at 4:3\n"
+    "  --terminal       play in the terminal, which needs at least 80 columns and 25 rows\n"
+    "  --scale N        open the window at N times 720 x 400 (N from 1 to 8; without it, as large as fits)\n"
+    "  --square-pixels  show the window's pixels square instead of stretched to 4:3\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version, the licence and the font's credit, and exit\n"
+    "\n"
+    "Started in a terminal it plays there; started without one (from a desktop menu) it opens the window\n"
+    "when there is a display. In the window Alt+Enter switches full screen. Ctrl+C ends the game.\n";
 
-// The real PC: the sound card (or silence), then the terminal, which also passes the clock's waits.
-struct RealDevices {
-  problemas::RealClock clock;
-  problemas::SpeakerChoice speaker;
-  std::unique_ptr<problemas::Terminal> terminal;
-  std::string error;  // why there is no terminal to play in
-};
+constexpr const char* kVersion =
+    "problemas %s\n"
+    "Licence: MIT (see the LICENSE file).\n"
+    "The window's font: the IBM VGA 9x16 font of the fonts-pc package, by VileR (int10h.org),\n"
+    "licensed CC BY-SA 4.0.\n";
 
-// The sound card is opened first, while the terminal is still the user's, and with standard error held
-// back: the sound library may print there while it looks for a card.
-void ChooseDevices(RealDevices& devices, problemas::StderrHold& stderr_hold) {
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    devices.error = "standard input and output must be a terminal";
-    return;
-  }
-  devices.speaker = problemas::OpenSpeaker(devices.clock);
-  stderr_hold.DiscardSoFar();
-  devices.terminal = problemas::Terminal::Open(devices.error);
-  if (!devices.terminal) return;
-  devices.terminal->SetHoldListener(devices.speaker.hold);
-  devices.clock.SetSleeper(devices.terminal.get());
+int UsageError(const std::string& problem) {
+  std::fprintf(stderr, "problemas: %s\n%s", problem.c_str(), kUsage);
+  return 2;
 }
 
-int RunGame() {
-  int exit_code = 0;
-  bool without_sound = false;
-  std::string sound_problem;
-  bool ascii_only = false;
-  {
-    problemas::StderrHold stderr_hold;
-    RealDevices devices;
-    ChooseDevices(devices, stderr_hold);
-    if (!devices.terminal) {
-      stderr_hold.Release();
-      std::fprintf(stderr, "problemas: %s\n", devices.error.c_str());
-      return 2;
-    }
-    try {
-      problemas::TextScreen screen;
-      problemas::Pc pc({screen, *devices.terminal, devices.clock, *devices.speaker.speaker, *devices.terminal});
-      problemas::MainProgram program(pc);
-      exit_code = program.Run();
-    } catch (const problemas::TerminalInterrupted& interrupted) {
-      exit_code = interrupted.ExitCode();
-    }
-    // Silent first, then the terminal back, then what standard error held.
-    devices.terminal->SetHoldListener(nullptr);
-    devices.speaker.speaker.reset();
-    ascii_only = devices.terminal->AsciiOnly();
-    devices.terminal->Close();
-    devices.clock.SetSleeper(nullptr);
-    stderr_hold.Release();
-    without_sound = !devices.speaker.without_sound.empty();
-    sound_problem = devices.speaker.without_sound;
+// A whole number from 1 to kLargestScale, digits only; 0 when it is not one.
+int ParseScale(std::string_view text) {
+  if (text.empty() || text.size() > 2) return 0;
+  int value = 0;
+  for (const char digit : text) {
+    if (digit < '0' || digit > '9') return 0;
+    value = value * 10 + (digit - '0');
   }
-  if (ascii_only) std::fputs("problemas: the locale is not UTF-8, so the screen was drawn in plain ASCII\n", stderr);
-  if (without_sound) std::fprintf(stderr, "problemas: the game played without sound: %s\n", sound_problem.c_str());
+  return value >= 1 && value <= kLargestScale ? value : 0;
+}
+
+int RunGame(const problemas::ScreenRequest& request) {
+  int exit_code = 0;
+  problemas::RealDevices devices(request);
+  if (!devices.Ready()) {
+    std::fprintf(stderr, "problemas: %s\n", devices.Error().c_str());
+    return 2;
+  }
+  try {
+    problemas::TextScreen screen;
+    problemas::Pc pc(devices.ForPc(screen));
+    problemas::MainProgram program(pc);
+    exit_code = program.Run();
+  } catch (const problemas::TerminalInterrupted& interrupted) {
+    exit_code = interrupted.ExitCode();
+  }
+#ifdef PROBLEMAS_HAVE_WINDOW
+  catch (const problemas::WindowEnded& ended) {
+    exit_code = ended.ExitCode();
+  }
+#endif
+  devices.Close();
+  if (devices.DrewAsciiOnly()) {
+    std::fputs("problemas: the locale is not UTF-8, so the screen was drawn in plain ASCII\n", stderr);
+  }
+  if (!devices.WithoutSound().empty()) {
+    std::fprintf(stderr, "problemas: the game played without sound: %s\n", devices.WithoutSound().c_str());
+  }
   return exit_code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    std::fputs(kUsage, stdout);
-    return 0;
+  using Place = problemas::ScreenRequest::Place;
+  problemas::ScreenRequest request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::printf(kVersion, PROBLEMAS_VERSION);
+      return 0;
+    }
   }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("problemas %s\n", PROBLEMAS_VERSION);
-    return 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--window" || argument == "--terminal") {
+      const Place place = argument == "--window" ? Place::kWindow : Place::kTerminal;
+      if (request.place != Place::kChosen && request.place != place) {
+        return UsageError("--window and --terminal exclude each other");
+      }
+      request.place = place;
+    } else if (argument == "--square-pixels") {
+      request.square_pixels = true;
+    } else if (argument == "--scale" || argument.starts_with("--scale=")) {
+      std::string_view value;
+      if (argument == "--scale") {
+        if (i + 1 == argc) return UsageError("--scale needs a number");
+        value = argv[++i];
+      } else {
+        value = argument.substr(std::strlen("--scale="));
+      }
+      request.scale = ParseScale(value);
+      if (request.scale == 0) {
+        return UsageError("--scale takes a whole number from 1 to " + std::to_string(kLargestScale) + ", not '" +
+                          std::string(value) + "'");
+      }
+    } else {
+      return UsageError("unknown argument '" + std::string(argument) + "'");
+    }
   }
-  if (argc > 1) {
-    std::fprintf(stderr, "problemas: unknown argument '%s'\n%s", argv[1], kUsage);
-    return 2;
-  }
-  return RunGame();
+  return RunGame(request);
 }

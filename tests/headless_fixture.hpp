@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas::testing {
 

@@ -73,7 +73,7 @@ class LogoDrop {
 
 }  // namespace
 
-const IndexedArray<std::string_view, 1, 6> kLogoRows(std::array<std::string_view, 6>{
+const RangeArray<std::string_view, 1, 6> kLogoRows(std::array<std::string_view, 6>{
     kLogoArtTopDown[4],
     kLogoArtTopDown[3],
     kLogoArtTopDown[2],

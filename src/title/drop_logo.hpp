@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "shell/pc.hpp"
-#include "shell/indexed_array.hpp"
+#include "pc/pc.hpp"
+#include "pc/range_array.hpp"
 
 namespace problemas {
 
@@ -13,7 +13,7 @@ inline constexpr int kLogoWidth = 54;
 
 // TELBRIX in full blocks (CP437 219): seven letters of 6 columns by 5 rows, 2 blank columns apart. Row 1 is
 // the bottom art row, row 5 the top one; row 6 is all blanks and wipes the band a falling row drags.
-extern const IndexedArray<std::string_view, 1, 6> kLogoRows;
+extern const RangeArray<std::string_view, 1, 6> kLogoRows;
 
 // Leaves art row i on screen row 22 - i, columns 13 to 66, in colour 1; text colour 7, speaker off. Writes
 // nothing below row 21.

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "shell/pc.hpp"
-#include "shell/indexed_array.hpp"
+#include "pc/pc.hpp"
+#include "pc/range_array.hpp"
 
 namespace problemas {
 
@@ -50,14 +50,14 @@ class NameFlight {
   FlightCell Target(int k) const { return {target_row_[k], target_column_[k]}; }
 
  private:
-  IndexedArray<int, 1, 30> start_row_;
-  IndexedArray<int, 1, 30> start_column_;
-  IndexedArray<int, 1, 30> target_row_;
-  IndexedArray<int, 1, 30> target_column_;
-  IndexedArray<double, 1, 60> start_row_real_;
-  IndexedArray<double, 1, 60> start_column_real_;
-  IndexedArray<double, 1, 60> row_step_;
-  IndexedArray<double, 1, 60> column_step_;
+  RangeArray<int, 1, 30> start_row_;
+  RangeArray<int, 1, 30> start_column_;
+  RangeArray<int, 1, 30> target_row_;
+  RangeArray<int, 1, 30> target_column_;
+  RangeArray<double, 1, 60> start_row_real_;
+  RangeArray<double, 1, 60> start_column_real_;
+  RangeArray<double, 1, 60> row_step_;
+  RangeArray<double, 1, 60> column_step_;
 };
 
 // Leaves only the maker's notice on row 23, columns 13 to 66, in colour 7; text colour 7, speaker off.

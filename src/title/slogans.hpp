@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

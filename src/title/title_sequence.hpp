@@ -1,7 +1,7 @@
 #pragma once
 // The animated title shown once before the first menu.
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

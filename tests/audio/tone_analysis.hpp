@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
+#include "pc/pc.hpp"
 #include "platform/audio/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas::testing {
 

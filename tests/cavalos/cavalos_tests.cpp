@@ -7,7 +7,7 @@
 #include "headless_fixture.hpp"
 #include "problems/cavalos/cavalos.hpp"
 #include "problems/cavalos/knight_board.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {

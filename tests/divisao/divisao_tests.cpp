@@ -10,7 +10,7 @@
 #include "headless_fixture.hpp"
 #include "problems/divisao/containers.hpp"
 #include "problems/divisao/divisao.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -163,7 +163,7 @@ TEST_F(DivisaoTest, PourRuleTable) {
 
 #ifndef NDEBUG
 TEST(DivisaoContainerIndexDeathTest, ContainerNumberOutsideOneToThreeIsCaught) {
-  IndexedArray<int, 1, 3> levels;
+  RangeArray<int, 1, 3> levels;
   EXPECT_DEATH(levels[0] = 1, "");
   EXPECT_DEATH(levels[4] = 1, "");
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {

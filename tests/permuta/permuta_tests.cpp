@@ -8,7 +8,7 @@
 #include "headless_fixture.hpp"
 #include "problems/permuta/permuta.hpp"
 #include "problems/permuta/permuta_board.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {

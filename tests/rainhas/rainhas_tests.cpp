@@ -11,7 +11,7 @@
 #include "platform/cp437.hpp"
 #include "problems/rainhas/queen_board.hpp"
 #include "problems/rainhas/rainhas.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include "headless_fixture.hpp"
 #include "problems/travessia/crossing.hpp"
 #include "problems/travessia/travessia.hpp"
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "pc/pc.hpp"
 #include "problems/cavalos/knight_board.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas {
 

@@ -6,14 +6,14 @@
 #include <cassert>
 #include <string_view>
 
-#include "shell/indexed_array.hpp"
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
+#include "pc/range_array.hpp"
 
 namespace problemas {
 
 // Indexed by cell 1..9, so that the code reads with the numbers the player types.
 template <typename T>
-using KnightCells = IndexedArray<T, 1, 9>;
+using KnightCells = RangeArray<T, 1, 9>;
 
 // What a cell holds: an upper knight (points down), a lower knight (points up), or nothing.
 inline constexpr char kUpperKnight = 'v';

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/indexed_array.hpp"
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
+#include "pc/range_array.hpp"
 
 namespace problemas {
 
@@ -38,8 +38,8 @@ class Containers {
   // 1-based screen column of container k's left wall.
   static int LeftWallColumn(int k);
 
-  IndexedArray<int, 1, 3> ContainerCapacity;
-  IndexedArray<int, 1, 3> ContainerLevel;
+  RangeArray<int, 1, 3> ContainerCapacity;
+  RangeArray<int, 1, 3> ContainerLevel;
   int PourFrom = 1;
   int PourTo = 1;
   bool PourValid = false;

@@ -2,7 +2,7 @@
 // Divisao, menu entry 2: split 20 units of milk into 10 and 10 by pouring between containers of 7, 13
 // and 19 units.
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

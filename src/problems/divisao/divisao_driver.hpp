@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "pc/pc.hpp"
 #include "problems/divisao/containers.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas {
 

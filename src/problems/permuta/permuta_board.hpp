@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

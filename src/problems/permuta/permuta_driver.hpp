@@ -2,8 +2,8 @@
 // The Permuta driver's object: what RunPermuta plays, with read-only access to the board for checks from
 // outside the play loop (fuzzers, tests). The menu knows only RunPermuta.
 
+#include "pc/pc.hpp"
 #include "problems/permuta/permuta_board.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas {
 

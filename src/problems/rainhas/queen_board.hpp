@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

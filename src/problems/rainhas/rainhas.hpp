@@ -1,7 +1,7 @@
 #pragma once
 // Rainhas, menu entry: the driver that the menu calls.
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 namespace problemas {
 

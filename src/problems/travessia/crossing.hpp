@@ -7,14 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/indexed_array.hpp"
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
+#include "pc/range_array.hpp"
 
 namespace problemas {
 
 // One place (a bank or the boat): character k is "X" when person k is there, a blank otherwise.
 // Persons 1 and 2 are the sons (50 kg), 3 is the father (100 kg).
-using Place = IndexedArray<char, 1, 3>;
+using Place = RangeArray<char, 1, 3>;
 
 // The three marks of a place as text, e.g. "X X".
 inline std::string_view Marks(const Place& place) {
@@ -49,7 +49,7 @@ class Crossing {
   bool BoatEmpty() const { return Marks(Places[kBoat]) == "   "; }
   bool BankAtBoatEmpty() const { return Marks(Places[BoatSide]) == "   "; }
 
-  IndexedArray<Place, kLeftBank, kRightBank> Places;  // -1 left bank, 0 boat, 1 right bank
+  RangeArray<Place, kLeftBank, kRightBank> Places;  // -1 left bank, 0 boat, 1 right bank
   int BoatSide = kRightBank;                          // -1 or 1, never 0
   bool RiverSolved = false;
   bool BoatOverloaded = false;

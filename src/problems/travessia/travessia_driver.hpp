@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/pc.hpp"
 #include "problems/travessia/crossing.hpp"
-#include "shell/pc.hpp"
 
 namespace problemas {
 

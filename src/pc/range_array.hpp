@@ -10,7 +10,7 @@
 namespace problemas {
 
 template <typename T, int First, int Last>
-class IndexedArray {
+class RangeArray {
   static_assert(First <= Last);
 
  public:
@@ -18,9 +18,9 @@ class IndexedArray {
   static constexpr int kLast = Last;
   static constexpr std::size_t kSize = static_cast<std::size_t>(Last - First + 1);
 
-  constexpr IndexedArray() = default;
+  constexpr RangeArray() = default;
   // The items in index order, First first.
-  constexpr explicit IndexedArray(const std::array<T, kSize>& items) : items_(items) {}
+  constexpr explicit RangeArray(const std::array<T, kSize>& items) : items_(items) {}
 
   constexpr T& operator[](int index) {
     assert(First <= index && index <= Last);
@@ -33,7 +33,7 @@ class IndexedArray {
   constexpr std::array<T, kSize>& Items() { return items_; }
   constexpr const std::array<T, kSize>& Items() const { return items_; }
 
-  friend bool operator==(const IndexedArray&, const IndexedArray&) = default;
+  friend bool operator==(const RangeArray&, const RangeArray&) = default;
 
  private:
   std::array<T, kSize> items_{};

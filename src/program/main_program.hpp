@@ -5,21 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
+#include "program/problem_table.hpp"
 
 namespace problemas {
-
-using ProblemDriver = void (*)(Pc&);
-using TitleDriver = void (*)(Pc&);
-
-struct ProblemEntry {
-  char key;               // "1".."5", also the entry's place in SolvedMarks
-  std::string_view line;  // as the menu writes it
-  ProblemDriver driver;   // returns only when its problem is solved
-};
-
-// The five problems in menu order.
-std::span<const ProblemEntry> StandardProblems();
 
 // The maker's credit line and the four lines of the final screen's address: shown on the opening page and
 // the final screen.

@@ -1,25 +1,12 @@
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 #include <array>
 
-#include "problems/cavalos/cavalos.hpp"
-#include "problems/divisao/divisao.hpp"
-#include "problems/permuta/permuta.hpp"
-#include "problems/rainhas/rainhas.hpp"
-#include "problems/travessia/travessia.hpp"
 #include "title/title_sequence.hpp"
 
 namespace problemas {
 
 namespace {
-
-constexpr std::array kProblems = {
-    ProblemEntry{'1', "  1 - Travessia2", RunTravessia},
-    ProblemEntry{'2', "  2 - Divisao2", RunDivisao},
-    ProblemEntry{'3', "  3 - Cavalos", RunCavalos},
-    ProblemEntry{'4', "  4 - Rainhas", RunRainhas},
-    ProblemEntry{'5', "  5 - Permuta", RunPermuta},
-};
 
 constexpr std::array<std::string_view, 7> kOpeningTexts = {
     "     Este programa serve para demonstrar aos nossos clientes que o nosso #",
@@ -50,8 +37,6 @@ constexpr std::array<std::string_view, 13> kFinalTexts = {
 bool IsYesNo(std::uint8_t key) { return key == 'S' || key == 's' || key == 'N' || key == 'n'; }
 
 }  // namespace
-
-std::span<const ProblemEntry> StandardProblems() { return kProblems; }
 
 MainProgram::MainProgram(Pc& pc, std::span<const ProblemEntry> problems, TitleDriver title)
     : pc_(pc), problems_(problems), title_(title ? title : TitleSequence) {}

@@ -1,4 +1,4 @@
-#include "shell/pc.hpp"
+#include "pc/pc.hpp"
 
 #include <cmath>
 #include <string>

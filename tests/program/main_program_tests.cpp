@@ -1,4 +1,4 @@
-#include "shell/main_program.hpp"
+#include "program/main_program.hpp"
 
 #include <array>
 

@@ -1,0 +1,326 @@
+#include "platform/window/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <thread>
+
+#include "platform/window/lost_display.hpp"
+#include "platform/window/picture_scaler.hpp"
+
+namespace problemas {
+
+namespace {
+
+using SteadyClock = RealClock::SteadyClock;
+
+constexpr std::array kEndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// The card's own rate is the most that is worth drawing; a display that says nothing gets 60.
+constexpr int kMostFramesPerSecond = 70;
+constexpr int kLeastFramesPerSecond = 30;
+constexpr int kUnknownFramesPerSecond = 60;
+
+// What the signal handlers reach. A handler has no object to work on, and there is one window.
+std::atomic<int> pending_signal{0};
+
+void OnEndingSignal(int signal_number) { pending_signal.store(signal_number); }
+
+}  // namespace
+
+struct Window::Session {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's own pixels; a new one after every change of size
+  std::optional<PictureScaler> scaler;
+  std::vector<std::uint32_t> output;  // the scaled picture, converted into the surface's format
+  bool video_started = false;
+  std::array<struct sigaction, kEndingSignals.size()> old_ending{};
+};
+
+Window::Window(FontAtlas atlas) : session_(std::make_unique<Session>()), atlas_(atlas) {}
+
+Window::~Window() { Close(); }
+
+void Window::CheckInterrupt() {
+  const int signal_number = pending_signal.load();
+  if (signal_number != 0) throw WindowEnded{signal_number};
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+  std::optional<FontAtlas> atlas = LoadVgaFont(options.font_path, error);
+  if (!atlas) return nullptr;
+  std::unique_ptr<Window> window(new Window(*atlas));
+  window->square_pixels_ = options.square_pixels;
+  Session& session = *window->session_;
+
+  // The program handles its own signals; a puzzle left at its menu lets the screen saver come; the game's
+  // thread never waits for the display's refresh.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The picture goes straight into the window's own pixels, only where it changed: no GPU context, no
+  // wait for a swap, and next to no work where the GPU is only emulated (a virtual display).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "problemas");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  session.video_started = true;
+
+  SDL_Rect usable{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const PixelSize size = OpeningSize(options.scale, options.square_pixels, usable.w, usable.h);
+  session.window = SDL_CreateWindow("problemas", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                    size.height, SDL_WINDOW_RESIZABLE);
+  if (session.window == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    window->Close();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(session.window, kScreenWidth / 4, kScreenHeight / 4);
+
+  SDL_DisplayMode mode{};
+  int rate = kUnknownFramesPerSecond;
+  if (SDL_GetWindowDisplayMode(session.window, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+  rate = std::clamp(rate, kLeastFramesPerSecond, kMostFramesPerSecond);
+  window->frame_interval_ = std::chrono::nanoseconds(1'000'000'000 / rate);
+
+  SDL_StartTextInput();
+  struct sigaction ending {};
+  ending.sa_handler = OnEndingSignal;
+  sigemptyset(&ending.sa_mask);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &ending, &session.old_ending[i]);
+  WatchForLostDisplay();
+
+  const auto now = SteadyClock::now();
+  window->blink_start_ = now;
+  window->next_frame_ = now;
+  window->next_blink_ = now;
+  window->ShowFrame(now);
+  return window;
+}
+
+void Window::Close() {
+  if (!session_) return;
+  Session& session = *session_;
+  if (session.video_started) {
+    StopWatchingForLostDisplay();
+    for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &session.old_ending[i], nullptr);
+    if (session.window != nullptr) SDL_DestroyWindow(session.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last of the library: what it keeps beside its subsystems goes too. The speaker, when there is
+    // one, shuts its own subsystem down.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
+  }
+  session_.reset();
+}
+
+void Window::SetLostDisplayListener(std::function<void()> listener) { SetLostDisplayAction(std::move(listener)); }
+
+std::string Window::VideoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr ? driver : "";
+}
+
+PixelSize Window::OutputSize() const {
+  if (!session_ || !session_->scaler) return PixelSize{};
+  return PixelSize{session_->scaler->OutputWidth(), session_->scaler->OutputHeight()};
+}
+
+void Window::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (ended_signal_ < 0) ended_signal_ = 0;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (ended_signal_ < 0) ended_signal_ = 0;
+          return;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          redisplay_ = true;
+          return;
+        default: return;
+      }
+    default: break;
+  }
+  switch (translator_.Event(event)) {
+    case KeyAction::kInterrupt:
+      if (ended_signal_ < 0) ended_signal_ = SIGINT;
+      return;
+    case KeyAction::kToggleFullScreen:
+      full_screen_ = !full_screen_;
+      SDL_SetWindowFullscreen(session_->window, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      redisplay_ = true;
+      return;
+    case KeyAction::kNone: return;
+  }
+}
+
+void Window::Pump(int timeout_ms) {
+  SDL_Event event;
+  int got = timeout_ms > 0 ? SDL_WaitEventTimeout(&event, timeout_ms) : SDL_PollEvent(&event);
+  // Everything already there comes in now, in order.
+  while (got != 0) {
+    Handle(event);
+    got = SDL_PollEvent(&event);
+  }
+}
+
+void Window::CheckEnded() const {
+  CheckInterrupt();
+  if (ended_signal_ >= 0) throw WindowEnded{ended_signal_};
+}
+
+Window::TimePoint Window::NextRefresh() const {
+  if (redisplay_) return TimePoint::min();
+  return frame_waiting_ ? std::min(next_frame_, next_blink_) : next_blink_;
+}
+
+void Window::Refresh(TimePoint now) {
+  if (redisplay_ || (frame_waiting_ && now >= next_frame_) || now >= next_blink_) ShowFrame(now);
+}
+
+void Window::WaitUntil(TimePoint moment) {
+  const auto now = SteadyClock::now();
+  if (moment <= now) return;
+  const auto remaining_ms = std::chrono::duration_cast<std::chrono::milliseconds>(moment - now).count();
+  if (remaining_ms >= 1) {
+    Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, kSliceMs)));
+  } else {
+    std::this_thread::sleep_until(moment);
+  }
+}
+
+void Window::Present(const TextScreen& screen) {
+  if (presented_once_ && screen.Version() == pending_version_) return;
+  presented_once_ = true;
+  pending_version_ = screen.Version();
+  pending_ = screen;
+  frame_waiting_ = true;
+  const auto now = SteadyClock::now();
+  if (now >= next_frame_) ShowFrame(now);
+}
+
+std::uint8_t Window::ReadByte() {
+  for (;;) {
+    Pump(0);
+    CheckEnded();
+    Refresh(SteadyClock::now());
+    if (!keys_.empty()) {
+      const std::uint8_t byte = keys_.front();
+      keys_.pop_front();
+      return byte;
+    }
+    WaitUntil(NextRefresh());
+  }
+}
+
+RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time_point due) {
+  for (;;) {
+    Pump(0);
+    CheckEnded();
+    Refresh(SteadyClock::now());
+    if (SteadyClock::now() >= due) break;
+    WaitUntil(std::min(due, NextRefresh()));
+  }
+  // The window never holds the game's clock.
+  return SteadyClock::duration::zero();
+}
+
+PixelRect Window::UpdatePicture(BlinkPhase phase) {
+  int first_row = TextScreen::kRows;
+  int last_row = -1;
+  int first_column = TextScreen::kColumns;
+  int last_column = -1;
+  const auto redraw = [&](int row, int column) {
+    const bool cursor_here = row == pending_.CursorRow() && column == pending_.CursorColumn();
+    DrawCell(atlas_, frame_, row, column, pending_.At(row, column), cursor_here, phase);
+    first_row = std::min(first_row, row);
+    last_row = std::max(last_row, row);
+    first_column = std::min(first_column, column);
+    last_column = std::max(last_column, column);
+  };
+  const bool cursor_changed = !drawn_once_ || phase != drawn_phase_ || pending_.CursorRow() != drawn_.CursorRow() ||
+                              pending_.CursorColumn() != drawn_.CursorColumn();
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      const Cell& cell = pending_.At(row, column);
+      const bool blinks = (cell.attribute & 0x80) != 0 && phase.text_shown != drawn_phase_.text_shown;
+      if (!drawn_once_ || blinks || !(cell == drawn_.At(row, column))) redraw(row, column);
+    }
+  }
+  if (cursor_changed) {
+    redraw(drawn_.CursorRow(), drawn_.CursorColumn());
+    redraw(pending_.CursorRow(), pending_.CursorColumn());
+  }
+  drawn_ = pending_;
+  drawn_phase_ = phase;
+  drawn_once_ = true;
+  if (last_row < 0) return PixelRect{};
+  return PixelRect{first_column * kGlyphWidth, first_row * kGlyphHeight, (last_column - first_column + 1) * kGlyphWidth,
+                   (last_row - first_row + 1) * kGlyphHeight};
+}
+
+void Window::DrawPicture(const PixelRect& changed) {
+  Session& session = *session_;
+  const bool whole = redisplay_ || session.surface == nullptr;
+  if (whole) {
+    // After a change of size the old surface is gone; asking again gives the new one.
+    session.surface = SDL_GetWindowSurface(session.window);
+    if (session.surface == nullptr) return;
+    const int width = session.surface->w;
+    const int height = session.surface->h;
+    if (!session.scaler || session.scaler->OutputWidth() != width || session.scaler->OutputHeight() != height) {
+      session.scaler.emplace(width, height, square_pixels_);
+      session.output.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    }
+  }
+  const PictureScaler& scaler = *session.scaler;
+  const int width = scaler.OutputWidth();
+  PixelRect reach{0, 0, width, scaler.OutputHeight()};
+  if (whole) {
+    scaler.DrawAll(frame_, session.output.data(), width);
+  } else {
+    if (changed.width == 0) return;
+    reach = scaler.Draw(frame_, changed, session.output.data(), width);
+    if (reach.width == 0 || reach.height == 0) return;
+  }
+  SDL_Surface* surface = session.surface;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const int bytes_per_pixel = surface->format->BytesPerPixel;
+  SDL_ConvertPixels(reach.width, reach.height, SDL_PIXELFORMAT_RGB888,
+                    session.output.data() + static_cast<std::ptrdiff_t>(reach.y) * width + reach.x,
+                    width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                    static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(reach.y) * surface->pitch +
+                        static_cast<std::ptrdiff_t>(reach.x) * bytes_per_pixel,
+                    surface->pitch);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(session.window);
+  } else {
+    const SDL_Rect rect{reach.x, reach.y, reach.width, reach.height};
+    SDL_UpdateWindowSurfaceRects(session.window, &rect, 1);
+  }
+}
+
+void Window::ShowFrame(TimePoint now) {
+  const BlinkPhase phase = BlinkPhaseAt(now - blink_start_);
+  DrawPicture(UpdatePicture(phase));
+  const auto done = SteadyClock::now();
+  ++frames_shown_;
+  if (frame_times_.size() < kMaxPresentTimes) frame_times_.push_back(done - now);
+  frame_waiting_ = false;
+  redisplay_ = false;
+  next_frame_ = now + frame_interval_;
+  next_blink_ = blink_start_ + NextBlinkEdge(now - blink_start_);
+}
+
+}  // namespace problemas

@@ -1,0 +1,123 @@
+#pragma once
+// The real screen and keyboard in a window: the VGA's text mode drawn pixel for pixel through SDL2 video,
+// keys turned into the PC's key stream, and the waits of the clock spent reading keys, drawing the frames
+// that are due and blinking the cursor.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/text_screen.hpp"
+#include "platform/window/font_atlas.hpp"
+#include "platform/window/key_translator.hpp"
+#include "platform/window/vga_font.hpp"
+#include "platform/window/vga_renderer.hpp"
+#include "platform/window/window_geometry.hpp"
+
+namespace problemas {
+
+struct WindowOptions {
+  int scale = 0;  // the window opens at scale times 720 pixels wide; 0: as large as fits the desktop
+  bool square_pixels = false;
+  std::string font_path = kVgaFontPath;
+};
+
+// The window asks the program to end: the player closed it (exit code 0), or Ctrl+C in it, SIGINT, SIGTERM
+// or SIGHUP (128 plus the signal's number, as in the terminal).
+struct WindowEnded {
+  int signal_number;  // 0: the window was closed
+  int ExitCode() const { return signal_number == 0 ? 0 : 128 + signal_number; }
+};
+
+class Window final : public Display, public Keyboard, public RealClock::Sleeper {
+ public:
+  // A wait or a read looks for the ending signals at least this often.
+  static constexpr int kSliceMs = 50;
+  static constexpr std::size_t kMaxPresentTimes = 1 << 20;
+
+  // Builds the font atlas and opens the window; null, with the reason, when either cannot be done.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // The window gone and the video subsystem shut down.
+  void Close();
+
+  // Takes the screen; it is drawn at once, or at the display's next frame if the last one was drawn less
+  // than a frame ago (a newer screen replaces one still waiting). Never waits for the display.
+  void Present(const TextScreen& screen) override;
+  std::uint8_t ReadByte() override;
+  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
+
+  // Called when the connection to the display is lost, just before the program ends at once, as on SIGHUP
+  // (exit code 129): the place to silence the speaker.
+  void SetLostDisplayListener(std::function<void()> listener);
+
+  // Frames drawn on the window, and how long each took to draw and hand over, for the benchmarks.
+  std::uint64_t FramesShown() const { return frames_shown_; }
+  const std::vector<std::chrono::nanoseconds>& FrameTimes() const { return frame_times_; }
+  // The display system SDL shows the window on ("x11", "wayland", ...).
+  std::string VideoDriver() const;
+  // The output size the picture is drawn into.
+  PixelSize OutputSize() const;
+
+  // Throws WindowEnded if an ending signal has arrived.
+  static void CheckInterrupt();
+
+ private:
+  struct Session;
+  explicit Window(FontAtlas atlas);
+
+  using TimePoint = RealClock::SteadyClock::time_point;
+
+  void Pump(int timeout_ms);
+  void Handle(const SDL_Event& event);
+  // Throws WindowEnded when the window was closed or the program was asked to end.
+  void CheckEnded() const;
+  // Draws what is due by now: a waiting screen whose frame has come, a blink edge, a window that needs its
+  // picture again.
+  void Refresh(TimePoint now);
+  // The next moment Refresh has something to draw.
+  TimePoint NextRefresh() const;
+  // Waits for events until the moment, at most a slice.
+  void WaitUntil(TimePoint moment);
+  void ShowFrame(TimePoint now);
+  // Redraws the cells that changed since the last frame; returns the frame's rect they cover.
+  PixelRect UpdatePicture(BlinkPhase phase);
+  // Scales the changed part (everything, when the window needs its whole picture) into the window.
+  void DrawPicture(const PixelRect& changed);
+
+  std::unique_ptr<Session> session_;
+  FontAtlas atlas_;
+  Frame frame_;
+  TextScreen pending_;       // the screen as last presented
+  TextScreen drawn_;         // the screen as the frame shows it
+  BlinkPhase drawn_phase_{};
+  bool drawn_once_ = false;
+  bool frame_waiting_ = false;
+  bool redisplay_ = false;   // the window lost its picture (exposed, resized)
+  std::uint64_t pending_version_ = 0;
+  bool presented_once_ = false;
+  TimePoint blink_start_;
+  TimePoint next_frame_;
+  TimePoint next_blink_;
+  std::chrono::nanoseconds frame_interval_{};
+  std::deque<std::uint8_t> keys_;
+  KeyTranslator translator_{keys_};
+  int ended_signal_ = -1;    // -1: not ended; 0: closed
+  bool square_pixels_ = false;
+  bool full_screen_ = false;
+  std::uint64_t frames_shown_ = 0;
+  std::vector<std::chrono::nanoseconds> frame_times_;
+};
+
+}  // namespace problemas

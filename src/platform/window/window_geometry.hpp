@@ -1,0 +1,31 @@
+#pragma once
+// Where the 720 x 400 picture goes in a window: the card's pixels were taller than wide, since the picture
+// filled a 4:3 monitor; enlarged by whole multiples first, so that they stay sharp, then stretched.
+
+namespace problemas {
+
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+// The largest picture of the aspect (4:3, or 720:400 with square pixels) that fits the output, centred;
+// the rest is black.
+PixelRect PictureRect(int output_width, int output_height, bool square_pixels);
+// The whole multiple of 720 x 400 that the picture is enlarged by, pixel for pixel, before it is smoothed
+// to its rect: the largest that does not exceed the rect, and at least 1.
+int WholeMultiple(const PixelRect& picture);
+// The window at opening: scale times 720 wide; scale 0 is the largest whole scale whose window fits the
+// usable desktop, with room for the window's frame, and at least 1.
+PixelSize OpeningSize(int scale, bool square_pixels, int usable_width, int usable_height);
+
+}  // namespace problemas

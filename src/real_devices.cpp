@@ -1,0 +1,114 @@
+#include "real_devices.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace problemas {
+
+namespace {
+
+bool HasTerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+bool HasDisplay() { return Set("DISPLAY") || Set("WAYLAND_DISPLAY"); }
+
+}  // namespace
+
+bool HaveWindow() {
+#ifdef PROBLEMAS_HAVE_WINDOW
+  return true;
+#else
+  return false;
+#endif
+}
+
+RealDevices::RealDevices(const ScreenRequest& request) {
+  bool window = request.place == ScreenRequest::Place::kWindow;
+  if (request.place == ScreenRequest::Place::kChosen) window = !HasTerminal() && HasDisplay() && HaveWindow();
+  if (window && !HaveWindow()) {
+    error_ = "this build has no window (it was built without SDL2 video and SDL2_ttf)";
+  } else if (!window && !HasTerminal()) {
+    error_ = "standard input and output must be a terminal";
+  }
+  if (!error_.empty()) {
+    stderr_hold_.Release();
+    return;
+  }
+  // The sound card is opened while the terminal is still the user's.
+  speaker_ = OpenSpeaker(clock_);
+  without_sound_ = speaker_.without_sound;
+  stderr_hold_.DiscardSoFar();
+  if (window) {
+    OpenWindow(request);
+  } else {
+    OpenTerminal();
+  }
+  if (display_ == nullptr) {
+    speaker_.speaker.reset();
+    stderr_hold_.Release();
+  }
+}
+
+void RealDevices::OpenTerminal() {
+  terminal_ = Terminal::Open(error_);
+  if (!terminal_) return;
+  terminal_->SetHoldListener(speaker_.hold);
+  clock_.SetSleeper(terminal_.get());
+  display_ = terminal_.get();
+  keyboard_ = terminal_.get();
+}
+
+void RealDevices::OpenWindow(const ScreenRequest& request) {
+#ifdef PROBLEMAS_HAVE_WINDOW
+  WindowOptions options;
+  options.scale = request.scale;
+  options.square_pixels = request.square_pixels;
+  window_ = Window::Open(options, error_);
+  // What the libraries said while the window opened is dropped; from now on standard error is the
+  // player's own, with no terminal screen to spoil.
+  stderr_hold_.DiscardSoFar();
+  if (!window_) return;
+  stderr_hold_.Release();
+  // The game ends at once without unwinding when the display is gone: the speaker must stop first.
+  window_->SetLostDisplayListener([this] { speaker_.speaker.reset(); });
+  clock_.SetSleeper(window_.get());
+  display_ = window_.get();
+  keyboard_ = window_.get();
+#else
+  (void)request;
+#endif
+}
+
+Devices RealDevices::ForPc(TextScreen& screen) {
+  return {screen, *keyboard_, clock_, *speaker_.speaker, *display_};
+}
+
+void RealDevices::Close() {
+  if (terminal_) {
+    terminal_->SetHoldListener(nullptr);
+    speaker_.speaker.reset();
+    ascii_only_ = terminal_->AsciiOnly();
+    terminal_->Close();
+    clock_.SetSleeper(nullptr);
+    terminal_.reset();
+  }
+#ifdef PROBLEMAS_HAVE_WINDOW
+  if (window_) {
+    window_->SetLostDisplayListener(nullptr);
+    speaker_.speaker.reset();
+    window_->Close();
+    clock_.SetSleeper(nullptr);
+    window_.reset();
+  }
+#endif
+  display_ = nullptr;
+  keyboard_ = nullptr;
+  stderr_hold_.Release();
+}
+
+}  // namespace problemas

@@ -1,0 +1,77 @@
+#pragma once
+// The real PC the game plays on: which display and keyboard (the terminal or the window), which speaker.
+// The only place that knows the real backends, besides main.cpp.
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/open_speaker.hpp"
+#include "platform/devices.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/terminal/stderr_hold.hpp"
+#include "platform/terminal/terminal.hpp"
+#include "platform/text_screen.hpp"
+#ifdef PROBLEMAS_HAVE_WINDOW
+#include "platform/window/window.hpp"
+#endif
+
+namespace problemas {
+
+// Where the player wants to play, from the command line.
+struct ScreenRequest {
+  enum class Place {
+    kChosen,    // the terminal when there is one, else the window when there is a display
+    kTerminal,
+    kWindow,
+  };
+  Place place = Place::kChosen;
+  int scale = 0;  // the window's whole multiple of 720 x 400; 0: as large as fits the desktop
+  bool square_pixels = false;
+};
+
+// Whether this build can open a window at all.
+bool HaveWindow();
+
+class RealDevices {
+ public:
+  // Opens the sound card (or silence) and then the terminal or the window. Standard error is held back
+  // from the first moment: the sound library may print there while it looks for a card.
+  explicit RealDevices(const ScreenRequest& request = {});
+  ~RealDevices() { Close(); }
+  RealDevices(const RealDevices&) = delete;
+  RealDevices& operator=(const RealDevices&) = delete;
+
+  // False, with Error() saying why, when there is nothing to play on.
+  bool Ready() const { return display_ != nullptr; }
+  const std::string& Error() const { return error_; }
+
+  Devices ForPc(TextScreen& screen);
+
+  // Silent first, then the terminal back (or the window gone), then what standard error held. The two
+  // notes below are for after that.
+  void Close();
+
+  // The locale could not show the glyphs.
+  bool DrewAsciiOnly() const { return ascii_only_; }
+  // Why the game played without sound; empty when it had sound.
+  const std::string& WithoutSound() const { return without_sound_; }
+
+ private:
+  void OpenTerminal();
+  void OpenWindow(const ScreenRequest& request);
+
+  StderrHold stderr_hold_;
+  RealClock clock_;
+  SpeakerChoice speaker_;
+  std::unique_ptr<Terminal> terminal_;
+#ifdef PROBLEMAS_HAVE_WINDOW
+  std::unique_ptr<Window> window_;
+#endif
+  Display* display_ = nullptr;
+  Keyboard* keyboard_ = nullptr;
+  std::string error_;
+  bool ascii_only_ = false;
+  std::string without_sound_;
+};
+
+}  // namespace problemas

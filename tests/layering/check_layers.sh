@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The floors of src/ point one way: main -> program -> problems, title -> pc -> platform, and the backends
+# (terminal, audio, window, headless, the real clock) are known only to main.cpp and real_devices.*.
+# Lists every include that points the wrong way and fails if there is one.
+# Usage: check_layers.sh [source root]   (default: the src/ beside this script's tests/)
+set -euo pipefail
+root=${1:-"$(cd "$(dirname "$0")/../../src" && pwd)"}
+cd "$root"
+
+# The parts of platform/ that only the real devices use.
+backend='platform/(terminal|audio|window|headless)/|platform/real_clock\.hpp'
+platform_core='platform/[a-z0-9_]+\.hpp'
+
+# Which includes a file may make, by the floor it stands on.
+allowed_for() {
+  local file=$1
+  case $file in
+    main.cpp | real_devices.*) echo '.*' ;;
+    platform/terminal/* | platform/audio/* | platform/window/* | platform/headless/*)
+      local own=${file%/*}
+      echo "$platform_core|${own}/" ;;
+    platform/*) echo "$platform_core" ;;
+    pc/*) echo "$platform_core|pc/" ;;
+    problems/*)
+      local own=${file#problems/}
+      own=${own%%/*}
+      echo "$platform_core|pc/|problems/${own}/" ;;
+    title/*) echo "$platform_core|pc/|title/" ;;
+    program/*) echo "$platform_core|pc/|problems/[a-z]+/[a-z_]+\.hpp|title/|program/" ;;
+    *) echo '' ;;
+  esac
+}
+
+faults=0
+while IFS= read -r -d '' file; do
+  file=${file#./}
+  allowed=$(allowed_for "$file")
+  if [ -z "$allowed" ]; then
+    echo "$file: stands on no known floor (add its folder to $(basename "$0"))"
+    faults=$((faults + 1))
+    continue
+  fi
+  while IFS= read -r included; do
+    [ -n "$included" ] || continue
+    # The real clock is a device: only the backends and the device choice may know it.
+    if [[ $included =~ ^($backend) ]] && [[ ! $file =~ ^(main\.cpp|real_devices\.|platform/(terminal|audio|window|headless)/|platform/real_clock\.) ]]; then
+      echo "$file includes \"$included\": only main.cpp and real_devices.* choose the real devices"
+      faults=$((faults + 1))
+    elif ! [[ $included =~ ^($allowed) ]]; then
+      echo "$file includes \"$included\": that floor is not below it"
+      faults=$((faults + 1))
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(find . -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0 | sort -z)
+
+if [ "$faults" -ne 0 ]; then
+  echo "$faults include(s) point the wrong way"
+  exit 1
+fi
+echo "every include under $root points down"

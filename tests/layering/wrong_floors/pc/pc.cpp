@@ -1,0 +1,2 @@
+#include "platform/text_screen.hpp"
+#include "title/slogans.hpp"

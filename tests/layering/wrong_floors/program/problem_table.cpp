@@ -1,0 +1,2 @@
+#include "platform/headless/headless_pc.hpp"
+#include "problems/cavalos/cavalos.hpp"

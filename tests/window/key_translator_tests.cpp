@@ -1,0 +1,126 @@
+#ifdef PROBLEMAS_HAVE_WINDOW
+// The window's keys give the same PC key stream as the terminal's.
+
+#include "platform/window/key_translator.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/keyboard.hpp"
+
+namespace problemas {
+namespace {
+
+struct Press {
+  SDL_Scancode scancode;
+  SDL_Keycode sym = SDLK_UNKNOWN;
+  Uint16 mod = KMOD_NONE;
+};
+struct Typed {
+  const char* utf8;
+};
+using Input = std::variant<Press, Typed>;
+
+struct Translated {
+  std::vector<std::uint8_t> bytes;
+  std::vector<KeyAction> actions;
+};
+
+// Each input as the SDL event the window would receive.
+Translated Translate(const std::vector<Input>& inputs) {
+  std::deque<std::uint8_t> keys;
+  KeyTranslator translator(keys);
+  Translated out;
+  for (const Input& input : inputs) {
+    SDL_Event event{};
+    if (const auto* press = std::get_if<Press>(&input)) {
+      event.type = SDL_KEYDOWN;
+      event.key.keysym.scancode = press->scancode;
+      event.key.keysym.sym = press->sym;
+      event.key.keysym.mod = press->mod;
+    } else {
+      event.type = SDL_TEXTINPUT;
+      std::strncpy(event.text.text, std::get<Typed>(input).utf8, sizeof event.text.text - 1);
+    }
+    const KeyAction action = translator.Event(event);
+    if (action != KeyAction::kNone) out.actions.push_back(action);
+  }
+  out.bytes.assign(keys.begin(), keys.end());
+  return out;
+}
+
+TEST(KeyTranslator, TranslatesWindowKeysToThePcStream) {
+  struct KeyCase {
+    const char* name;
+    std::vector<Input> inputs;
+    std::vector<std::uint8_t> bytes;
+  };
+  const KeyCase cases[] = {
+      {"typed digits and letters", {Typed{"1"}, Typed{"s"}, Typed{"N"}, Typed{" "}}, {'1', 's', 'N', ' '}},
+      {"Portuguese letters as CP437", {Typed{"ç"}, Typed{"ã"}, Typed{"É"}}, {0x87, 0x90}},  // ã is not in CP437
+      {"several characters in one event", {Typed{"aç€b"}}, {'a', 0x87, 'b'}},
+      {"a glyph of a control byte is dropped", {Typed{"♪"}, Typed{"☺"}}, {}},
+      {"malformed UTF-8 is dropped", {Typed{"\xC3"}, Typed{"\xE2\x82"}, Typed{"\xFF" "a"}, Typed{"\xC0\xAF"}}, {'a'}},
+      {"control keys", {Press{SDL_SCANCODE_ESCAPE}, Press{SDL_SCANCODE_RETURN}, Press{SDL_SCANCODE_KP_ENTER},
+                        Press{SDL_SCANCODE_BACKSPACE}, Press{SDL_SCANCODE_TAB}},
+       {27, 13, 13, 8, 9}},
+      {"arrows", {Press{SDL_SCANCODE_UP}, Press{SDL_SCANCODE_DOWN}, Press{SDL_SCANCODE_LEFT}, Press{SDL_SCANCODE_RIGHT}},
+       {0, 72, 0, 80, 0, 75, 0, 77}},
+      {"navigation block", {Press{SDL_SCANCODE_HOME}, Press{SDL_SCANCODE_END}, Press{SDL_SCANCODE_PAGEUP},
+                            Press{SDL_SCANCODE_PAGEDOWN}, Press{SDL_SCANCODE_INSERT}, Press{SDL_SCANCODE_DELETE}},
+       {0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+      {"F1, F10, F11, F12", {Press{SDL_SCANCODE_F1}, Press{SDL_SCANCODE_F10}, Press{SDL_SCANCODE_F11},
+                             Press{SDL_SCANCODE_F12}},
+       {0, 59, 0, 68, 0, 133, 0, 134}},
+      {"Shift+F1, Shift+F12, Shift+Tab", {Press{SDL_SCANCODE_F1, 0, KMOD_LSHIFT}, Press{SDL_SCANCODE_F12, 0, KMOD_RSHIFT},
+                                          Press{SDL_SCANCODE_TAB, 0, KMOD_LSHIFT}},
+       {0, 84, 0, 136, 0, 15}},
+      {"keypad without NumLock: arrows and the block",
+       {Press{SDL_SCANCODE_KP_8}, Press{SDL_SCANCODE_KP_2}, Press{SDL_SCANCODE_KP_4}, Press{SDL_SCANCODE_KP_6},
+        Press{SDL_SCANCODE_KP_7}, Press{SDL_SCANCODE_KP_1}, Press{SDL_SCANCODE_KP_9}, Press{SDL_SCANCODE_KP_3},
+        Press{SDL_SCANCODE_KP_0}, Press{SDL_SCANCODE_KP_PERIOD}, Press{SDL_SCANCODE_KP_5}},
+       {0, 72, 0, 80, 0, 75, 0, 77, 0, 71, 0, 79, 0, 73, 0, 81, 0, 82, 0, 83}},
+      {"keypad with NumLock: its digits come as typed text",
+       {Press{SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM}, Typed{"8"}, Press{SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NUM},
+        Typed{"0"}},
+       {'8', '0'}},
+      {"keys that type text give it once, as text", {Press{SDL_SCANCODE_A, SDLK_a}, Typed{"a"},
+                                                     Press{SDL_SCANCODE_SPACE, SDLK_SPACE}, Typed{" "}},
+       {'a', ' '}},
+      {"Alt+Enter switches the screen and is no key", {Press{SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT}}, {}},
+      {"Ctrl+C ends and is no key", {Press{SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL}}, {}},
+      {"modifiers alone are no key", {Press{SDL_SCANCODE_LSHIFT}, Press{SDL_SCANCODE_CAPSLOCK}}, {}},
+  };
+  for (const KeyCase& c : cases) EXPECT_EQ(Translate(c.inputs).bytes, c.bytes) << c.name;
+}
+
+TEST(KeyTranslator, CtrlCEndsAndAltEnterSwitchesFullScreen) {
+  EXPECT_EQ(Translate({Press{SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL}}).actions, std::vector{KeyAction::kInterrupt});
+  EXPECT_EQ(Translate({Press{SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT}}).actions,
+            std::vector{KeyAction::kToggleFullScreen});
+  EXPECT_TRUE(Translate({Press{SDL_SCANCODE_C, SDLK_c}}).actions.empty());
+}
+
+TEST(KeyTranslator, KeysComeOutInTheOrderTheyWereTyped) {
+  std::vector<Input> storm;
+  std::vector<std::uint8_t> expected;
+  for (int i = 0; i < 5000; ++i) {
+    if (i % 3 == 0) {
+      storm.push_back(Press{SDL_SCANCODE_LEFT});
+      expected.insert(expected.end(), {0, 75});
+    } else {
+      static const char* const kDigits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+      storm.push_back(Typed{kDigits[i % 10]});
+      expected.push_back(static_cast<std::uint8_t>('0' + i % 10));
+    }
+  }
+  EXPECT_EQ(Translate(storm).bytes, expected);
+}
+
+}  // namespace
+}  // namespace problemas
+#endif

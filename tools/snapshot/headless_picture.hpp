@@ -1,0 +1,31 @@
+#pragma once
+// The program played on the headless PC up to a point, and the VGA picture of its screen there: what the
+// window shows at that moment, with no window.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/headless_pc.hpp"
+#include "platform/window/font_atlas.hpp"
+#include "platform/window/vga_renderer.hpp"
+
+namespace problemas::snapshot {
+
+// Plays the whole program from its opening page with the keys (each byte one key; "\0" followed by a scan
+// code for an extended key) until they run out, and returns the screen it stopped at.
+TextScreen PlayProgram(std::string_view keys);
+// Plays the keys into one problem's driver, as the menu would start it, until they run out.
+TextScreen PlayProblem(char menu_key, std::string_view keys);
+
+// The installed VGA font, or nullopt with the reason.
+std::optional<FontAtlas> InstalledFont(std::string& error);
+
+// Writes the frame as a binary PPM; false on a write error.
+bool WritePpm(const Frame& frame, const std::string& path);
+// Reads a 720 x 400 binary PPM (as ImageMagick's import writes it); nullopt if it is not one.
+std::optional<Frame> ReadPpm(const std::string& path);
+// Writes the frame (or a square part of it, scaled) as an RGB PNG; false, with the reason, on failure.
+bool WritePng(const std::vector<Rgb>& pixels, int width, int height, const std::string& path, std::string& error);
+
+}  // namespace problemas::snapshot

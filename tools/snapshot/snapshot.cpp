@@ -1,0 +1,132 @@
+// problemas_snapshot: pictures of the game drawn by the window's own renderer from the headless PC, so
+// that the README's screenshots and the desktop icon are the game itself and never drift from it.
+//
+// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG
+//        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16, 32, 48, 64, 128 or 256)
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "headless_picture.hpp"
+
+namespace {
+
+using problemas::Frame;
+using problemas::Rgb;
+namespace snapshot = problemas::snapshot;
+
+constexpr const char* kUsage =
+    "Usage: problemas_snapshot screenshots DIR\n"
+    "       problemas_snapshot icon SIZE FILE   (SIZE: 16, 32, 48, 64, 128 or 256)\n";
+
+struct Shot {
+  const char* name;
+  problemas::TextScreen screen;
+};
+
+std::vector<Shot> Screenshots() {
+  // Sound and colour answered, then the title plays to its last screen and waits for a key.
+  std::vector<Shot> shots = {{"title", snapshot::PlayProgram("ss")}};
+  // Each problem past its instruction page, at its first move.
+  const struct {
+    const char* name;
+    char key;
+  } problems[] = {{"travessia", '1'}, {"divisao", '2'}, {"cavalos", '3'}, {"rainhas", '4'}, {"permuta", '5'}};
+  for (const auto& problem : problems) shots.push_back({problem.name, snapshot::PlayProblem(problem.key, " ")});
+  return shots;
+}
+
+int WriteScreenshots(const std::string& directory) {
+  std::string error;
+  const auto font = snapshot::InstalledFont(error);
+  if (!font) {
+    std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::filesystem::create_directories(directory);
+  for (const Shot& shot : Screenshots()) {
+    // The cursor as the card shows it half of the time: there.
+    const Frame frame = problemas::RenderScreen(*font, shot.screen, problemas::BlinkPhase{});
+    const std::string path = directory + "/" + shot.name + ".png";
+    if (!snapshot::WritePng(frame.pixels, problemas::kScreenWidth, problemas::kScreenHeight, path, error)) {
+      std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
+  }
+  return 0;
+}
+
+// The source pixels in [x0, x1) x [y0, y1) reduced (or enlarged) to size x size: each output pixel takes
+// the colour that covers most of its area, black counting only when nothing else covers a quarter of it,
+// so that the knight's thin strokes stay red at 16 pixels instead of fading to brown.
+std::vector<Rgb> Resample(const Frame& frame, double x0, double y0, double x1, double y1, int size) {
+  constexpr double kShareNeeded = 0.25;
+  std::vector<Rgb> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+  const double step_x = (x1 - x0) / size;
+  const double step_y = (y1 - y0) / size;
+  for (int oy = 0; oy < size; ++oy) {
+    for (int ox = 0; ox < size; ++ox) {
+      const double left = x0 + ox * step_x;
+      const double top = y0 + oy * step_y;
+      std::map<Rgb, double> cover_of;
+      double area = 0;
+      for (int y = static_cast<int>(top); y < top + step_y; ++y) {
+        const double cover_y = std::min<double>(y + 1, top + step_y) - std::max<double>(y, top);
+        for (int x = static_cast<int>(left); x < left + step_x; ++x) {
+          const double cover = cover_y * (std::min<double>(x + 1, left + step_x) - std::max<double>(x, left));
+          cover_of[frame.At(x, y)] += cover;
+          area += cover;
+        }
+      }
+      Rgb best = 0;
+      double best_cover = 0;
+      for (const auto& [colour, cover] : cover_of) {
+        if (colour != 0 && cover > best_cover) best = colour, best_cover = cover;
+      }
+      if (best_cover < kShareNeeded * area) best = 0;
+      out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(size) + static_cast<std::size_t>(ox)] = best;
+    }
+  }
+  return out;
+}
+
+// The icon is the game's own: a red knight in its green square of the Cavalos board, as the renderer
+// draws it at the first move (the square's frame is rows 4 to 8, columns 4 to 13 of the screen).
+int WriteIcon(const std::string& size_text, const std::string& path) {
+  const int size = std::atoi(size_text.c_str());
+  if (size != 16 && size != 32 && size != 48 && size != 64 && size != 128 && size != 256) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::string error;
+  const auto font = snapshot::InstalledFont(error);
+  if (!font) {
+    std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+    return 1;
+  }
+  const Frame board = problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
+  constexpr int kFirstColumn = 3, kLastColumn = 12, kFirstRow = 3, kLastRow = 7;
+  const std::vector<Rgb> icon =
+      Resample(board, kFirstColumn * problemas::kGlyphWidth, kFirstRow * problemas::kGlyphHeight,
+               (kLastColumn + 1) * problemas::kGlyphWidth, (kLastRow + 1) * problemas::kGlyphHeight, size);
+  if (!snapshot::WritePng(icon, size, size, path, error)) {
+    std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "screenshots") return WriteScreenshots(argv[2]);
+  if (argc == 4 && std::string(argv[1]) == "icon") return WriteIcon(argv[2], argv[3]);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
