@@ -85,6 +85,8 @@ root=$scratch/root
 dpkg -x "$package" "$root"
 version=$("$root/usr/games/problemas" --version) || fail "--version from the unpacked package failed"
 grep -q "^problemas $(field Version)" <<<"$version" || fail "--version prints '$version'"
+grep -q "MIT" <<<"$version" || fail "--version does not name the licence"
+grep -q "CC BY-SA 4.0" <<<"$version" || fail "--version does not credit the font"
 "$root/usr/games/problemas" --help >/dev/null || fail "--help from the unpacked package failed"
 
 if [ "$failures" -ne 0 ]; then
