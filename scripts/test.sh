@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors (installing what is missing) and runs every test; then the
-# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a
-# bounded time (PROBLEMAS_FUZZ_SECONDS per target, 60 by default; 0 skips fuzzing).
+# Builds everything with warnings as errors (installing what is missing) and runs every test, then checks
+# what installing and packaging it gives; then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for a bounded time (PROBLEMAS_FUZZ_SECONDS per
+# target, 60 by default; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -11,6 +12,9 @@ echo "== build and test"
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROBLEMAS_WERROR=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
+
+echo "== install, manual page, desktop entry and Debian package"
+bash tests/package/check_package.sh build/test
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DPROBLEMAS_SANITIZE=ON -DPROBLEMAS_WERROR=ON
