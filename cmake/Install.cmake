@@ -35,6 +35,8 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${packaging_out}/cop
 configure_file(${PROJECT_SOURCE_DIR}/packaging/problemas.desktop ${packaging_out}/${PROBLEMAS_APP_ID}.desktop COPYONLY)
 
 install(TARGETS problemas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# --version points at the installed copyright file, wherever the prefix puts it.
+target_compile_definitions(problemas PRIVATE PROBLEMAS_DOC_DIR="${CMAKE_INSTALL_FULL_DOCDIR}")
 install(FILES ${packaging_out}/problemas.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${packaging_out}/${PROBLEMAS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging_out}/${PROBLEMAS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -32,7 +32,7 @@ constexpr const char* kUsage =
 
 constexpr const char* kVersion =
     "problemas %s\n"
-    "Licence: MIT (the LICENSE file of the source; installed, /usr/share/doc/problemas/copyright).\n"
+    "Licence: MIT (the LICENSE file of the source; once installed, " PROBLEMAS_DOC_DIR "/copyright).\n"
     "The window's font: the IBM VGA 9x16 font of the fonts-pc package, by VileR (int10h.org),\n"
     "licensed CC BY-SA 4.0.\n";
 
