@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "platform/audio/silent_speaker.hpp"
+#include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/speaker.hpp"
 #ifdef PROBLEMAS_HAVE_SDL2
@@ -53,6 +55,48 @@ inline long long ThreadBytesWritten() {
   }
   return -1;
 }
+
+// One reading of the clocks (and of the bytes the calling thread wrote, for the terminal benchmarks).
+struct Reading {
+  std::chrono::steady_clock::time_point wall;
+  double cpu_s = 0.0;
+  double thread_cpu_s = 0.0;
+  long long bytes = 0;
+};
+
+inline Reading ReadNow() {
+  Reading reading;
+  reading.bytes = ThreadBytesWritten();
+  reading.cpu_s = CpuSeconds();
+  reading.thread_cpu_s = ThreadCpuSeconds();
+  reading.wall = std::chrono::steady_clock::now();
+  return reading;
+}
+
+// The title's key read ends the measurement: it takes the readings and answers with a space at once, so
+// that no one has to press a key.
+class KeyReadStop final : public Keyboard {
+ public:
+  explicit KeyReadStop(const RealClock& clock) : clock_(clock) {}
+  std::uint8_t ReadByte() override {
+    if (reads_++ == 0) {
+      at_read_ = ReadNow();
+      behind_ms_ = std::chrono::duration<double, std::milli>(at_read_.wall - clock_.Due()).count();
+    }
+    return ' ';
+  }
+  int Reads() const { return reads_; }
+  const Reading& AtRead() const { return at_read_; }
+  // How long after the clock's due moment the read came.
+  double BehindMs() const { return behind_ms_; }
+
+ private:
+  const RealClock& clock_;
+  int reads_ = 0;
+  Reading at_read_;
+  double behind_ms_ = 0.0;
+};
+
 
 // The real speaker: the sound card (the disk driver under the benchmarks) when the build has it and it
 // opens, silence otherwise.

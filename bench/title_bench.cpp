@@ -46,47 +46,6 @@ class CountedDisplay final : public problemas::Display {
   long long presents_ = 0;
 };
 
-// What was spent up to a moment.
-struct Reading {
-  Steady::time_point wall;
-  double cpu_s = 0.0;
-  double thread_cpu_s = 0.0;
-  long long bytes = 0;
-};
-
-Reading ReadNow() {
-  Reading reading;
-  reading.bytes = problemas::bench::ThreadBytesWritten();
-  reading.cpu_s = problemas::bench::CpuSeconds();
-  reading.thread_cpu_s = problemas::bench::ThreadCpuSeconds();
-  reading.wall = Steady::now();
-  return reading;
-}
-
-// The key read ends the measurement: it takes the readings and answers with a space at once, so that no
-// one has to press a key inside tmux.
-class KeyReadStop final : public problemas::Keyboard {
- public:
-  explicit KeyReadStop(const problemas::RealClock& clock) : clock_(clock) {}
-  std::uint8_t ReadByte() override {
-    if (reads_++ == 0) {
-      at_read_ = ReadNow();
-      behind_ms_ = std::chrono::duration<double, std::milli>(at_read_.wall - clock_.Due()).count();
-    }
-    return ' ';
-  }
-  int Reads() const { return reads_; }
-  const Reading& AtRead() const { return at_read_; }
-  // How long after the clock's due moment the read came.
-  double BehindMs() const { return behind_ms_; }
-
- private:
-  const problemas::RealClock& clock_;
-  int reads_ = 0;
-  Reading at_read_;
-  double behind_ms_ = 0.0;
-};
-
 int Inside(const std::string& result_path) {
   problemas::RealClock clock;
   problemas::bench::BenchSpeaker speaker(clock);
@@ -99,11 +58,11 @@ int Inside(const std::string& result_path) {
   clock.SetSleeper(terminal.get());
   problemas::TextScreen screen;
   CountedDisplay display(*terminal);
-  KeyReadStop keys(clock);
+  problemas::bench::KeyReadStop keys(clock);
   problemas::Pc pc({screen, keys, clock, speaker.Get(), display});
   pc.SetColour(7);
 
-  const Reading start = ReadNow();
+  const problemas::bench::Reading start = problemas::bench::ReadNow();
   clock.Resync();
   problemas::TitleSequence(pc);
   // The cue's last tone change is rendered a latency after it is stamped: give the sound card the time to
@@ -120,7 +79,7 @@ int Inside(const std::string& result_path) {
     out << "error: the title read " << keys.Reads() << " keys, not one\n";
     return 1;
   }
-  const Reading& end = keys.AtRead();
+  const problemas::bench::Reading& end = keys.AtRead();
   out.precision(17);
   out << "measured_ms " << std::chrono::duration<double, std::milli>(end.wall - start.wall).count() << "\n";
   out << "behind_ms " << keys.BehindMs() << "\n";

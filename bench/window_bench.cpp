@@ -53,41 +53,6 @@ constexpr double kKeyWaitCpuTarget = 0.5;
 constexpr int kKeyWaitMs = 5000;
 constexpr int kRunTimeoutS = 90;
 
-struct Reading {
-  Steady::time_point wall;
-  double cpu_s = 0.0;
-  double thread_cpu_s = 0.0;
-};
-
-Reading ReadNow() {
-  Reading reading;
-  reading.cpu_s = problemas::bench::CpuSeconds();
-  reading.thread_cpu_s = problemas::bench::ThreadCpuSeconds();
-  reading.wall = Steady::now();
-  return reading;
-}
-
-// The title's key read ends the measurement: the readings are taken and a space answers at once.
-class KeyReadStop final : public problemas::Keyboard {
- public:
-  explicit KeyReadStop(const problemas::RealClock& clock) : clock_(clock) {}
-  std::uint8_t ReadByte() override {
-    if (reads_++ == 0) {
-      at_read_ = ReadNow();
-      behind_ms_ = std::chrono::duration<double, std::milli>(at_read_.wall - clock_.Due()).count();
-    }
-    return ' ';
-  }
-  int Reads() const { return reads_; }
-  const Reading& AtRead() const { return at_read_; }
-  double BehindMs() const { return behind_ms_; }
-
- private:
-  const problemas::RealClock& clock_;
-  int reads_ = 0;
-  Reading at_read_;
-  double behind_ms_ = 0.0;
-};
 
 int Inside(const std::string& result_path, const problemas::WindowOptions& options) {
   problemas::RealClock clock;
@@ -100,14 +65,14 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
   }
   clock.SetSleeper(window.get());
   problemas::TextScreen screen;
-  KeyReadStop keys(clock);
+  problemas::bench::KeyReadStop keys(clock);
   problemas::Pc pc({screen, keys, clock, speaker.Get(), *window});
   pc.SetColour(7);
   pc.Delay(500);  // the window mapped and settled before the measurement
   const std::uint64_t frames_before = window->FramesShown();
   const std::size_t times_before = window->FrameTimes().size();
 
-  const Reading start = ReadNow();
+  const problemas::bench::Reading start = problemas::bench::ReadNow();
   clock.Resync();
   problemas::TitleSequence(pc);
   const std::uint64_t frames = window->FramesShown() - frames_before;
@@ -125,10 +90,10 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
     event.text.text[0] = 'x';
     SDL_PushEvent(&event);
   });
-  const Reading wait_start = ReadNow();
+  const problemas::bench::Reading wait_start = problemas::bench::ReadNow();
   const std::uint64_t wait_frames_before = window->FramesShown();
   const std::uint8_t key = window->ReadByte();
-  const Reading wait_end = ReadNow();
+  const problemas::bench::Reading wait_end = problemas::bench::ReadNow();
   const std::uint64_t wait_frames = window->FramesShown() - wait_frames_before;
   typist.join();
   const std::string renderer = window->VideoDriver();
@@ -142,7 +107,7 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
     return 1;
   }
   std::sort(times.begin(), times.end());
-  const Reading& end = keys.AtRead();
+  const problemas::bench::Reading& end = keys.AtRead();
   out.precision(17);
   out << "measured_ms " << std::chrono::duration<double, std::milli>(end.wall - start.wall).count() << "\n";
   out << "behind_ms " << keys.BehindMs() << "\n";
