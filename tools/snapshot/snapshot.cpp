@@ -32,12 +32,21 @@ struct Shot {
 std::vector<Shot> Screenshots() {
   // Sound and colour answered, then the title plays to its last screen and waits for a key.
   std::vector<Shot> shots = {{"title", snapshot::PlayProgram("ss")}};
-  // Each problem past its instruction page, at its first move.
+  // Each problem past its instruction page (the first key) and a few moves into play, so that the
+  // picture shows the game going on: both sons in the boat, two pours made, a knight moved, three queens
+  // on the board, a pair of blocks lifted.
   const struct {
     const char* name;
     char key;
-  } problems[] = {{"travessia", '1'}, {"divisao", '2'}, {"cavalos", '3'}, {"rainhas", '4'}, {"permuta", '5'}};
-  for (const auto& problem : problems) shots.push_back({problem.name, snapshot::PlayProblem(problem.key, " ")});
+    const char* moves;
+  } problems[] = {{"travessia", '1', " 23"},
+                  {"divisao", '2', " 1323"},
+                  {"cavalos", '3', " 18"},
+                  {"rainhas", '4', " PP CCCC OO CCC PPPPP "},
+                  {"permuta", '5', "k ppp d"}};
+  for (const auto& problem : problems) {
+    shots.push_back({problem.name, snapshot::PlayProblem(problem.key, problem.moves)});
+  }
   return shots;
 }
 
