@@ -7,6 +7,8 @@
 #   2. the window manager's close request while the opening page sounds: exit 0, the speaker silent.
 #   3. Ctrl+C in the window: the game ends by SIGINT, as in the terminal.
 #   4. the display's connection killed: the game ends by SIGHUP, the speaker silent.
+#   5. a storm of resizes, hidings and showings while the answers are typed: no crash, no key lost, and
+#      back at 720 x 400 the menu is the headless PC's, pixel for pixel.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
 # Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
 set -u
@@ -163,6 +165,21 @@ if start_game --window; then
   xdotool windowkill "$window"
   expect_ending "lost display" "signal $(kill -l HUP)"
   expect_silent_end "lost display"
+fi
+
+# --- Run 5: resizes, hidings and showings while the answers are typed.
+if start_game --window --scale 1 --square-pixels; then
+  for step in $(seq 1 40); do
+    xdotool windowsize "$window" $((300 + step * 23)) $((200 + step * 17))
+    ((step % 8 == 0)) && { xdotool windowunmap "$window"; xdotool windowmap "$window"; }
+    ((step == 10)) && xdotool key --window "$window" s
+    ((step == 20)) && xdotool key --window "$window" n
+  done
+  xdotool windowsize "$window" 720 400
+  if expect_picture menu-after-storm "sn " 120 nudge; then
+    xdotool key --window "$window" 0
+    expect_ending "after the storm, entry 0" "exit 0"
+  fi
 fi
 
 stop_game
