@@ -68,16 +68,30 @@ PixelRect PictureScaler::Reach(const PixelRect& changed) const {
 
 PixelRect PictureScaler::Draw(const Frame& frame, const PixelRect& changed, std::uint32_t* out, int pitch) const {
   const PixelRect reach = Reach(changed);
+  if (reach.width <= 0 || reach.height <= 0) return reach;
+  // Across first, once for every frame row the reach needs, then down: an output row mixes two of those
+  // rows instead of four frame pixels. The taps only grow, so the needed rows are one run.
+  const int first_row = rows_[static_cast<std::size_t>(reach.y - picture_.y)].first;
+  const int last_row = rows_[static_cast<std::size_t>(reach.y + reach.height - 1 - picture_.y)].second;
+  const std::size_t width = static_cast<std::size_t>(reach.width);
+  across_.resize(static_cast<std::size_t>(last_row - first_row + 1) * width);
+  const Tap* columns = columns_.data() + (reach.x - picture_.x);
+  for (int row = first_row; row <= last_row; ++row) {
+    const Rgb* source = frame.pixels.data() + static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+    std::uint32_t* mixed = across_.data() + static_cast<std::size_t>(row - first_row) * width;
+    for (std::size_t x = 0; x < width; ++x) {
+      mixed[x] = Mix(source[columns[x].first], source[columns[x].second], columns[x].weight);
+    }
+  }
   for (int y = reach.y; y < reach.y + reach.height; ++y) {
-    const Tap& row = rows_[y - picture_.y];
-    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
-    const Rgb* upper = frame.pixels.data() + static_cast<std::ptrdiff_t>(row.first) * kScreenWidth;
-    const Rgb* lower = frame.pixels.data() + static_cast<std::ptrdiff_t>(row.second) * kScreenWidth;
-    for (int x = reach.x; x < reach.x + reach.width; ++x) {
-      const Tap& column = columns_[x - picture_.x];
-      const std::uint32_t top = Mix(upper[column.first], upper[column.second], column.weight);
-      const std::uint32_t bottom = Mix(lower[column.first], lower[column.second], column.weight);
-      line[x] = Mix(top, bottom, row.weight);
+    const Tap& row = rows_[static_cast<std::size_t>(y - picture_.y)];
+    const std::uint32_t* upper = across_.data() + static_cast<std::size_t>(row.first - first_row) * width;
+    const std::uint32_t* lower = across_.data() + static_cast<std::size_t>(row.second - first_row) * width;
+    std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch + reach.x;
+    if (row.weight == 0) {
+      std::copy_n(upper, width, line);
+    } else {
+      for (std::size_t x = 0; x < width; ++x) line[x] = Mix(upper[x], lower[x], row.weight);
     }
   }
   return reach;

@@ -41,6 +41,7 @@ class PictureScaler {
   PixelRect picture_;
   std::vector<Tap> columns_;  // per picture column
   std::vector<Tap> rows_;     // per picture row
+  mutable std::vector<std::uint32_t> across_;  // frame rows scaled across, while Draw runs
 };
 
 }  // namespace problemas

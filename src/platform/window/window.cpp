@@ -221,18 +221,19 @@ RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time
   return SteadyClock::duration::zero();
 }
 
-PixelRect Window::UpdatePicture(BlinkPhase phase) {
-  int first_row = TextScreen::kRows;
-  int last_row = -1;
-  int first_column = TextScreen::kColumns;
-  int last_column = -1;
+std::vector<PixelRect> Window::UpdatePicture(BlinkPhase phase) {
+  // What changed, row by row: a letter flying in at the top and the cursor at the bottom are two small
+  // rects, not one that spans the screen.
+  std::array<int, TextScreen::kRows> first_column;
+  std::array<int, TextScreen::kRows> last_column;
+  first_column.fill(TextScreen::kColumns);
+  last_column.fill(-1);
   const auto redraw = [&](int row, int column) {
     const bool cursor_here = row == pending_.CursorRow() && column == pending_.CursorColumn();
     DrawCell(atlas_, frame_, row, column, pending_.At(row, column), cursor_here, phase);
-    first_row = std::min(first_row, row);
-    last_row = std::max(last_row, row);
-    first_column = std::min(first_column, column);
-    last_column = std::max(last_column, column);
+    const auto at = static_cast<std::size_t>(row);
+    first_column[at] = std::min(first_column[at], column);
+    last_column[at] = std::max(last_column[at], column);
   };
   const bool cursor_changed = !drawn_once_ || phase != drawn_phase_ || pending_.CursorRow() != drawn_.CursorRow() ||
                               pending_.CursorColumn() != drawn_.CursorColumn();
@@ -250,12 +251,25 @@ PixelRect Window::UpdatePicture(BlinkPhase phase) {
   drawn_ = pending_;
   drawn_phase_ = phase;
   drawn_once_ = true;
-  if (last_row < 0) return PixelRect{};
-  return PixelRect{first_column * kGlyphWidth, first_row * kGlyphHeight, (last_column - first_column + 1) * kGlyphWidth,
-                   (last_row - first_row + 1) * kGlyphHeight};
+
+  // Rows in a run with the same columns make one rect.
+  std::vector<PixelRect> changed;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (last_column[at] < 0) continue;
+    const PixelRect rect{first_column[at] * kGlyphWidth, row * kGlyphHeight,
+                         (last_column[at] - first_column[at] + 1) * kGlyphWidth, kGlyphHeight};
+    if (!changed.empty() && changed.back().x == rect.x && changed.back().width == rect.width &&
+        changed.back().y + changed.back().height == rect.y) {
+      changed.back().height += kGlyphHeight;
+    } else {
+      changed.push_back(rect);
+    }
+  }
+  return changed;
 }
 
-void Window::DrawPicture(const PixelRect& changed) {
+void Window::DrawPicture(const std::vector<PixelRect>& changed) {
   Session& session = *session_;
   const bool whole = redisplay_ || session.surface == nullptr;
   if (whole) {
@@ -271,29 +285,33 @@ void Window::DrawPicture(const PixelRect& changed) {
   }
   const PictureScaler& scaler = *session.scaler;
   const int width = scaler.OutputWidth();
-  PixelRect reach{0, 0, width, scaler.OutputHeight()};
+  std::vector<SDL_Rect> reached;
   if (whole) {
     scaler.DrawAll(frame_, session.output.data(), width);
+    reached.push_back(SDL_Rect{0, 0, width, scaler.OutputHeight()});
   } else {
-    if (changed.width == 0) return;
-    reach = scaler.Draw(frame_, changed, session.output.data(), width);
-    if (reach.width == 0 || reach.height == 0) return;
+    for (const PixelRect& rect : changed) {
+      const PixelRect reach = scaler.Draw(frame_, rect, session.output.data(), width);
+      if (reach.width > 0 && reach.height > 0) reached.push_back(SDL_Rect{reach.x, reach.y, reach.width, reach.height});
+    }
+    if (reached.empty()) return;
   }
   SDL_Surface* surface = session.surface;
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   const int bytes_per_pixel = surface->format->BytesPerPixel;
-  SDL_ConvertPixels(reach.width, reach.height, SDL_PIXELFORMAT_RGB888,
-                    session.output.data() + static_cast<std::ptrdiff_t>(reach.y) * width + reach.x,
-                    width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
-                    static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(reach.y) * surface->pitch +
-                        static_cast<std::ptrdiff_t>(reach.x) * bytes_per_pixel,
-                    surface->pitch);
+  for (const SDL_Rect& reach : reached) {
+    SDL_ConvertPixels(reach.w, reach.h, SDL_PIXELFORMAT_RGB888,
+                      session.output.data() + static_cast<std::ptrdiff_t>(reach.y) * width + reach.x,
+                      width * static_cast<int>(sizeof(std::uint32_t)), surface->format->format,
+                      static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(reach.y) * surface->pitch +
+                          static_cast<std::ptrdiff_t>(reach.x) * bytes_per_pixel,
+                      surface->pitch);
+  }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(session.window);
   } else {
-    const SDL_Rect rect{reach.x, reach.y, reach.width, reach.height};
-    SDL_UpdateWindowSurfaceRects(session.window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(session.window, reached.data(), static_cast<int>(reached.size()));
   }
 }
 

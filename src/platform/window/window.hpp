@@ -86,10 +86,10 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // Waits for events until the moment, at most a slice.
   void WaitUntil(TimePoint moment);
   void ShowFrame(TimePoint now);
-  // Redraws the cells that changed since the last frame; returns the frame's rect they cover.
-  PixelRect UpdatePicture(BlinkPhase phase);
-  // Scales the changed part (everything, when the window needs its whole picture) into the window.
-  void DrawPicture(const PixelRect& changed);
+  // Redraws the cells that changed since the last frame; returns the frame's rects they cover.
+  std::vector<PixelRect> UpdatePicture(BlinkPhase phase);
+  // Scales the changed parts (everything, when the window needs its whole picture) into the window.
+  void DrawPicture(const std::vector<PixelRect>& changed);
 
   std::unique_ptr<Session> session_;
   FontAtlas atlas_;
