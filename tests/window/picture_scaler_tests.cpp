@@ -1,3 +1,4 @@
+#ifdef PROBLEMAS_HAVE_WINDOW
 // The picture enlarged into the window: sharp at whole multiples, bars black, and a change drawn alone
 // gives exactly what drawing the whole new picture gives.
 
@@ -92,3 +93,4 @@ TEST(PictureScaler, ADrawnChangeEqualsTheWholeNewPicture) {
 
 }  // namespace
 }  // namespace problemas
+#endif
