@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -97,6 +98,16 @@ class KeyReadStop final : public Keyboard {
   double behind_ms_ = 0.0;
 };
 
+
+// What every title benchmark reports of its run, from the start to the title's key read.
+inline void WriteTitleFigures(std::ostream& out, const Reading& start, const KeyReadStop& keys) {
+  const Reading& end = keys.AtRead();
+  out.precision(17);
+  out << "measured_ms " << std::chrono::duration<double, std::milli>(end.wall - start.wall).count() << "\n";
+  out << "behind_ms " << keys.BehindMs() << "\n";
+  out << "cpu_ms " << (end.cpu_s - start.cpu_s) * 1000.0 << "\n";
+  out << "thread_cpu_ms " << (end.thread_cpu_s - start.thread_cpu_s) * 1000.0 << "\n";
+}
 
 // The real speaker: the sound card (the disk driver under the benchmarks) when the build has it and it
 // opens, silence otherwise.

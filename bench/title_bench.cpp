@@ -80,11 +80,7 @@ int Inside(const std::string& result_path) {
     return 1;
   }
   const problemas::bench::Reading& end = keys.AtRead();
-  out.precision(17);
-  out << "measured_ms " << std::chrono::duration<double, std::milli>(end.wall - start.wall).count() << "\n";
-  out << "behind_ms " << keys.BehindMs() << "\n";
-  out << "cpu_ms " << (end.cpu_s - start.cpu_s) * 1000.0 << "\n";
-  out << "thread_cpu_ms " << (end.thread_cpu_s - start.thread_cpu_s) * 1000.0 << "\n";
+  problemas::bench::WriteTitleFigures(out, start, keys);
   out << "bytes " << end.bytes - start.bytes << "\n";
   out << "presents " << display.Presents() << "\n";
   out << "sound " << (speaker.HasSound() ? 1 : 0) << "\n";

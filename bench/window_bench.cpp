@@ -107,12 +107,7 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
     return 1;
   }
   std::sort(times.begin(), times.end());
-  const problemas::bench::Reading& end = keys.AtRead();
-  out.precision(17);
-  out << "measured_ms " << std::chrono::duration<double, std::milli>(end.wall - start.wall).count() << "\n";
-  out << "behind_ms " << keys.BehindMs() << "\n";
-  out << "cpu_ms " << (end.cpu_s - start.cpu_s) * 1000.0 << "\n";
-  out << "thread_cpu_ms " << (end.thread_cpu_s - start.thread_cpu_s) * 1000.0 << "\n";
+  problemas::bench::WriteTitleFigures(out, start, keys);
   out << "frames " << frames << "\n";
   out << "frame_median_ms " << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times[times.size() / 2]).count()) << "\n";
   out << "frame_worst_ms " << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times.back()).count()) << "\n";
