@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/headless/headless_pc.hpp"
-#include "platform/window/font_atlas.hpp"
-#include "platform/window/vga_renderer.hpp"
+#include "platform/vga/font_atlas.hpp"
+#include "platform/vga/vga_renderer.hpp"
 
 namespace problemas::snapshot {
 

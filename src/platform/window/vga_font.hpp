@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/window/font_atlas.hpp"
+#include "platform/vga/font_atlas.hpp"
 
 namespace problemas {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/window/lost_display.hpp"
-#include "platform/window/picture_scaler.hpp"
+#include "platform/vga/picture_scaler.hpp"
 
 namespace problemas {
 

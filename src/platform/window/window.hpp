@@ -17,11 +17,11 @@
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
-#include "platform/window/font_atlas.hpp"
+#include "platform/vga/font_atlas.hpp"
 #include "platform/window/key_translator.hpp"
 #include "platform/window/vga_font.hpp"
-#include "platform/window/vga_renderer.hpp"
-#include "platform/window/window_geometry.hpp"
+#include "platform/vga/vga_renderer.hpp"
+#include "platform/vga/picture_geometry.hpp"
 
 namespace problemas {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/vga_renderer.hpp"
-#include "platform/window/window_geometry.hpp"
+#include "platform/vga/vga_renderer.hpp"
+#include "platform/vga/picture_geometry.hpp"
 
 namespace problemas {
 

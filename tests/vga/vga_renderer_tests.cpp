@@ -1,14 +1,14 @@
 #ifdef PROBLEMAS_HAVE_WINDOW
 // The VGA picture on pixels: glyphs from the real font, the sixteen colours, the ninth column, the cursor.
 
-#include "platform/window/vga_renderer.hpp"
+#include "platform/vga/vga_renderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "platform/window/font_atlas.hpp"
+#include "platform/vga/font_atlas.hpp"
 #include "platform/window/vga_font.hpp"
 
 namespace problemas {

@@ -1,7 +1,7 @@
 #ifdef PROBLEMAS_HAVE_WINDOW
 // The atlas takes only a font that rasterises as the card's 9 x 16 cell.
 
-#include "platform/window/font_atlas.hpp"
+#include "platform/vga/font_atlas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/text_screen.hpp"
-#include "platform/window/font_atlas.hpp"
-#include "platform/window/vga_palette.hpp"
+#include "platform/vga/font_atlas.hpp"
+#include "platform/vga/vga_palette.hpp"
 
 namespace problemas {
 

@@ -1,4 +1,4 @@
-#include "platform/window/vga_renderer.hpp"
+#include "platform/vga/vga_renderer.hpp"
 
 namespace problemas {
 

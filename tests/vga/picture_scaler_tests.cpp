@@ -1,8 +1,7 @@
-#ifdef PROBLEMAS_HAVE_WINDOW
 // The picture enlarged into the window: sharp at whole multiples, bars black, and a change drawn alone
 // gives exactly what drawing the whole new picture gives.
 
-#include "platform/window/picture_scaler.hpp"
+#include "platform/vga/picture_scaler.hpp"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +92,3 @@ TEST(PictureScaler, ADrawnChangeEqualsTheWholeNewPicture) {
 
 }  // namespace
 }  // namespace problemas
-#endif

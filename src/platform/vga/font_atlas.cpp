@@ -1,4 +1,4 @@
-#include "platform/window/font_atlas.hpp"
+#include "platform/vga/font_atlas.hpp"
 
 namespace problemas {
 

@@ -1,14 +1,13 @@
-#ifdef PROBLEMAS_HAVE_WINDOW
-// Where the picture sits in the window, and how large the window opens.
+// Where the picture sits in its output, and how large the window opens.
 
-#include "platform/window/window_geometry.hpp"
+#include "platform/vga/picture_geometry.hpp"
 
 #include <gtest/gtest.h>
 
 namespace problemas {
 namespace {
 
-TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBars) {
+TEST(PictureGeometry, PictureKeepsItsAspectCentredWithBlackBars) {
   struct RectCase {
     int width;
     int height;
@@ -33,7 +32,7 @@ TEST(WindowGeometry, PictureKeepsItsAspectCentredWithBlackBars) {
   }
 }
 
-TEST(WindowGeometry, OpensAtTheScaleAskedOrTheLargestThatFits) {
+TEST(PictureGeometry, OpensAtTheScaleAskedOrTheLargestThatFits) {
   struct SizeCase {
     int scale;
     bool square;
@@ -58,4 +57,3 @@ TEST(WindowGeometry, OpensAtTheScaleAskedOrTheLargestThatFits) {
 
 }  // namespace
 }  // namespace problemas
-#endif

@@ -1,8 +1,8 @@
-#include "platform/window/window_geometry.hpp"
+#include "platform/vga/picture_geometry.hpp"
 
 #include <algorithm>
 
-#include "platform/window/vga_renderer.hpp"
+#include "platform/vga/vga_renderer.hpp"
 
 namespace problemas {
 
