@@ -1,0 +1,255 @@
+// The built page played in a real headless Chromium, as a player plays it, and compared with the headless
+// PC played with the same keys:
+//   1. the opening questions answered with real key presses; the first one starts the sound;
+//   2. the page hidden in the middle of the title: the game's clock stands still and no tone is sent until
+//      it is shown again; then the title goes on to its end;
+//   3. the menu's 720 x 400 pixels equal the renderer's picture of the headless PC's menu (the cursor's cell
+//      aside), and every speaker change up to it arrived in order, at the same program times;
+//   4. Travessia solved by keys typed in bursts while the page is resized, hidden, shown and loses and
+//      regains focus: no key lost, the menu after it exactly the headless PC's;
+//   5. entry 6 pixel for pixel; entry 0 and the final screen's key end the program and the page says so.
+//
+// Usage: node play_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE [SCREENSHOT.png]
+// Exit 77 (skipped) when the page has not been built.
+
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+
+const [pageFolder, referenceTool, screenshotPath] = process.argv.slice(2);
+if (!pageFolder || !referenceTool) {
+  console.error('usage: node play_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE [SCREENSHOT.png]');
+  process.exit(2);
+}
+if (!existsSync(path.join(pageFolder, 'index.html'))) {
+  console.log(`no page in ${pageFolder} (bash scripts/web.sh builds it): skipped`);
+  process.exit(77);
+}
+
+let harness;
+try {
+  harness = await import('./page_harness.mjs');
+} catch (error) {
+  if (error.code !== 'ERR_MODULE_NOT_FOUND') throw error;
+  console.log(`${error.message}\n(npm ci in the source folder installs puppeteer-core): skipped`);
+  process.exit(77);
+}
+const { CanvasPicture, LaunchChromium, ReadPpm, ServeFolder, WaitInPage } = harness;
+
+const work = mkdtempSync(path.join(tmpdir(), 'problemas-page-'));
+let failures = 0;
+function Fail(message) {
+  console.log(`FAIL: ${message}`);
+  failures += 1;
+}
+function Pass(message) {
+  console.log(`ok: ${message}`);
+}
+const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const Hex = (keys) => Buffer.from(keys, 'latin1').toString('hex');
+
+// The headless PC's picture where the keys run out, and its cursor's cell.
+async function Reference(keys, name) {
+  const file = path.join(work, `${name}.ppm`);
+  const [row, column] = execFileSync(referenceTool, ['picture', Hex(keys), file], { encoding: 'utf8' })
+    .trim().split(/\s+/).map(Number);
+  return { picture: await ReadPpm(file), row, column };
+}
+
+// Every pixel of the page's picture against the reference's, but the cursor's cell (it blinks).
+async function ExpectPicture(page, keys, name) {
+  const expected = await Reference(keys, name);
+  const shown = await CanvasPicture(page);
+  if (shown.width !== 720 || shown.height !== 400) {
+    Fail(`${name}: the page's picture is ${shown.width} x ${shown.height}, not 720 x 400`);
+    return;
+  }
+  let differing = 0;
+  for (let y = 0; y < 400; ++y) {
+    for (let x = 0; x < 720; ++x) {
+      if (Math.floor(x / 9) === expected.column && Math.floor(y / 16) === expected.row) continue;
+      const at = (y * 720 + x) * 3;
+      if (shown.rgb[at] !== expected.picture.rgb[at] || shown.rgb[at + 1] !== expected.picture.rgb[at + 1] ||
+          shown.rgb[at + 2] !== expected.picture.rgb[at + 2]) ++differing;
+    }
+  }
+  if (differing === 0) Pass(`${name}: the page's 720 x 400 pixels are the headless PC's`);
+  else Fail(`${name}: ${differing} pixels differ from the headless PC's picture`);
+}
+
+// The tones the page's sound path received against the headless PC's log for the same keys. Within a run
+// of waits the program times are the same; across a key read the page's clock restarts from the moment
+// the key came, so there its interval may only be longer.
+function ExpectTones(received, keys, name) {
+  const lines = execFileSync(referenceTool, ['tones', Hex(keys)], { encoding: 'utf8' }).trim().split('\n');
+  const expected = [];
+  let readBefore = false;
+  for (const line of lines) {
+    const [kind, ms, hz] = line.split(' ');
+    if (kind === 'read') readBefore = true;
+    else {
+      expected.push({ ms: Number(ms), hz: Number(hz), afterRead: readBefore });
+      readBefore = false;
+    }
+  }
+  if (received.length !== expected.length) {
+    Fail(`${name}: the sound path received ${received.length} speaker changes, the headless PC made ${expected.length}`);
+  }
+  const count = Math.min(received.length, expected.length);
+  let wrong = 0;
+  for (let i = 0; i < count && wrong < 5; ++i) {
+    const [ms, hz] = received[i];
+    if (hz !== expected[i].hz) {
+      Fail(`${name}: change ${i} is ${hz} Hz, expected ${expected[i].hz} Hz`);
+      ++wrong;
+      continue;
+    }
+    if (i === 0) continue;
+    const interval = ms - received[i - 1][0];
+    const expectedInterval = expected[i].ms - expected[i - 1].ms;
+    const right = expected[i].afterRead ? interval >= expectedInterval : interval === expectedInterval;
+    if (!right) {
+      Fail(`${name}: change ${i} came ${interval} ms after the one before, expected ${expectedInterval} ms` +
+           (expected[i].afterRead ? ' or more' : ''));
+      ++wrong;
+    }
+  }
+  if (wrong === 0 && received.length === expected.length) {
+    Pass(`${name}: ${received.length} speaker changes in order, at the headless PC's program times`);
+  }
+}
+
+// Waits until the program has taken every key typed so far and is blocked reading the next.
+function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
+  return WaitInPage(page, what, (n) => {
+    const reads = window.problemas.reads;
+    const answered = reads.filter((read) => read.answered !== null).length;
+    return answered === n && reads.length === n + 1 ? reads[n] : null;
+  }, timeoutMs, typed);
+}
+
+const kTravessia = '1' + ' ' + '12 1  23 31  212 ' + ' ';
+
+const server = await ServeFolder(pageFolder);
+const browser = await LaunchChromium();
+const problems = [];
+try {
+  const page = await browser.newPage();
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  const other = await browser.newPage();
+  await page.bringToFront();
+  await page.goto(server.url, { waitUntil: 'load' });
+
+  // 1. The opening questions; the sound waits for the first key.
+  let typed = '';
+  await WaitUntilKeysTaken(page, 0, 'the sound question');
+  const audioBefore = await page.evaluate(() => window.problemas.audio);
+  if (audioBefore === 'waiting') Pass('the sound waits for the first key');
+  else Fail(`before any key the sound is '${audioBefore}', not 'waiting'`);
+  await page.keyboard.press('s');
+  typed += 's';
+  await WaitUntilKeysTaken(page, typed.length, 'the colour question');
+  const audioAfter = await WaitInPage(page, 'the sound to start or give up',
+    () => window.problemas.audio !== 'waiting' && window.problemas.audio, 5000);
+  Pass(`the first key started the sound: '${audioAfter}'`);
+  await page.keyboard.press('S');
+  typed += 'S';
+
+  // 2. Hidden in the middle of the title.
+  await Sleep(4000);
+  const tonesBeforeHiding = await page.evaluate(() => window.problemas.tones.length);
+  await other.bringToFront();
+  await WaitInPage(page, 'the page to count as hidden', () => window.problemas.hidden, 5000);
+  await Sleep(300);
+  const held = await page.evaluate(() => [window.problemas.clockMs(), window.problemas.tones.length]);
+  await Sleep(2000);
+  const stillHeld = await page.evaluate(() => [window.problemas.clockMs(), window.problemas.tones.length]);
+  if (held[0] === stillHeld[0]) Pass(`hidden for 2 s, the clock stood still at ${held[0]} ms`);
+  else Fail(`hidden, the clock went on from ${held[0]} ms to ${stillHeld[0]} ms`);
+  if (held[1] === stillHeld[1]) Pass('hidden, no tone was sent');
+  else Fail(`hidden, ${stillHeld[1] - held[1]} tones were sent`);
+  await page.bringToFront();
+  await WaitInPage(page, 'the page to count as shown', () => !window.problemas.hidden, 5000);
+  await Sleep(500);
+  const resumed = await page.evaluate(() => window.problemas.clockMs());
+  if (resumed > stillHeld[0]) Pass(`shown again, the clock goes on (${stillHeld[0]} -> ${resumed} ms)`);
+  else Fail(`shown again, the clock stays at ${resumed} ms`);
+  if (tonesBeforeHiding === 0) Fail('the title had sent no tone before it was hidden');
+
+  // 3. The title to its end, then the menu.
+  const titleRead = await WaitUntilKeysTaken(page, typed.length, 'the title to end', 60000);
+  const colourRead = await page.evaluate(() => window.problemas.reads[1]);
+  console.log(`title: ${(titleRead.asked - colourRead.answered).toFixed(0)} ms from the answer to its key read, ` +
+              'hidden 2.3 s of it');
+  await page.keyboard.press('Space');
+  typed += ' ';
+  await WaitUntilKeysTaken(page, typed.length, 'the menu');
+  await ExpectPicture(page, typed, 'menu');
+  ExpectTones(await page.evaluate(() => window.problemas.tones), typed, 'opening, title and menu');
+  if (screenshotPath) {
+    await page.setViewport({ width: 1024, height: 768 });
+    await Sleep(300);
+    await page.screenshot({ path: screenshotPath });
+    console.log(`screenshot: ${screenshotPath}`);
+  }
+
+  // 4. Travessia typed in bursts through resizes, hidings and focus changes.
+  const session = await page.createCDPSession();
+  const sizes = [[800, 600], [1366, 768], [500, 900], [1920, 1080], [640, 480], [1024, 768]];
+  for (let at = 0, burst = 0; at < kTravessia.length; ++burst) {
+    const keys = kTravessia.slice(at, at + 3);
+    at += keys.length;
+    for (const key of keys) await page.keyboard.press(key === ' ' ? 'Space' : key);
+    typed += keys;
+    const [width, height] = sizes[burst % sizes.length];
+    await page.setViewport({ width, height });
+    if (burst % 3 === 1) {
+      await other.bringToFront();
+      await Sleep(50);
+      await page.bringToFront();
+    } else if (burst % 3 === 2) {
+      await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+      await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    }
+  }
+  await page.setViewport({ width: 1024, height: 768 });
+  await WaitUntilKeysTaken(page, typed.length, 'Travessia solved and the menu back', 90000);
+  await ExpectPicture(page, typed, 'menu after Travessia');
+
+  // 5. Entry 6, then the end.
+  await page.keyboard.press('6');
+  typed += '6';
+  await WaitUntilKeysTaken(page, typed.length, "entry 6's page");
+  await ExpectPicture(page, typed, "entry 6's page");
+  await page.keyboard.press('Space');
+  typed += ' ';
+  await WaitUntilKeysTaken(page, typed.length, 'the menu after entry 6');
+  await page.keyboard.press('0');
+  typed += '0';
+  await WaitUntilKeysTaken(page, typed.length, 'the final screen');
+  await ExpectPicture(page, typed, 'final screen');
+  await page.keyboard.press('Space');
+  await WaitInPage(page, 'the program to end', () => window.problemas.state === 'ended', 10000);
+  const ending = await page.evaluate(() => {
+    const tones = window.problemas.tones;
+    return { silent: tones.length > 0 && tones[tones.length - 1][1] === 0, text: document.body.innerText };
+  });
+  if (ending.silent) Pass('the program ended with the speaker silent');
+  else Fail('the program ended with a tone still sounding');
+  if (/end|termin|acab/i.test(ending.text)) Pass('the page says that the game has ended');
+  else Fail(`the page does not say that the game has ended: ${JSON.stringify(ending.text.slice(0, 200))}`);
+} catch (error) {
+  Fail(error.message);
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+for (const problem of problems) Fail(problem);
+console.log(failures === 0 ? 'the page plays as the headless PC does' : `${failures} failure(s)`);
+process.exit(failures === 0 ? 0 : 1);

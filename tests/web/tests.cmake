@@ -1,0 +1,14 @@
+# The page in a real headless Chromium (puppeteer-core, installed by `npm ci` in the source folder), against
+# the headless PC's pictures and tones drawn by page_reference. The page itself is built by scripts/web.sh
+# into dist/web; without it, or without node, the test is skipped (exit 77).
+if(TARGET problemas_snapshot_support)
+  add_executable(page_reference ${CMAKE_CURRENT_LIST_DIR}/page_reference.cpp)
+  target_link_libraries(page_reference PRIVATE problemas_snapshot_support problemas_warnings)
+  find_program(PROBLEMAS_NODE node)
+  if(PROBLEMAS_NODE)
+    add_test(NAME page_in_chromium
+             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                     $<TARGET_FILE:page_reference>)
+    set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  endif()
+endif()
