@@ -7,7 +7,7 @@
 //      aside), and every speaker change up to it arrived in order, at the same program times;
 //   4. Travessia solved by keys typed in bursts while the page is resized, hidden, shown and loses and
 //      regains focus: no key lost, the menu after it exactly the headless PC's;
-//   5. entry 6 pixel for pixel; entry 0 and the final screen's key end the program and the page says so.
+//   5. entry 6 pixel for pixel; entry 0 ends the program, silent, and the page says so.
 //
 // Usage: node play_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE [SCREENSHOT.png]
 // Exit 77 (skipped) when the page has not been built.
@@ -138,7 +138,15 @@ try {
   const page = await browser.newPage();
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    if (message.type() === 'error' && !/Failed to load resource/.test(message.text())) {
+      problems.push(`console error: ${message.text()}`);
+    }
+  });
+  // A browser asks every host for /favicon.ico by itself; anything else the page asks for must be there.
+  page.on('response', (response) => {
+    if (response.status() >= 400 && !response.url().endsWith('/favicon.ico')) {
+      problems.push(`${response.url()}: HTTP ${response.status()}`);
+    }
   });
   const other = await browser.newPage();
   await page.bringToFront();
@@ -230,10 +238,6 @@ try {
   typed += ' ';
   await WaitUntilKeysTaken(page, typed.length, 'the menu after entry 6');
   await page.keyboard.press('0');
-  typed += '0';
-  await WaitUntilKeysTaken(page, typed.length, 'the final screen');
-  await ExpectPicture(page, typed, 'final screen');
-  await page.keyboard.press('Space');
   await WaitInPage(page, 'the program to end', () => window.problemas.state === 'ended', 10000);
   const ending = await page.evaluate(() => {
     const tones = window.problemas.tones;
