@@ -1,10 +1,12 @@
 // problemas_snapshot: pictures of the game drawn by the window's own renderer from the headless PC, so
 // that the README's screenshots and the desktop icon are the game itself and never drift from it.
 //
-// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG
+// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG;
+//                                             the title as it plays (GIF) and its sound (FLAC)
 //        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16, 32, 48, 64, 128 or 256)
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,11 @@
 #include <vector>
 
 #include "headless_picture.hpp"
+#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
+#include "animated_gif.hpp"
+#include "title_recording.hpp"
+#include "title_sound.hpp"
+#endif
 
 namespace {
 
@@ -50,6 +57,29 @@ std::vector<Shot> Screenshots() {
   return shots;
 }
 
+#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
+// The title from its first clear, a picture every 20 ms with the cursor blinking as in the window (which
+// starts blinking when the program starts), and its sound over the same time.
+bool WriteTitleAnimation(const problemas::FontAtlas& font, const std::string& directory, std::string& error) {
+  const snapshot::TitleRecording title = snapshot::RecordTitle();
+  const auto picture = [&](std::size_t index) {
+    const std::chrono::milliseconds moment(title.TimeOf(index));
+    return problemas::RenderScreen(font, title.screens[index], problemas::BlinkPhaseAt(moment));
+  };
+  const std::string gif = directory + "/title.gif";
+  if (!snapshot::WriteAnimatedGif(title.screens.size(), picture, snapshot::kSampleMs / 10, gif, error)) return false;
+  std::printf("%s\n", gif.c_str());
+  const std::vector<problemas::ToneEvent> events =
+      snapshot::ToneEventsFrom(title.speaker, title.start_ms, title.hz_at_start);
+  const std::vector<float> samples =
+      problemas::RenderTone(events, title.LengthMs() * snapshot::kSamplesPerMs, snapshot::kSoundRate);
+  const auto sound = snapshot::WriteSound(snapshot::Quantised(samples), directory + "/title", error);
+  if (!sound) return false;
+  std::printf("%s\n", sound->c_str());
+  return true;
+}
+#endif
+
 int WriteScreenshots(const std::string& directory) {
   std::string error;
   const auto font = snapshot::InstalledFont(error);
@@ -68,6 +98,12 @@ int WriteScreenshots(const std::string& directory) {
     }
     std::printf("%s\n", path.c_str());
   }
+#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
+  if (!WriteTitleAnimation(*font, directory, error)) {
+    std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+    return 1;
+  }
+#endif
   return 0;
 }
 
