@@ -15,10 +15,10 @@
 #include <memory>
 #include <optional>
 
-#include "animated_gif.hpp"
 #include "headless_picture.hpp"
 #include "pc/pc.hpp"
 #include "program/main_program.hpp"
+#include "title_files.hpp"
 #include "title_recording.hpp"
 #include "title_sound.hpp"
 
@@ -80,8 +80,8 @@ int DelayOf(GifFileType* gif, int image) {
 }
 
 // What a viewer shows `hundredths` into the animation: every frame up to the one standing then, each drawn
-// over the ones before.
-Frame PictureAt(GifFileType* gif, int hundredths) {
+// over the ones before; nullopt when a pixel is left undrawn or names no colour.
+std::optional<Frame> PictureAt(GifFileType* gif, int hundredths) {
   std::vector<int> indices(static_cast<std::size_t>(kScreenWidth * kScreenHeight), -1);
   int start = 0;
   for (int image = 0; image < gif->ImageCount && start <= hundredths; ++image) {
@@ -97,7 +97,7 @@ Frame PictureAt(GifFileType* gif, int hundredths) {
   }
   Frame frame;
   for (std::size_t i = 0; i < indices.size(); ++i) {
-    if (indices[i] < 0 || indices[i] >= gif->SColorMap->ColorCount) return Frame{};  // a hole or a stray index
+    if (indices[i] < 0 || indices[i] >= gif->SColorMap->ColorCount) return std::nullopt;
     const GifColorType colour = gif->SColorMap->Colors[indices[i]];
     frame.pixels[i] = (Rgb{colour.Red} << 16) | (Rgb{colour.Green} << 8) | colour.Blue;
   }
@@ -113,15 +113,7 @@ class TitleAnimationTest : public ::testing::Test {
     recording_ = RecordTitle();
     directory_ = std::filesystem::temp_directory_path() / ("problemas_title_" + std::to_string(getpid()));
     std::filesystem::create_directories(directory_);
-    const auto picture = [](std::size_t index) {
-      return RenderScreen(*font_, recording_.screens[index],
-                          BlinkPhaseAt(std::chrono::milliseconds(recording_.TimeOf(index))));
-    };
-    gif_path_ = (directory_ / "title.gif").string();
-    gif_written_ = WriteAnimatedGif(recording_.screens.size(), picture, kSampleMs / 10, gif_path_, error);
-    const auto events = ToneEventsFrom(recording_.speaker, recording_.start_ms, recording_.hz_at_start);
-    samples_ = Quantised(RenderTone(events, recording_.LengthMs() * kSamplesPerMs, kSoundRate));
-    sound_path_ = WriteSound(samples_, (directory_ / "title").string(), error);
+    files_ = WriteTitleFiles(*font_, recording_, directory_.string(), error);
   }
   static void TearDownTestSuite() {
     if (!directory_.empty()) std::filesystem::remove_all(directory_);
@@ -133,16 +125,13 @@ class TitleAnimationTest : public ::testing::Test {
   static inline std::optional<FontAtlas> font_;
   static inline TitleRecording recording_;
   static inline std::filesystem::path directory_;
-  static inline std::string gif_path_;
-  static inline bool gif_written_ = false;
-  static inline std::vector<std::int16_t> samples_;
-  static inline std::optional<std::string> sound_path_;
+  static inline std::optional<TitleFiles> files_;
 };
 
 TEST_F(TitleAnimationTest, TheGifShowsTheScreenAsItStandsAtEachMomentAndLoops) {
-  ASSERT_TRUE(gif_written_);
+  ASSERT_TRUE(files_);
   EXPECT_EQ(recording_.LengthMs(), kLoopMs);
-  const GifFile gif = ReadGif(gif_path_);
+  const GifFile gif = ReadGif(files_->picture);
   ASSERT_TRUE(gif);
   ASSERT_EQ(gif->SWidth, kScreenWidth);
   ASSERT_EQ(gif->SHeight, kScreenHeight);
@@ -184,23 +173,25 @@ TEST_F(TitleAnimationTest, TheGifShowsTheScreenAsItStandsAtEachMomentAndLoops) {
   }
   // The last picture is the README's still of the finished title when the cursor shows.
   const Frame still = RenderScreen(*font_, PlayProgram("ss"), BlinkPhase{});
-  const Frame last = PictureAt(gif.get(), static_cast<int>(kLoopMs / 10) - 2);
+  const std::optional<Frame> last = PictureAt(gif.get(), static_cast<int>(kLoopMs / 10) - 2);
   const Frame cursor_hidden = RenderScreen(*font_, PlayProgram("ss"), BlinkPhase{false, true});
   EXPECT_TRUE(last == still || last == cursor_hidden);
 }
 
 TEST_F(TitleAnimationTest, TheSoundFileHoldsTheSpeakersRenderingWithEachToneAtItsMoment) {
-  ASSERT_TRUE(sound_path_);
-  EXPECT_EQ(std::filesystem::path(*sound_path_).extension(), ".flac");
+  ASSERT_TRUE(files_);
+  EXPECT_EQ(std::filesystem::path(files_->sound).extension(), ".flac");
   SF_INFO info{};
-  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(sound_path_->c_str(), SFM_READ, &info), sf_close);
+  std::unique_ptr<SNDFILE, int (*)(SNDFILE*)> file(sf_open(files_->sound.c_str(), SFM_READ, &info), sf_close);
   ASSERT_TRUE(file);
   EXPECT_EQ(info.samplerate, 48000);
   EXPECT_EQ(info.channels, 1);
   ASSERT_EQ(info.frames, kLoopMs * 48) << "as long as the picture's loop";
   std::vector<std::int16_t> decoded(static_cast<std::size_t>(info.frames));
   ASSERT_EQ(sf_read_short(file.get(), decoded.data(), info.frames), info.frames);
-  EXPECT_TRUE(decoded == samples_) << "lossless";
+  // Lossless: exactly the speaker's renderer over the tone log, 48 samples to the millisecond.
+  const auto events = ToneEventsFrom(recording_.speaker, recording_.start_ms, recording_.hz_at_start);
+  EXPECT_TRUE(decoded == Quantised(RenderTone(events, kLoopMs * 48, 48000)));
 
   // Counted in the file, not in the renderer: the spelled slogan's first letter sounds 1021 Hz (the timer
   // gives 1193182 / 1168) for 125 ms from the moment the log gives it. The wave starts high then, so it

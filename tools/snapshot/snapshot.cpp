@@ -6,7 +6,6 @@
 //        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16, 32, 48, 64, 128 or 256)
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +15,7 @@
 
 #include "headless_picture.hpp"
 #ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
-#include "animated_gif.hpp"
-#include "title_recording.hpp"
-#include "title_sound.hpp"
+#include "title_files.hpp"
 #endif
 
 namespace {
@@ -57,28 +54,6 @@ std::vector<Shot> Screenshots() {
   return shots;
 }
 
-#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
-// The title from its first clear, a picture every 20 ms with the cursor blinking as in the window (which
-// starts blinking when the program starts), and its sound over the same time.
-bool WriteTitleAnimation(const problemas::FontAtlas& font, const std::string& directory, std::string& error) {
-  const snapshot::TitleRecording title = snapshot::RecordTitle();
-  const auto picture = [&](std::size_t index) {
-    const std::chrono::milliseconds moment(title.TimeOf(index));
-    return problemas::RenderScreen(font, title.screens[index], problemas::BlinkPhaseAt(moment));
-  };
-  const std::string gif = directory + "/title.gif";
-  if (!snapshot::WriteAnimatedGif(title.screens.size(), picture, snapshot::kSampleMs / 10, gif, error)) return false;
-  std::printf("%s\n", gif.c_str());
-  const std::vector<problemas::ToneEvent> events =
-      snapshot::ToneEventsFrom(title.speaker, title.start_ms, title.hz_at_start);
-  const std::vector<float> samples =
-      problemas::RenderTone(events, title.LengthMs() * snapshot::kSamplesPerMs, snapshot::kSoundRate);
-  const auto sound = snapshot::WriteSound(snapshot::Quantised(samples), directory + "/title", error);
-  if (!sound) return false;
-  std::printf("%s\n", sound->c_str());
-  return true;
-}
-#endif
 
 int WriteScreenshots(const std::string& directory) {
   std::string error;
@@ -99,10 +74,13 @@ int WriteScreenshots(const std::string& directory) {
     std::printf("%s\n", path.c_str());
   }
 #ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
-  if (!WriteTitleAnimation(*font, directory, error)) {
+  // The title from its first clear to its finished screen, as it moves and as it sounds.
+  const auto title = snapshot::WriteTitleFiles(*font, snapshot::RecordTitle(), directory, error);
+  if (!title) {
     std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
     return 1;
   }
+  std::printf("%s\n%s\n", title->picture.c_str(), title->sound.c_str());
 #endif
   return 0;
 }
