@@ -6,7 +6,7 @@ set -euo pipefail
 
 mode=${1:-play}
 # The game: the terminal (ncursesw), sound and the window (SDL2, SDL2_ttf and the VGA font).
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev fonts-pc libpng-dev)
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev fonts-pc libpng-dev libgif-dev libsndfile1-dev)
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
 fi

@@ -1,7 +1,8 @@
 // problemas_snapshot: pictures of the game drawn by the window's own renderer from the headless PC, so
 // that the README's screenshots and the desktop icon are the game itself and never drift from it.
 //
-// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG
+// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG;
+//                                             the title as it plays (GIF) and its sound (FLAC)
 //        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16, 32, 48, 64, 128 or 256)
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "headless_picture.hpp"
+#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
+#include "title_files.hpp"
+#endif
 
 namespace {
 
@@ -50,6 +54,7 @@ std::vector<Shot> Screenshots() {
   return shots;
 }
 
+
 int WriteScreenshots(const std::string& directory) {
   std::string error;
   const auto font = snapshot::InstalledFont(error);
@@ -68,6 +73,15 @@ int WriteScreenshots(const std::string& directory) {
     }
     std::printf("%s\n", path.c_str());
   }
+#ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
+  // The title from its first clear to its finished screen, as it moves and as it sounds.
+  const auto title = snapshot::WriteTitleFiles(*font, snapshot::RecordTitle(), directory, error);
+  if (!title) {
+    std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n%s\n", title->picture.c_str(), title->sound.c_str());
+#endif
   return 0;
 }
 
