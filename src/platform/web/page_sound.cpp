@@ -11,7 +11,7 @@ EM_JS(void, page_sound_told, (double clock_ms, int hz), { Module.page.soundTold(
 
 namespace problemas {
 
-int PageSound::Rate() { return page_sound_rate(); }
+int PageSound::Rate() const { return page_sound_rate(); }
 
 double PageSound::FrameAt(double moment_ms) { return page_sound_frame_at(moment_ms); }
 

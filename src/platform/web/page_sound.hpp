@@ -9,7 +9,7 @@ namespace problemas {
 
 class PageSound final : public SoundOutput {
  public:
-  int Rate() override;
+  int Rate() const override;
   double FrameAt(double moment_ms) override;
   void Play(std::int64_t first, std::span<const float> samples) override;
   void Told(std::int64_t clock_ms, int hz) override;

@@ -129,7 +129,7 @@ void WebSpeaker::Pump(TimePoint now) {
 
 WebSpeaker::TimePoint WebSpeaker::NextPump() const {
   // Until the output runs there is nothing to render; the page wakes the program when it starts.
-  if (!synth_) return TimePoint::max();
+  if (!synth_) return output_.Rate() > 0 && !held_ && !stopped_ ? last_pump_ : TimePoint::max();
   return last_pump_ + std::chrono::milliseconds(kPumpMs);
 }
 

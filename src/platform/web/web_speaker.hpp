@@ -21,7 +21,7 @@ class SoundOutput {
  public:
   virtual ~SoundOutput() = default;
   // The output's sample rate once it runs; 0 while it does not (before the player's first key, or never).
-  virtual int Rate() = 0;
+  virtual int Rate() const = 0;
   // The output frame that the output is at, at a moment of the steady clock (its milliseconds).
   virtual double FrameAt(double moment_ms) = 0;
   // Samples from the output frame `first` on.

@@ -191,7 +191,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     ]).then((node) => {
       URL.revokeObjectURL(url);
       if (context.state !== 'running') throw new Error('o navegador não deixou arrancar o som');
-      sound = {context, node, origin: null, originAt: 0};
+      sound = {context, node, origin: null, originAt: 0, framesSent: 0, lateFrames: 0};
+      node.port.onmessage = (event) => { sound.lateFrames = event.data.lateFrames; };
       problemas.audio = 'running';
       if (document.visibilityState === 'hidden') context.suspend().catch(() => {});
       wake();
@@ -270,12 +271,18 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       viewContext.putImageData(viewImage, 0, 0, x, y, width, height);
     },
 
-    readBegins() { problemas.reads.push({asked: performance.now(), answered: null, byte: null}); },
+    // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
+    // lasted its nominal time when the clocks' differences agree.
+    readBegins() {
+      problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
+                            clockAnswered: null});
+    },
 
     readEnds(byte) {
       const read = problemas.reads[problemas.reads.length - 1];
       read.answered = performance.now();
       read.byte = byte;
+      read.clockAnswered = problemas.clockMs();
     },
 
     soundRate() { return sound && problemas.audio === 'running' ? sound.context.sampleRate : 0; },
@@ -298,6 +305,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     soundPlay(first, samples, count) {
       const block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
       sound.node.port.postMessage({first, samples: block}, [block.buffer]);
+      sound.framesSent += count;
+      sound.sentUntil = first + count;
+    },
+
+    // How the sound has fared, for a look from outside.
+    soundFigures() {
+      if (!sound || !sound.context) return null;
+      return {rate: sound.context.sampleRate, frame: Math.round(sound.context.currentTime * sound.context.sampleRate),
+              framesSent: sound.framesSent, sentUntil: sound.sentUntil, estimate: Math.round(page.soundFrameAt(performance.now())), lateFrames: sound.lateFrames, state: sound.context.state,
+              baseLatency: sound.context.baseLatency, outputLatency: sound.context.outputLatency};
     },
 
     soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },

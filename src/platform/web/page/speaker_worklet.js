@@ -7,11 +7,15 @@ function problemasSpeakerWorklet() {
     constructor() {
       super();
       this.blocks = [];
+      // Frames that came after their moment had passed: the program rendered too little ahead.
+      this.lateFrames = 0;
       this.port.onmessage = (event) => {
         if (event.data.clear) {
           this.blocks = [];
         } else {
+          this.lateFrames += Math.max(0, Math.min(event.data.samples.length, currentFrame - event.data.first));
           this.blocks.push(event.data);
+          this.port.postMessage({lateFrames: this.lateFrames});
         }
       };
     }
