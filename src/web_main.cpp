@@ -41,11 +41,13 @@ int main() {
   problemas::WebPage page(problemas::BuiltInVgaFont());
   page.SetSpeaker(&speaker);
   clock.SetSleeper(&page);
+  problemas::TextScreen screen;
   try {
-    problemas::TextScreen screen;
     problemas::Pc pc(problemas::Devices{screen, page, clock, speaker, page});
     problemas::MainProgram program(pc);
     const int exit_code = program.Run();
+    // The run's last screen (entry 0 clears it) stays on the page.
+    page.Present(screen);
     page.Flush();
     speaker.Stop();
     page_ended(exit_code);

@@ -25,6 +25,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
   window.problemas = problemas;
 
+  // Opened from disk, the browser refuses to fetch the program.
+  const servedHint = 'Esta página tem de ser servida por HTTP / this page has to be served over HTTP:\n' +
+                     'python3 -m http.server -d dist/web  →  http://127.0.0.1:8000';
+
   const byId = (id) => document.getElementById(id);
   let screenCanvas = null;
   let screenContext = null;
@@ -82,7 +86,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     problemas.state = 'error';
     problemas.message = 'O jogo parou com um erro / the game stopped on an error: ' + text;
     silence();
-    showMessage(problemas.message + '\nRecarregue a página para jogar de novo / reload the page to play again.', 'error');
+    showMessage(problemas.message + '\n' + (location.protocol === 'file:' ? servedHint :
+                'Recarregue a página para jogar de novo / reload the page to play again.'), 'error');
   }
 
   function silence() {
@@ -363,10 +368,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('fullscreenchange', layout);
-    if (location.protocol === 'file:') {
-      showMessage('Esta página tem de ser servida por HTTP / this page has to be served over HTTP:\n' +
-                  'python3 -m http.server -d dist/web  →  http://127.0.0.1:8000', 'error');
-    }
+    if (location.protocol === 'file:') showMessage(servedHint, 'error');
   }
 
   document.addEventListener('keydown', onKeyDown);
