@@ -148,9 +148,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return use !== 0;
   }
 
+  // Keys whose press went to the game: their release must not act either (Space on a focused button
+  // clicks it when it comes up).
+  const gameKeysDown = new Set();
+
   function onKeyDown(event) {
     if (event.isTrusted) startSound();
-    if (press(event.key, event.code, modifiers(event), event)) event.preventDefault();
+    if (press(event.key, event.code, modifiers(event), event)) {
+      event.preventDefault();
+      gameKeysDown.add(event.code);
+    }
+  }
+
+  function onKeyUp(event) {
+    if (gameKeysDown.delete(event.code)) event.preventDefault();
   }
 
   // The sound starts on the player's first key: browsers start audio only after a gesture.
@@ -372,6 +383,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   document.addEventListener('keydown', onKeyDown);
+  document.addEventListener('keyup', onKeyUp);
   document.addEventListener('visibilitychange', onVisibility);
   // The page loads this script after its own elements.
   if (byId('screen')) {
