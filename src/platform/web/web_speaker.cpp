@@ -48,6 +48,7 @@ void WebSpeaker::Push(const ToneEvent& event) {
 
 void WebSpeaker::Sound(int hz) {
   output_.Told(clock_.Now(), hz);
+  changed_ = true;
   if (stopped_) return;
   const TimePoint due = clock_.Due();
   if (synth_ && divisor_ == 0 && !held_) {
@@ -61,6 +62,7 @@ void WebSpeaker::Sound(int hz) {
 
 void WebSpeaker::NoSound() {
   output_.Told(clock_.Now(), 0);
+  changed_ = true;
   if (divisor_ == 0) return;
   divisor_ = 0;
   if (!held_) Push(ToneEvent{Stamp(clock_.Due()), 0});
@@ -103,6 +105,8 @@ void WebSpeaker::Start(TimePoint now) {
 
 void WebSpeaker::Pump(TimePoint now) {
   last_pump_ = now;
+  if (changed_) last_change_ = now;
+  changed_ = false;
   if (!synth_) {
     if (output_.Rate() <= 0 || held_ || stopped_) return;
     Start(now);
@@ -130,7 +134,9 @@ void WebSpeaker::Pump(TimePoint now) {
 WebSpeaker::TimePoint WebSpeaker::NextPump() const {
   // Until the output runs there is nothing to render; the page wakes the program when it starts.
   if (!synth_) return output_.Rate() > 0 && !held_ && !stopped_ ? last_pump_ : TimePoint::max();
-  return last_pump_ + std::chrono::milliseconds(kPumpMs);
+  if (changed_) return last_pump_;
+  const bool quiet = divisor_ == 0 && last_pump_ - last_change_ > std::chrono::milliseconds(kQuietAfterMs);
+  return last_pump_ + std::chrono::milliseconds(quiet ? kQuietPumpMs : kPumpMs);
 }
 
 }  // namespace problemas

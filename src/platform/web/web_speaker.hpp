@@ -38,8 +38,11 @@ class WebSpeaker final : public Speaker {
   // How far ahead of the output the wave is rendered: less than the latency, so that a change stamped a
   // latency ahead (even by a program that woke up a little late) is there before its frame is rendered.
   static constexpr int kAheadMs = 30;
-  // How often the wave is rendered while it plays.
+  // How often the wave is rendered while it plays, and while it has been silent for a while (the output
+  // plays silence where it has nothing).
   static constexpr int kPumpMs = 10;
+  static constexpr int kQuietPumpMs = 100;
+  static constexpr int kQuietAfterMs = 200;
   // The output's clock and the page's drift apart; the gap is closed only while the speaker is silent,
   // and only once it exceeds this.
   static constexpr int kDriftToleranceMs = 5;
@@ -76,6 +79,8 @@ class WebSpeaker final : public Speaker {
   std::int64_t synth_origin_ = 0;  // the output frame of the synth's sample 0
   std::vector<float> block_;
   TimePoint last_pump_{};
+  TimePoint last_change_{};
+  bool changed_ = false;  // a change since the last Pump: render it soon
 
   bool anchored_ = false;
   TimePoint anchor_time_{};
