@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building (and, with "package" or "test", packaging or testing) needs,
 # when any is missing.
-# Usage: scripts/install-deps.sh [play|package|test]
+# Usage: scripts/install-deps.sh [play|package|web|test]
 set -euo pipefail
 
 mode=${1:-play}
@@ -10,7 +10,13 @@ packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev f
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
 fi
+if [ "$mode" = web ] || [ "$mode" = test ]; then
+  # The page: Debian's emscripten, whose optimiser runs on node.
+  packages+=(emscripten nodejs)
+fi
 if [ "$mode" = test ]; then
+  # The page's test: a real browser, driven by puppeteer-core from npm.
+  packages+=(chromium npm)
   packages+=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
 fi
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the game as a web page (installing what is missing) into dist/web: index.html, problemas.js and
+# problemas.wasm, nothing else. The page's glyphs come from the fonts-pc font through a native build's
+# problemas_glyphs (the window's own loader and checks), then emscripten builds the program.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh web
+jobs=$(nproc)
+# emcc's optimiser runs on node, and Debian's node finds its modules here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+echo "== the glyphs, from the fonts-pc font"
+cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF >/dev/null
+if ! cmake --build build/web-host -j"$jobs" --target problemas_glyphs >/dev/null 2>&1; then
+  if ! grep -q '^problemas_glyphs:' <(cmake --build build/web-host --target help 2>/dev/null); then
+    echo "web.sh: the page's glyphs need the window's font loader, and this build has no window:" >&2
+    echo "        install libsdl2-dev, libsdl2-ttf-dev and fonts-pc (scripts/install-deps.sh web)" >&2
+    exit 1
+  fi
+  cmake --build build/web-host -j"$jobs" --target problemas_glyphs
+fi
+build/web-host/tools/glyphs/problemas_glyphs build/web-host/vga_glyphs.cpp
+
+echo "== the page"
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_WERROR=ON \
+  -DPROBLEMAS_WEB_GLYPHS="$PWD/build/web-host/vga_glyphs.cpp" >/dev/null
+cmake --build build/web -j"$jobs"
+
+rm -rf dist/web
+mkdir -p dist/web
+cp build/web/page/index.html build/web/page/problemas.js build/web/page/problemas.wasm dist/web/
+echo "The page is in $PWD/dist/web. To play it here:"
+echo "  python3 -m http.server -d dist/web    then open http://127.0.0.1:8000"
+echo "Any static web host serves it as it is: copy the folder's three files."

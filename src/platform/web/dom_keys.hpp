@@ -1,0 +1,37 @@
+#pragma once
+// Turns the page's key presses (the browser's KeyboardEvent) into the PC's key stream, the same bytes the
+// window and the terminal give. No browser: the page feeds it, the tests feed it.
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+namespace problemas {
+
+// What the browser says of one key press: `key` is what the key means under the layout and NumLock
+// ("a", "A", "Enter", "ArrowUp", "8" on the keypad with NumLock, "ArrowUp" there without), `code` is
+// where it lies ("KeyA", "Numpad8"), both as code points.
+struct DomKeyPress {
+  std::u32string_view key;
+  std::u32string_view code;
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool meta = false;
+  bool alt_graph = false;  // AltGr: its characters are typed text, not Alt chords
+};
+
+// What the key asks of the page.
+enum class DomKeyUse {
+  kBrowsers,          // no key of the game: the browser may do with it what it does
+  kGame,              // keys went into the stream; the browser must not also act on it
+  kToggleFullScreen,  // Alt+Enter
+};
+
+// Appends the key's bytes to `keys`: a typed character that code page 437 has as its byte; Esc 27,
+// Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation keys, F1..F12 (Shift for the shifted
+// codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter, a digit, "-" or "="
+// as 0 and the PC's Alt code of that key's place.
+DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& keys);
+
+}  // namespace problemas

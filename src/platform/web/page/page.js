@@ -1,0 +1,394 @@
+// The page around the program: the canvases, the keys, the sound, the messages, and window.problemas,
+// what the page shows of the program to whoever looks (a test, a benchmark). The program calls
+// Module.page (see web_page.cpp, page_sound.cpp, web_main.cpp).
+
+var Module = typeof Module !== 'undefined' ? Module : {};
+
+(function () {
+  'use strict';
+
+  const kScreenWidth = 720;
+  const kScreenHeight = 400;
+  // How long the browser has to start the sound once it was asked.
+  const kSoundStartMs = 3000;
+
+  const problemas = {
+    state: 'loading',
+    message: '',
+    frames: 0,
+    firstFrameAt: null,
+    clockMs: () => (Module['_problemas_clock_ms'] ? Module['_problemas_clock_ms']() : 0),
+    reads: [],
+    tones: [],
+    audio: 'waiting',
+    hidden: document.visibilityState === 'hidden',
+  };
+  window.problemas = problemas;
+
+  // Opened from disk, the browser refuses to fetch the program.
+  const servedHint = 'Esta página tem de ser servida por HTTP / this page has to be served over HTTP:\n' +
+                     'python3 -m http.server -d dist/web  →  http://127.0.0.1:8000';
+
+  const byId = (id) => document.getElementById(id);
+  let screenCanvas = null;
+  let screenContext = null;
+  let viewCanvas = null;
+  let viewContext = null;
+  let screenImage = null;
+  let viewImage = null;
+
+  // The wait the program is in, if any: a key, a resize, the page shown again end it early.
+  let wakeUp = null;
+  const channel = new MessageChannel();
+  let turnTaken = null;
+  channel.port1.onmessage = () => {
+    const taken = turnTaken;
+    turnTaken = null;
+    if (taken) taken();
+  };
+
+  // Keys pressed before the program is there to take them.
+  let attached = false;
+  const earlyKeys = [];
+
+  let sound = null;  // {context, node, origin, originAt}
+  let soundAsked = false;
+
+  function wake() {
+    const waiting = wakeUp;
+    wakeUp = null;
+    if (waiting) waiting();
+  }
+
+  function note(text) {
+    const element = byId('note');
+    if (element) {
+      element.textContent = text;
+      element.hidden = false;
+    }
+  }
+
+  function showMessage(text, kind) {
+    const element = byId('message');
+    if (!element) return;
+    element.textContent = '';
+    for (const line of text.split('\n')) {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line;
+      element.appendChild(paragraph);
+    }
+    element.className = kind;
+    element.hidden = false;
+  }
+
+  function fail(text) {
+    if (problemas.state === 'error') return;
+    problemas.state = 'error';
+    problemas.message = 'O jogo parou com um erro / the game stopped on an error: ' + text;
+    silence();
+    showMessage(problemas.message + '\n' + (location.protocol === 'file:' ? servedHint :
+                'Recarregue a página para jogar de novo / reload the page to play again.'), 'error');
+  }
+
+  function silence() {
+    if (sound) {
+      sound.node.port.postMessage({clear: true});
+      sound.context.suspend().catch(() => {});
+    }
+  }
+
+  // The picture's place: the page less the bars under it, in device pixels for a sharp picture.
+  function layout() {
+    const stage = byId('stage');
+    if (!stage || !viewCanvas) return;
+    const ratio = window.devicePixelRatio || 1;
+    const width = Math.max(1, Math.round(stage.clientWidth * ratio));
+    const height = Math.max(1, Math.round(stage.clientHeight * ratio));
+    if (width !== page.viewWidth || height !== page.viewHeight) {
+      page.viewWidth = width;
+      page.viewHeight = height;
+      wake();
+    }
+  }
+
+  function modifiers(event) {
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0) |
+           (altGraph ? 16 : 0);
+  }
+
+  // 0: the browser's key; 1: the game's; 2: the game asks for full screen.
+  function feedKey(key, code, mods) {
+    const buffer = Module['_problemas_key_buffer']() >> 2;
+    const keyPoints = Array.from(key).slice(0, 32);
+    const codePoints = Array.from(code).slice(0, 32);
+    keyPoints.forEach((c, i) => { HEAPU32[buffer + i] = c.codePointAt(0); });
+    codePoints.forEach((c, i) => { HEAPU32[buffer + 32 + i] = c.codePointAt(0); });
+    return Module['_problemas_key_down'](keyPoints.length, codePoints.length, mods);
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // A key of the game, from the keyboard or from a touch key.
+  function press(key, code, mods, event) {
+    if (problemas.state !== 'running' && problemas.state !== 'loading') return false;
+    if (!attached) {
+      earlyKeys.push({key, code, mods});
+      return key.length === 1 || /^(Arrow|F[0-9]|Tab|Backspace|Enter|Escape|Home|End|Page)/.test(key);
+    }
+    const use = feedKey(key, code, mods);
+    if (use === 2) toggleFullScreen();
+    if (use !== 0) wake();
+    return use !== 0;
+  }
+
+  // Keys whose press went to the game: their release must not act either (Space on a focused button
+  // clicks it when it comes up).
+  const gameKeysDown = new Set();
+
+  function onKeyDown(event) {
+    if (event.isTrusted) startSound();
+    if (press(event.key, event.code, modifiers(event), event)) {
+      event.preventDefault();
+      gameKeysDown.add(event.code);
+    }
+  }
+
+  function onKeyUp(event) {
+    if (gameKeysDown.delete(event.code)) event.preventDefault();
+  }
+
+  // The sound starts on the player's first key: browsers start audio only after a gesture.
+  function startSound() {
+    if (soundAsked) return;
+    soundAsked = true;
+    const unavailable = (why) => {
+      problemas.audio = 'unavailable';
+      if (sound) {
+        sound.context.close().catch(() => {});
+        sound = null;
+      }
+      note('Sem som: ' + why + ' / no sound: the game plays silent.');
+    };
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || typeof AudioWorkletNode === 'undefined') {
+      unavailable('este navegador não tem AudioWorklet');
+      return;
+    }
+    let context;
+    try {
+      try {
+        context = new Context({sampleRate: 48000, latencyHint: 'interactive'});
+      } catch (error) {
+        context = new Context({latencyHint: 'interactive'});
+      }
+    } catch (error) {
+      unavailable(String(error));
+      return;
+    }
+    context.resume().catch(() => {});
+    const source = '(' + problemasSpeakerWorklet.toString() + ')();';
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    const timeout = new Promise((resolve, reject) => setTimeout(() => reject(new Error('o som não arrancou')), kSoundStartMs));
+    Promise.race([
+      context.audioWorklet.addModule(url).then(() => {
+        const node = new AudioWorkletNode(context, 'problemas-speaker',
+                                          {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+        node.connect(context.destination);
+        return context.resume().then(() => node);
+      }),
+      timeout,
+    ]).then((node) => {
+      URL.revokeObjectURL(url);
+      if (context.state !== 'running') throw new Error('o navegador não deixou arrancar o som');
+      sound = {context, node, origin: null, originAt: 0, framesSent: 0, lateFrames: 0};
+      node.port.onmessage = (event) => { sound.lateFrames = event.data.lateFrames; };
+      problemas.audio = 'running';
+      if (document.visibilityState === 'hidden') context.suspend().catch(() => {});
+      wake();
+    }).catch((error) => {
+      sound = {context, node: {port: {postMessage() {}}}};
+      unavailable(error && error.message ? error.message : String(error));
+    });
+  }
+
+  function onVisibility() {
+    problemas.hidden = document.visibilityState === 'hidden';
+    if (sound && problemas.audio === 'running') {
+      if (problemas.hidden) {
+        sound.node.port.postMessage({clear: true});
+        sound.context.suspend().catch(() => {});
+      } else if (problemas.state === 'running') {
+        sound.origin = null;
+        sound.context.resume().catch(() => {});
+      }
+    }
+    wake();
+  }
+
+  // What the program calls.
+  const page = {
+    viewWidth: 0,
+    viewHeight: 0,
+
+    attach() {
+      attached = true;
+      problemas.state = 'running';
+      for (const early of earlyKeys.splice(0)) feedKey(early.key, early.code, early.mods);
+    },
+
+    // A timer of ms milliseconds, or a bare turn of the event loop for 0; both start from a message, not
+    // from a timer, so that the browser does not hold a chain of them to 4 ms each.
+    wait(ms) {
+      return new Promise((resolve) => {
+        let done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          if (wakeUp === finish) wakeUp = null;
+          resolve();
+        };
+        wakeUp = finish;
+        turnTaken = ms > 0 ? () => setTimeout(finish, ms) : finish;
+        channel.port2.postMessage(0);
+      });
+    },
+
+    hidden() { return document.visibilityState === 'hidden'; },
+
+    drawScreen(pixels, x, y, width, height) {
+      if (!screenImage || screenImage.data.buffer !== HEAPU8.buffer || screenImage.pixels !== pixels) {
+        screenImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kScreenWidth * kScreenHeight * 4),
+                                    kScreenWidth, kScreenHeight);
+        screenImage.pixels = pixels;
+      }
+      screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
+      problemas.frames += 1;
+      if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
+    },
+
+    drawView(pixels, viewWidth, viewHeight, x, y, width, height) {
+      if (viewCanvas.width !== viewWidth || viewCanvas.height !== viewHeight) {
+        viewCanvas.width = viewWidth;
+        viewCanvas.height = viewHeight;
+      }
+      if (!viewImage || viewImage.data.buffer !== HEAPU8.buffer || viewImage.pixels !== pixels ||
+          viewImage.width !== viewWidth || viewImage.height !== viewHeight) {
+        viewImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, viewWidth * viewHeight * 4),
+                                  viewWidth, viewHeight);
+        viewImage.pixels = pixels;
+      }
+      viewContext.putImageData(viewImage, 0, 0, x, y, width, height);
+    },
+
+    // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
+    // lasted its nominal time when the clocks' differences agree.
+    readBegins() {
+      problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
+                            clockAnswered: null});
+    },
+
+    readEnds(byte) {
+      const read = problemas.reads[problemas.reads.length - 1];
+      read.answered = performance.now();
+      read.byte = byte;
+      read.clockAnswered = problemas.clockMs();
+    },
+
+    soundRate() { return sound && problemas.audio === 'running' ? sound.context.sampleRate : 0; },
+
+    // The frame the audio output is at: the context's clock moves in bursts, so the moment is placed on
+    // the highest of its readings, let down slowly to follow the two clocks' drift.
+    soundFrameAt(moment) {
+      const rate = sound.context.sampleRate;
+      const now = performance.now();
+      const reading = sound.context.currentTime * rate - now * rate / 1000;
+      if (sound.origin === null) {
+        sound.origin = reading;
+      } else {
+        sound.origin = Math.max(reading, sound.origin - (now - sound.originAt) * rate * 1e-6);
+      }
+      sound.originAt = now;
+      return sound.origin + moment * rate / 1000;
+    },
+
+    soundPlay(first, samples, count) {
+      const block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
+      sound.node.port.postMessage({first, samples: block}, [block.buffer]);
+      sound.framesSent += count;
+      sound.sentUntil = first + count;
+    },
+
+    // How the sound has fared, for a look from outside.
+    soundFigures() {
+      if (!sound || !sound.context) return null;
+      return {rate: sound.context.sampleRate, frame: Math.round(sound.context.currentTime * sound.context.sampleRate),
+              framesSent: sound.framesSent, sentUntil: sound.sentUntil, estimate: Math.round(page.soundFrameAt(performance.now())), lateFrames: sound.lateFrames, state: sound.context.state,
+              baseLatency: sound.context.baseLatency, outputLatency: sound.context.outputLatency};
+    },
+
+    soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },
+
+    ended() {
+      problemas.state = 'ended';
+      silence();
+      showMessage('O jogo terminou. / The game has ended.\n' +
+                  'Para jogar de novo, recarregue a página (F5). / To play again, reload the page.', 'ended');
+    },
+
+    failed(text) { fail(text); },
+  };
+  Module['page'] = page;
+
+  Module['onAbort'] = (what) => fail(String(what));
+  window.addEventListener('error', (event) => fail(event.message || String(event.error)));
+  window.addEventListener('unhandledrejection', (event) => fail(String(event.reason)));
+
+  function touchKeys() {
+    const row = byId('touch');
+    if (!row) return;
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    const forced = /[?&]touch\b/.test(location.search);
+    if (!coarse && !forced) return;
+    row.hidden = false;
+    for (const button of row.querySelectorAll('button')) {
+      button.addEventListener('pointerdown', (event) => {
+        event.preventDefault();
+        startSound();
+        press(button.dataset.key, button.dataset.code || '', 0, event);
+      });
+    }
+  }
+
+  function start() {
+    screenCanvas = byId('screen');
+    viewCanvas = byId('view');
+    screenContext = screenCanvas.getContext('2d');
+    viewContext = viewCanvas.getContext('2d');
+    screenContext.fillStyle = '#000';
+    screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
+    touchKeys();
+    const button = byId('full-screen');
+    if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
+    layout();
+    window.addEventListener('resize', layout);
+    document.addEventListener('fullscreenchange', layout);
+    if (location.protocol === 'file:') showMessage(servedHint, 'error');
+  }
+
+  document.addEventListener('keydown', onKeyDown);
+  document.addEventListener('keyup', onKeyUp);
+  document.addEventListener('visibilitychange', onVisibility);
+  // The page loads this script after its own elements.
+  if (byId('screen')) {
+    start();
+  } else {
+    document.addEventListener('DOMContentLoaded', start);
+  }
+})();

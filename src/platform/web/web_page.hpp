@@ -1,0 +1,88 @@
+#pragma once
+// The real screen and keyboard in a web page: the VGA's text mode drawn pixel for pixel into the page's
+// canvas (the 720 x 400 picture as it is, and enlarged to the page as the window enlarges it), the page's
+// key presses as the PC's key stream, and the clock's waits spent giving the browser its turns, drawing
+// the frames that are due, blinking the cursor and rendering the sound. While the page is hidden the
+// clock stands still and the speaker is silent.
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/real_clock.hpp"
+#include "platform/text_screen.hpp"
+#include "platform/vga/font_atlas.hpp"
+#include "platform/vga/picture_scaler.hpp"
+#include "platform/vga/vga_renderer.hpp"
+#include "platform/web/dom_keys.hpp"
+#include "platform/web/web_speaker.hpp"
+
+namespace problemas {
+
+class WebPage final : public Display, public Keyboard, public RealClock::Sleeper {
+ public:
+  using TimePoint = RealClock::SteadyClock::time_point;
+
+  // One page at a time: the browser's key presses go to it.
+  explicit WebPage(const FontAtlas& atlas);
+  ~WebPage() override;
+  WebPage(const WebPage&) = delete;
+  WebPage& operator=(const WebPage&) = delete;
+
+  // The speaker whose wave the waits render; null for none.
+  void SetSpeaker(WebSpeaker* speaker) { speaker_ = speaker; }
+
+  // Takes the screen; it is drawn before the browser next has a turn, so the canvas always shows the last
+  // screen presented whenever anything else can look at it.
+  void Present(const TextScreen& screen) override;
+  std::uint8_t ReadByte() override;
+  TimePoint::duration SleepUntil(TimePoint due) override;
+
+  // Draws what is still waiting to be drawn: the program has ended.
+  void Flush();
+
+  // A key press from the browser.
+  DomKeyUse KeyDown(const DomKeyPress& press);
+  static WebPage* Current() { return current_; }
+
+ private:
+  // Draws what is due by now, looks at the page's visibility and size, renders the sound.
+  void Refresh(TimePoint now);
+  // The next moment Refresh has something to do.
+  TimePoint NextRefresh() const;
+  // Gives the browser its turn (or not) on the way to `until`; a read always gives it one.
+  void Pass(TimePoint until, bool at_least_a_turn);
+  void ShowFrame(TimePoint now);
+  // Redraws the cells that changed since the last frame; returns the rect of the frame they cover, if any.
+  std::optional<PixelRect> UpdatePicture(BlinkPhase phase);
+  // Copies a rect of the frame into the canvas's pixels; false when no pixel there changed.
+  bool CopyToScreen(const PixelRect& rect);
+  void DrawView(const std::optional<PixelRect>& changed);
+
+  static WebPage* current_;
+
+  FontAtlas atlas_;
+  Frame frame_;
+  std::vector<std::uint32_t> screen_pixels_;  // RGBA, what the 720 x 400 canvas holds
+  std::optional<PictureScaler> scaler_;
+  std::vector<std::uint32_t> view_pixels_;    // RGBA, the picture enlarged to the page
+  bool redraw_view_ = true;
+  TextScreen pending_;
+  TextScreen drawn_;
+  BlinkPhase drawn_phase_{};
+  bool drawn_once_ = false;
+  bool dirty_ = true;
+  TimePoint blink_start_;
+  TimePoint next_blink_;
+  double last_turn_ms_ = 0;
+  bool hidden_ = false;
+  std::deque<std::uint8_t> keys_;
+  WebSpeaker* speaker_ = nullptr;
+};
+
+}  // namespace problemas
