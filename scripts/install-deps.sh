@@ -22,6 +22,12 @@ fi
 
 missing=()
 for package in "${packages[@]}"; do
+  # A node and npm from elsewhere (NodeSource's nodejs bundles npm) serve as well; Debian's npm would
+  # conflict with them.
+  case $package in
+    nodejs) command -v node >/dev/null 2>&1 && continue ;;
+    npm) command -v npm >/dev/null 2>&1 && continue ;;
+  esac
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
