@@ -164,7 +164,42 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (gameKeysDown.delete(event.code)) event.preventDefault();
   }
 
-  // The sound starts on the player's first key: browsers start audio only after a gesture.
+  // The sound starts on the player's first key: browsers start audio only after a gesture. The context
+  // and its worklet are made ready as the page loads (a context made then waits, suspended), so that the
+  // first key has only to resume it and its own click is heard.
+  let soundReady = null;  // a promise of {context, node}, or null where the browser has no AudioWorklet
+  function prepareSound() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context || typeof AudioWorkletNode === 'undefined') return;
+    let context;
+    try {
+      try {
+        context = new Context({sampleRate: 48000, latencyHint: 'interactive'});
+      } catch (error) {
+        context = new Context({latencyHint: 'interactive'});
+      }
+    } catch (error) {
+      soundReady = Promise.reject(error);
+      soundReady.catch(() => {});
+      return;
+    }
+    const source = '(' + problemasSpeakerWorklet.toString() + ')();';
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    soundReady = context.audioWorklet.addModule(url).then(() => {
+      URL.revokeObjectURL(url);
+      const node = new AudioWorkletNode(context, 'problemas-speaker',
+                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+      node.connect(context.destination);
+      return {context, node};
+    }, (error) => {
+      URL.revokeObjectURL(url);
+      context.close().catch(() => {});
+      throw error;
+    });
+    soundReady.catch(() => {});
+    soundReady.context = context;
+  }
+
   function startSound() {
     if (soundAsked) return;
     soundAsked = true;
@@ -176,36 +211,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       note('Sem som: ' + why + ' / no sound: the game plays silent.');
     };
-    const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context || typeof AudioWorkletNode === 'undefined') {
+    if (!soundReady) {
       unavailable('este navegador não tem AudioWorklet');
       return;
     }
-    let context;
-    try {
-      try {
-        context = new Context({sampleRate: 48000, latencyHint: 'interactive'});
-      } catch (error) {
-        context = new Context({latencyHint: 'interactive'});
-      }
-    } catch (error) {
-      unavailable(String(error));
-      return;
-    }
-    context.resume().catch(() => {});
-    const source = '(' + problemasSpeakerWorklet.toString() + ')();';
-    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    // Within the key's own handler, while the browser counts it as the player's gesture.
+    if (soundReady.context) soundReady.context.resume().catch(() => {});
     const timeout = new Promise((resolve, reject) => setTimeout(() => reject(new Error('o som não arrancou')), kSoundStartMs));
     Promise.race([
-      context.audioWorklet.addModule(url).then(() => {
-        const node = new AudioWorkletNode(context, 'problemas-speaker',
-                                          {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
-        node.connect(context.destination);
-        return context.resume().then(() => node);
-      }),
+      soundReady.then(({context, node}) => context.resume().then(() => ({context, node}))),
       timeout,
-    ]).then((node) => {
-      URL.revokeObjectURL(url);
+    ]).then(({context, node}) => {
       if (context.state !== 'running') throw new Error('o navegador não deixou arrancar o som');
       sound = {context, node, origin: null, originAt: 0, framesSent: 0, lateFrames: 0};
       node.port.onmessage = (event) => { sound.lateFrames = event.data.lateFrames; };
@@ -213,7 +229,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (document.visibilityState === 'hidden') context.suspend().catch(() => {});
       wake();
     }).catch((error) => {
-      sound = {context, node: {port: {postMessage() {}}}};
+      if (soundReady.context) sound = {context: soundReady.context, node: {port: {postMessage() {}}}};
       unavailable(error && error.message ? error.message : String(error));
     });
   }
@@ -374,6 +390,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
     touchKeys();
+    prepareSound();
     const button = byId('full-screen');
     if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
     layout();
