@@ -157,6 +157,7 @@ void Window::Pump(int timeout_ms) {
     Handle(event);
     got = SDL_PollEvent(&event);
   }
+  translator_.EventsDrained();
 }
 
 void Window::CheckEnded() const {
