@@ -113,8 +113,8 @@ void KeyDecoder::KeyCode(int code) {
     case KEY_DOWN: Extended(scan::kDown); return;
     case KEY_LEFT: Extended(scan::kLeft); return;
     case KEY_RIGHT: Extended(scan::kRight); return;
-    // The keypad's corners, where the description gives them other bytes than the application keypad's
-    // (those are learnt as the keypad's digits): its keys with NumLock off.
+    // The keypad's corners where the description gives them bytes of their own, not the application
+    // keypad's (those were learnt as its digits): the keys they are with NumLock off.
     case KEY_HOME:
     case KEY_A1: Extended(scan::kHome); return;
     case KEY_END:

@@ -62,12 +62,14 @@ std::uint8_t FunctionKeyScan(SDL_Scancode code, bool shift, bool alt) {
   return kNoKey;
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
 // The PC's scan code for Alt with the key that types this character (a letter in either case, a digit,
 // "-" or "="), by the rows of the PC keyboard; kNoKey for any other.
 std::uint8_t AltScan(SDL_Keycode sym) {
   static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
   static constexpr std::uint8_t kRowStarts[] = {16, 30, 44};
-  if (sym >= 'A' && sym <= 'Z') sym += 'a' - 'A';
+  if (sym >= 'A' && sym <= 'Z') sym = AsciiLower(static_cast<char>(sym));
   for (std::size_t row = 0; row < std::size(kRows); ++row) {
     const std::size_t at = sym >= 0 && sym < 0x80 ? kRows[row].find(static_cast<char>(sym)) : std::string_view::npos;
     if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at);
@@ -152,8 +154,7 @@ KeyAction KeyTranslator::KeyDown(const SDL_Keysym& key) {
     if (alt_scan != kNoKey) {
       // Whether it is a chord shows in the text the press types, if any: the key's own character, or
       // another one where the right Alt is AltGr ("@" from AltGr+2). Settled by the next event.
-      chord_ = Chord{alt_scan, static_cast<char>(key.sym >= 'A' && key.sym <= 'Z' ? key.sym + ('a' - 'A') : key.sym),
-                     false};
+      chord_ = Chord{alt_scan, AsciiLower(static_cast<char>(key.sym)), false};
     }
   }
   return KeyAction::kNone;
@@ -170,9 +171,8 @@ bool KeyTranslator::TextOfChord(std::string_view utf8) {
   if (!chord_) return false;
   const Chord chord = *chord_;
   chord_.reset();
-  const bool own = utf8.size() == 1 && (utf8[0] == chord.character ||
-                                        (chord.character >= 'a' && chord.character <= 'z' &&
-                                         utf8[0] == chord.character - ('a' - 'A')));
+  // With Shift too the chord types its letter, in capitals.
+  const bool own = utf8.size() == 1 && AsciiLower(utf8[0]) == chord.character;
   if (!own) {
     // AltGr typed a character: that is the key. (A chord already given when this text came late stays.)
     return false;
