@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -108,13 +109,16 @@ TEST(SdlSpeakerOnDisk, FinishingPlaysTheLastKeysClickWhole) {
   Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
   pc.Delay(50);
   pc.KeyClick();
+  const auto finishing = std::chrono::steady_clock::now();
   speaker->Finish();
+  const double finish_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - finishing).count();
 
   const std::vector<float> out = ReadCapture(path);
   const auto last = LastSound(out);
   ASSERT_TRUE(last) << "nothing sounded in " << out.size() << " samples";
-  std::printf("disk driver: the last sound is %zu samples at %.2f Hz, from sample %zu of %zu\n", last->length,
-              last->hz, last->start, out.size());
+  std::printf("disk driver: the last sound is %zu samples at %.2f Hz, from sample %zu of %zu; finishing took %.1f ms\n",
+              last->length, last->hz, last->start, out.size(), finish_ms);
   EXPECT_NEAR(static_cast<double>(last->length), kRate / 100.0, 1.0);
   EXPECT_NEAR(last->hz, 400.0, 1.0);
 }
