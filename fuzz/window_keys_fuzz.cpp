@@ -13,8 +13,10 @@ namespace {
 using problemas::fuzz::Require;
 
 bool KnownScanCode(std::uint8_t code) {
-  return code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 || code == 75 ||
-         code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
+  const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
+                         (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;
+  return alt_chord || code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
+         code == 75 || code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
 }
 
 bool OrdinaryKey(std::uint8_t byte) { return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32; }
@@ -71,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     translator.Event(event);
+    // The window hands over what is waiting in bursts.
+    if (kind & 0x80) translator.EventsDrained();
   }
+  translator.EventsDrained();
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] == 0) {
       Require(i + 1 < keys.size(), "an extended key has its scan code");

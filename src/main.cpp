@@ -65,6 +65,7 @@ int RunGame(const problemas::ScreenRequest& request) {
     problemas::Pc pc(devices.ForPc(screen));
     problemas::MainProgram program(pc);
     exit_code = program.Run();
+    devices.FinishSound();
   } catch (const problemas::EndingSignalArrived& ending) {
     ending_signal = ending.signal_number;
   }

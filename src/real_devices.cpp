@@ -90,6 +90,10 @@ Devices RealDevices::ForPc(TextScreen& screen) {
   return {screen, *keyboard_, clock_, *speaker_.speaker, *display_};
 }
 
+void RealDevices::FinishSound() {
+  if (speaker_.finish) speaker_.finish();
+}
+
 void RealDevices::Close() {
   if (terminal_) {
     terminal_->SetHoldListener(nullptr);

@@ -47,6 +47,9 @@ class RealDevices {
 
   Devices ForPc(TextScreen& screen);
 
+  // The program came to its normal end: the sound already scheduled (the last key's click) is played to
+  // its end. Close after it, or without it, ends the sound at once.
+  void FinishSound();
   // Silent first, then the terminal back (or the window gone), then what standard error held. The two
   // notes below are for after that.
   void Close();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -21,15 +22,31 @@ void PlayMelody(Pc& pc) {
   pc.Fanfare();
 }
 
-TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
-  const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
+// The speaker on the disk driver, writing to a file of this test's own.
+std::unique_ptr<SdlSpeaker> OpenOnDisk(const RealClock& clock, const std::string& path) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
-
-  RealClock clock;
   std::string error;
   auto speaker = SdlSpeaker::Open(clock, error);
-  ASSERT_TRUE(speaker) << error;
+  EXPECT_TRUE(speaker) << error;
+  return speaker;
+}
+
+// What the driver wrote (32-bit float samples), the file removed.
+std::vector<float> ReadCapture(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::remove(path.c_str());
+  std::vector<float> out(bytes.size() / sizeof(float));
+  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+  return out;
+}
+
+TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
+  const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
+  RealClock clock;
+  auto speaker = OpenOnDisk(clock, path);
+  ASSERT_TRUE(speaker);
   HeadlessPc hw;
   Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
   PlayMelody(pc);
@@ -38,11 +55,7 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
   const std::uint64_t dropped = speaker->DroppedEvents();
   speaker->Close();
 
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::remove(path.c_str());
-  std::vector<float> out(bytes.size() / sizeof(float));
-  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+  const std::vector<float> out = ReadCapture(path);
   ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
 
   // The same melody on the headless PC: the events as the schedule has them, from 0.
@@ -84,6 +97,30 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
   EXPECT_LE(worst, 1.0);
   EXPECT_EQ(late, 0u);
   EXPECT_EQ(dropped, 0u);
+}
+
+TEST(SdlSpeakerOnDisk, FinishingPlaysTheLastKeysClickWhole) {
+  // The program's last act is a key's click, 40 ms ahead of the device when the program ends.
+  const std::string path = "/tmp/problemas-disk-click-" + std::to_string(getpid()) + ".raw";
+  RealClock clock;
+  auto speaker = OpenOnDisk(clock, path);
+  ASSERT_TRUE(speaker);
+  HeadlessPc hw;
+  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
+  pc.Delay(50);
+  pc.KeyClick();
+  const auto finishing = std::chrono::steady_clock::now();
+  speaker->Finish();
+  const double finish_ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - finishing).count();
+
+  const std::vector<float> out = ReadCapture(path);
+  const auto last = LastSound(out);
+  ASSERT_TRUE(last) << "nothing sounded in " << out.size() << " samples";
+  std::printf("disk driver: the last sound is %zu samples at %.2f Hz, from sample %zu of %zu; finishing took %.1f ms\n",
+              last->length, last->hz, last->start, out.size(), finish_ms);
+  EXPECT_NEAR(static_cast<double>(last->length), kRate / 100.0, 1.0);
+  EXPECT_NEAR(last->hz, 400.0, 1.0);
 }
 
 }  // namespace

@@ -8,4 +8,10 @@ if(problemas_have_sdl2)
                         GTest::gtest_main problemas_warnings)
   add_test(NAME audio_disk_playback COMMAND audio_disk_playback)
   set_tests_properties(audio_disk_playback PROPERTIES TIMEOUT 60)
+
+  # The last sound of the game's own capture, for the tests that run the built game.
+  add_executable(audio_last_sound ${CMAKE_CURRENT_LIST_DIR}/last_sound.cpp)
+  target_include_directories(audio_last_sound PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+  target_link_libraries(audio_last_sound PRIVATE problemas_pc problemas_platform_headless problemas_platform_audio
+                        problemas_warnings)
 endif()

@@ -112,4 +112,42 @@ inline std::optional<double> CrossingNear(std::span<const float> samples, double
   return best;
 }
 
+// The last stretch of sound in a rendering: where it starts, how long it lasts (from its first edge to
+// where it comes to rest, in samples) and its pitch, from the swings between them.
+struct SoundStretch {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  double hz = 0.0;
+};
+
+inline std::optional<SoundStretch> LastSound(std::span<const float> samples) {
+  const double high = SquareSynth::kAmplitude / 2;
+  // Within a tone the signal leaves its two levels only for the sample or two of an edge; a longer rest is
+  // silence.
+  constexpr std::size_t kLongestEdge = 8;
+  std::size_t last = samples.size();
+  while (last > 0 && std::abs(samples[last - 1]) < high) --last;
+  if (last == 0) return std::nullopt;
+  std::size_t first = last - 1;
+  int swings = 0;
+  for (std::size_t quiet = 0, i = last - 1; i-- > 0;) {
+    if (std::abs(samples[i]) < high) {
+      if (++quiet > kLongestEdge) break;
+      continue;
+    }
+    quiet = 0;
+    if ((samples[i] > 0) != (samples[first] > 0)) ++swings;
+    first = i;
+  }
+  const auto start = CrossingNear(samples, static_cast<double>(first), samples[first] > 0 ? high : -high, 1.0);
+  const auto end = CrossingNear(samples, static_cast<double>(last - 1), samples[last - 1] > 0 ? high : -high, 1.0);
+  if (!start || !end) return std::nullopt;
+  SoundStretch stretch;
+  stretch.start = first;
+  stretch.length = static_cast<std::size_t>(std::lround(*end - *start));
+  // Each swing ends a half period.
+  stretch.hz = swings > 0 ? kRate * (swings + 1) / (2.0 * (*end - *start)) : 0.0;
+  return stretch;
+}
+
 }  // namespace problemas::testing

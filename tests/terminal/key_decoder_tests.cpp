@@ -2,7 +2,12 @@
 
 #include <curses.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -59,7 +64,21 @@ TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
       {"an unknown escape sequence is swallowed whole",
        {U'a', char32_t{27}, U'[', U'2', U'0', U'0', U'~', U'b'},
        {'a', 'b'}},
-      {"an unknown SS3 sequence is swallowed", {char32_t{27}, U'O', U'x', U'c'}, {'c'}},
+      {"an unknown SS3 sequence is swallowed", {char32_t{27}, U'O', U'Z', U'c'}, {'c'}},
+      {"an SS3 sequence with parameters is swallowed", {char32_t{27}, U'O', U'2', U'P', U'c'}, {'c'}},
+      {"the keypad's digits in application mode, unknown to the description",
+       {char32_t{27}, U'O', U'p', char32_t{27}, U'O', U'q', char32_t{27}, U'O', U'r', char32_t{27}, U'O', U's',
+        char32_t{27}, U'O', U't', char32_t{27}, U'O', U'u', char32_t{27}, U'O', U'v', char32_t{27}, U'O', U'w',
+        char32_t{27}, U'O', U'x', char32_t{27}, U'O', U'y'},
+       {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+      {"the keypad's Enter and signs in application mode",
+       {char32_t{27}, U'O', U'M', char32_t{27}, U'O', U'j', char32_t{27}, U'O', U'k', char32_t{27}, U'O', U'm',
+        char32_t{27}, U'O', U'o', char32_t{27}, U'O', U'n', char32_t{27}, U'O', U'X', char32_t{27}, U'O', U'l'},
+       {13, '*', '+', '-', '/', '.', '=', ','}},
+      {"a keypad key cut off by the end of input is dropped", {char32_t{27}, U'O', Drained{}, U'5'}, {'5'}},
+      {"keypad corners the description gives other bytes: the keys without NumLock",
+       {Code{KEY_A1}, Code{KEY_A3}, Code{KEY_C1}, Code{KEY_C3}, Code{KEY_B2}, Code{KEY_BEG}},
+       {0, 71, 0, 73, 0, 79, 0, 81}},
       {"a sequence broken off by a control key keeps the key", {char32_t{27}, U'[', U'1', U'\r'}, {13}},
       {"a sequence cut off by the end of input is dropped", {char32_t{27}, U'[', U'1', Drained{}, U'z'}, {'z'}},
       {"a NUL is the PC's Ctrl+2, never a stray extended prefix", {char32_t{0}, U'a'}, {0, 3, 'a'}},
@@ -76,6 +95,90 @@ TEST(KeyDecoder, PastedTextArrivesWhole) {
   for (std::uint8_t b : std::string_view("1234 peças, à tôa!"_cp437)) expected.push_back(b);
   expected.push_back(13);
   EXPECT_EQ(Decode(inputs), expected);
+}
+
+// What the description in force says a key sends; empty when it names no such key.
+std::string Capability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  return value != nullptr && value != reinterpret_cast<char*>(-1) ? value : "";
+}
+
+// The bytes that compose() gives (it may look up the description's capabilities), as a terminal of the
+// given type sends them, read by the terminal library with that type's description and decoded as the
+// terminal does it; nullopt when this machine has no such description.
+std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std::function<std::string()>& compose) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  FILE* in = fdopen(fds[0], "r");
+  FILE* out = std::fopen("/dev/null", "w");
+  SCREEN* screen = newterm(type, out, in);
+  std::optional<std::vector<std::uint8_t>> result;
+  if (screen != nullptr) {
+    set_escdelay(25);
+    WINDOW* input = newpad(1, 1);
+    keypad(input, TRUE);
+    wtimeout(input, 200);
+    std::deque<std::uint8_t> keys;
+    KeyDecoder decoder(keys);
+    decoder.LearnKeypadCodes([](const char* sequence) { return key_defined(sequence); });
+    const std::string bytes = compose();
+    EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fds[1]);
+    fds[1] = -1;
+    wint_t character = 0;
+    for (int status = wget_wch(input, &character); status != ERR; status = wget_wch(input, &character)) {
+      if (status == KEY_CODE_YES) {
+        decoder.KeyCode(static_cast<int>(character));
+      } else {
+        decoder.Character(static_cast<char32_t>(character));
+      }
+    }
+    decoder.InputDrained();
+    result.emplace(keys.begin(), keys.end());
+    delwin(input);
+    endwin();
+    delscreen(screen);
+  }
+  if (fds[1] >= 0) close(fds[1]);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+TEST(KeyDecoder, KeypadGivesItsKeysUnderRealTerminalDescriptions) {
+  // Some descriptions name the keypad's keys (xterm's ka1, kb2, kpADD; vt100 files them as F5..F10), some
+  // do not (tmux, screen): either way the keypad gives its digits and signs.
+  std::string keypad;
+  std::vector<std::uint8_t> keypad_keys;
+  for (const KeypadKey& key : kKeypadKeys) {
+    keypad += std::string("\033O") + key.final_byte;
+    keypad_keys.push_back(key.key);
+  }
+  keypad += std::string("\033O") + kKeypadSeparator.final_byte;
+  keypad_keys.push_back(kKeypadSeparator.key);
+  // What the keypad sends with NumLock off is what the cursor and editing keys send.
+  const std::pair<const char*, std::uint8_t> numlock_off[] = {
+      {"kcuu1", scan::kUp},     {"kcud1", scan::kDown},  {"kcub1", scan::kLeft}, {"kcuf1", scan::kRight},
+      {"khome", scan::kHome},   {"kend", scan::kEnd},    {"kpp", scan::kPageUp}, {"knp", scan::kPageDown},
+      {"kich1", scan::kInsert}, {"kdch1", scan::kDelete}};
+  int described = 0;
+  for (const char* type : {"xterm", "xterm-256color", "tmux-256color", "screen", "vt100", "rxvt-unicode-256color"}) {
+    std::vector<std::uint8_t> expected = keypad_keys;
+    const auto keys = ReadThrough(type, [&] {
+      std::string bytes = keypad;
+      for (const auto& [name, scan_code] : numlock_off) {
+        const std::string sent = Capability(name);
+        if (sent.empty()) continue;
+        bytes += sent;
+        expected.insert(expected.end(), {0, scan_code});
+      }
+      return bytes;
+    });
+    if (!keys) continue;
+    ++described;
+    EXPECT_EQ(*keys, expected) << type;
+  }
+  EXPECT_GE(described, 2) << "xterm and vt100 come with every ncurses";
 }
 
 TEST(TerminalStyle, PcColoursGoToTheirTerminalColours) {

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Plays the built game in a real terminal: tmux at 80 x 25 with a UTF-8 locale. Checks the menu row by
-# row, entry 6's page, the ending through entry 0, and the endings by Ctrl+C, SIGTERM and SIGHUP, which
-# must end the process by that very signal; each must leave the terminal's settings as they were and the
-# main screen back.
-# Usage: play_in_tmux.sh GAME WAIT_STATUS
+# row, entry 6's page, the ending through entry 0 with its last click sounding whole, and the endings by
+# Ctrl+C, SIGTERM and SIGHUP, which must end the process by that very signal; each must leave the
+# terminal's settings as they were and the main screen back. Then the numeric keypad as tmux sends it in
+# application keypad mode: its digits answer Cavalos' prompts (with xterm's description, which names
+# some of its keys, and with tmux's, which names none), and what it sends with NumLock off (the cursor
+# keys' bytes) moves Rainhas' selection.
+# Usage: play_in_tmux.sh GAME WAIT_STATUS [LAST_SOUND]   (LAST_SOUND: the audio_last_sound tool)
 set -u
 game=$(realpath "$1")
 waiter=$(realpath "$2")
+last_sound=${3:+$(realpath "$3")}
 source "$(dirname "$0")/tmux_game.sh"
 
 # Row n (1-based) of the pane, all 80 columns.
@@ -24,7 +28,9 @@ reach_menu() {
   local deadline=$((SECONDS + 90))
   local next_key=$((SECONDS + 2))
   while ((SECONDS < deadline)); do
-    [[ "$(row 15)" == "$(padded " PROBLEMAS DISPONIVEIS:")" ]] && [[ "$(row 25)" == "$(padded "QUE QUERES? ")" ]] && return 0
+    # Without trailing blanks: under another description the rows may end in cleared cells, not blanks.
+    [[ "$(row 15 | sed 's/ *$//')" == " PROBLEMAS DISPONIVEIS:" ]] && [[ "$(row 25 | sed 's/ *$//')" == "QUE QUERES?" ]] &&
+      return 0
     if ((SECONDS >= next_key)); then
       tmux_ send-keys -t game Space  # the menu ignores it
       next_key=$((SECONDS + 5))
@@ -35,8 +41,8 @@ reach_menu() {
   return 1
 }
 
-# --- Run 1: the menu, entry 6, entry 0.
-start_game
+# --- Run 1: the menu, entry 6, entry 0; the speaker on the sound library's disk driver.
+start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw"
 if reach_menu; then
   expected=(
     [15]=" PROBLEMAS DISPONIVEIS:" [16]="" [17]="  1 - Travessia2" [18]="  2 - Divisao2" [19]="  3 - Cavalos"
@@ -63,6 +69,11 @@ if reach_menu; then
   if wait_for_exit; then
     [[ "$(ending)" == "exit 0" ]] || fail "entry 0 ended by '$(ending)'"
     check_restored "entry 0"
+    # The key that ends the game clicks for 10 ms at 400 Hz, played whole before the speaker closes.
+    if [[ -n "$last_sound" ]]; then
+      verdict=$("$last_sound" "$work/audio.raw" 10 400) || fail "entry 0: not the whole click at the end ($verdict)"
+      echo "entry 0: $verdict"
+    fi
   fi
 fi
 
@@ -111,6 +122,69 @@ start_game
 if reach_menu; then
   kill -TERM "$(cat "$work/pid")"
   check_ended_by "SIGTERM at the menu" 15
+fi
+
+# Waits up to $2 seconds for the text cursor at column $1's first number, row its second (1-based).
+wait_for_cursor() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    [[ "$(tmux_ display -p -t game '#{cursor_x},#{cursor_y}')" == "$1" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# Cavalos from the menu, its page passed with the keypad's Enter.
+open_cavalos() {
+  tmux_ send-keys -t game 3
+  wait_for "PRIME UMA TECLA" 60 || { fail "$1: no Cavalos page"; return 1; }
+  tmux_ send-keys -t game KPEnter
+  wait_for "MOVER DE..." 30 || { fail "$1: no Cavalos board after the keypad's Enter"; return 1; }
+}
+
+# --- Run 6: xterm's description, which names the keypad's corners and centre (ka1, kb2, ...) and, as
+# extensions, its other keys. Cavalos solved with the keypad alone, typed ahead; then in Rainhas the
+# keypad with NumLock off, whose Down and Right send the cursor keys' bytes, moves the selection.
+start_game TERM=xterm
+if reach_menu && open_cavalos "xterm keypad"; then
+  solution=16387267811694294338726781942943
+  keypad_keys=()
+  for ((i = 0; i < ${#solution}; ++i)); do keypad_keys+=("KP${solution:i:1}"); done
+  tmux_ send-keys -t game "${keypad_keys[@]}"
+  if wait_for "PARABENS!" 60; then
+    tmux_ send-keys -t game Space  # waits in the queue through the fanfare
+    wait_for "QUE QUERES?" 30 || fail "xterm keypad: no menu after Cavalos"
+    sleep 0.3
+    tmux_ send-keys -t game 4
+    if wait_for "PRIME UMA TECLA" 60; then
+      tmux_ send-keys -t game KPEnter
+      if wait_for_cursor "21,1" 30; then
+        tmux_ send-keys -t game -H 1b 4f 42 1b 4f 43  # ESC O B, ESC O C
+        wait_for_cursor "25,3" 10 || fail "xterm keypad: NumLock-off Down and Right did not move the selection"
+        tmux_ send-keys -t game Space
+        wait_for "1 RAINHAS" 10 || fail "xterm keypad: no queen placed after the selection moved"
+      else
+        fail "xterm keypad: no Rainhas board"
+      fi
+    else
+      fail "xterm keypad: no Rainhas page"
+    fi
+  else
+    fail "xterm keypad: Cavalos not solved by the keypad ($(tmux_ capture-pane -p -t game | sed -n 7p))"
+  fi
+  kill -TERM "$(cat "$work/pid")"
+  check_ended_by "SIGTERM after the keypad under xterm" 15
+fi
+
+# --- Run 7: tmux's own description, which names none of the keypad's keys: its bytes reach the game.
+start_game
+if reach_menu && open_cavalos "tmux keypad"; then
+  tmux_ send-keys -t game KP1
+  wait_for "DE 1 PARA" 10 || fail "tmux keypad: KP1 did not answer the first prompt"
+  tmux_ send-keys -t game KP6
+  wait_for "movimento  actual : 1" 10 || fail "tmux keypad: KP6 did not make the move"
+  kill -TERM "$(cat "$work/pid")"
+  check_ended_by "SIGTERM after the keypad under tmux" 15
 fi
 
 finish "terminal checks passed"

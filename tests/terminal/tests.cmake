@@ -6,8 +6,15 @@ target_link_libraries(problemas_tests PRIVATE problemas_platform_terminal proble
 add_executable(wait_status ${CMAKE_CURRENT_LIST_DIR}/wait_status.cpp)
 target_link_libraries(wait_status PRIVATE problemas_warnings)
 
+# With sound, the game's last click is judged from the disk driver's capture.
+if(TARGET audio_last_sound)
+  set(last_sound_tool $<TARGET_FILE:audio_last_sound>)
+else()
+  set(last_sound_tool "")
+endif()
 add_test(NAME terminal_under_tmux
-         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>
+                 ${last_sound_tool})
 set_tests_properties(terminal_under_tmux PROPERTIES TIMEOUT 300)
 
 # The whole game, title to final screen, through the built binary: about a minute and a half of real time.

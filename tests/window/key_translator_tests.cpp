@@ -23,7 +23,9 @@ struct Press {
 struct Typed {
   const char* utf8;
 };
-using Input = std::variant<Press, Typed>;
+// The end of a burst of events: the window has handled all that was waiting.
+struct Drained {};
+using Input = std::variant<Press, Typed, Drained>;
 
 struct Translated {
   std::vector<std::uint8_t> bytes;
@@ -36,6 +38,10 @@ Translated Translate(const std::vector<Input>& inputs) {
   KeyTranslator translator(keys);
   Translated out;
   for (const Input& input : inputs) {
+    if (std::holds_alternative<Drained>(input)) {
+      translator.EventsDrained();
+      continue;
+    }
     SDL_Event event{};
     if (const auto* press = std::get_if<Press>(&input)) {
       event.type = SDL_KEYDOWN;
@@ -49,6 +55,7 @@ Translated Translate(const std::vector<Input>& inputs) {
     const KeyAction action = translator.Event(event);
     if (action != KeyAction::kNone) out.actions.push_back(action);
   }
+  translator.EventsDrained();
   out.bytes.assign(keys.begin(), keys.end());
   return out;
 }
@@ -91,6 +98,32 @@ TEST(KeyTranslator, TranslatesWindowKeysToThePcStream) {
       {"keys that type text give it once, as text", {Press{SDL_SCANCODE_A, SDLK_a}, Typed{"a"},
                                                      Press{SDL_SCANCODE_SPACE, SDLK_SPACE}, Typed{" "}},
        {'a', ' '}},
+      {"Alt with the letters of each row, digits, - and =: the PC's Alt scan codes",
+       {Press{SDL_SCANCODE_Q, SDLK_q, KMOD_LALT}, Press{SDL_SCANCODE_P, SDLK_p, KMOD_LALT},
+        Press{SDL_SCANCODE_A, SDLK_a, KMOD_LALT}, Press{SDL_SCANCODE_L, SDLK_l, KMOD_RALT},
+        Press{SDL_SCANCODE_Z, SDLK_z, KMOD_LALT}, Press{SDL_SCANCODE_M, SDLK_m, KMOD_LALT},
+        Press{SDL_SCANCODE_1, SDLK_1, KMOD_LALT}, Press{SDL_SCANCODE_9, SDLK_9, KMOD_LALT},
+        Press{SDL_SCANCODE_0, SDLK_0, KMOD_LALT}, Press{SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LALT},
+        Press{SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LALT}},
+       {0, 16, 0, 25, 0, 30, 0, 38, 0, 44, 0, 50, 0, 120, 0, 128, 0, 129, 0, 130, 0, 131}},
+      {"an Alt chord's own text is the chord, with Shift too",
+       {Press{SDL_SCANCODE_D, SDLK_d, KMOD_LALT}, Typed{"d"}, Press{SDL_SCANCODE_D, SDLK_d, KMOD_LALT | KMOD_LSHIFT},
+        Typed{"D"}, Press{SDL_SCANCODE_2, SDLK_2, KMOD_LALT}, Typed{"2"}},
+       {0, 32, 0, 32, 0, 121}},
+      {"an Alt chord's text that comes after the chord was given is not typed again",
+       {Press{SDL_SCANCODE_D, SDLK_d, KMOD_LALT}, Drained{}, Typed{"d"}, Typed{"x"}},
+       {0, 32, 'x'}},
+      {"AltGr typing a character gives the character",
+       {Press{SDL_SCANCODE_2, SDLK_2, KMOD_RALT}, Typed{"@"}, Press{SDL_SCANCODE_E, SDLK_e, KMOD_RALT}, Typed{"€"},
+        Press{SDL_SCANCODE_7, SDLK_7, KMOD_RALT}, Typed{"{"}},
+       {'@', '{'}},
+      {"Alt with a key that has no Alt code types as without it",
+       {Press{SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_LALT}, Typed{" "}}, {' '}},
+      {"Ctrl+Alt with a letter is no chord", {Press{SDL_SCANCODE_D, SDLK_d, KMOD_LALT | KMOD_LCTRL}}, {}},
+      {"Alt+F1, Alt+F10, Alt+F11, Alt+F12",
+       {Press{SDL_SCANCODE_F1, 0, KMOD_LALT}, Press{SDL_SCANCODE_F10, 0, KMOD_LALT},
+        Press{SDL_SCANCODE_F11, 0, KMOD_LALT}, Press{SDL_SCANCODE_F12, 0, KMOD_LALT | KMOD_LSHIFT}},
+       {0, 104, 0, 113, 0, 139, 0, 140}},
       {"Alt+Enter switches the screen and is no key", {Press{SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT}}, {}},
       {"Ctrl+C ends and is no key", {Press{SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL}}, {}},
       {"modifiers alone are no key", {Press{SDL_SCANCODE_LSHIFT}, Press{SDL_SCANCODE_CAPSLOCK}}, {}},

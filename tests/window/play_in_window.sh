@@ -3,18 +3,23 @@
 # the window's pixels taken from the X server with ImageMagick's import:
 #   1. --window --scale 1 --square-pixels: the opening questions answered, the title waited through, and
 #      the menu's pixels equal to the renderer's picture of the menu as the headless PC draws it (the
-#      cursor's cell aside); "6" shows entry 6's page, pixel for pixel too; "0" exits 0.
+#      cursor's cell aside); "6" shows entry 6's page, pixel for pixel too; "0" exits 0, its click heard
+#      whole at the end of what the speaker rendered.
 #   2. the window manager's close request while the opening page sounds: exit 0, the speaker silent.
 #   3. Ctrl+C in the window: the game ends by SIGINT, as in the terminal.
 #   4. the display's connection killed: the game ends by SIGHUP, the speaker silent.
 #   5. a storm of resizes, hidings and showings while the answers are typed: no crash, no key lost, and
 #      back at 720 x 400 the menu is the headless PC's, pixel for pixel.
+#   6. Rainhas: Alt+D places a queen, as Space does. Then, with no window manager on this display, Alt+Enter
+#      makes the window cover the display with the whole picture, scaled, and Alt+Enter again gives back
+#      the window of 720 x 400 with the picture pixel for pixel.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
 # Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
 set -u
 game=$(realpath "$1")
 waiter=$(realpath "$2")
 helper=${3:-}
+last_sound=${4:+$(realpath "$4")}  # the audio_last_sound tool, in a build with sound
 if [[ -z "$helper" ]]; then
   echo "this build has no window: skipped"
   exit 77
@@ -120,6 +125,26 @@ expect_picture() {
   return 1
 }
 
+# Waits up to $3 s for the window to cover the display and show the renderer's picture after the keys $2,
+# scaled into the display's size with square pixels (label $1).
+expect_scaled_picture() {
+  local label=$1 keys=$2 timeout=$3
+  local cursor
+  cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
+  local deadline=$((SECONDS + timeout)) verdict="" geometry=""
+  while ((SECONDS < deadline)); do
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+    if [[ "$geometry" == "$display_size" ]] && import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; then
+      # shellcheck disable=SC2086
+      verdict=$("$helper" compare-scaled "$work/shot.ppm" "$work/expected.ppm" $cursor 1) && return 0
+    fi
+    sleep 0.3
+  done
+  fail "$label: the window ($geometry) never showed the whole picture over the display ($verdict)"
+  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
+  return 1
+}
+
 # --- The command line.
 "$game" --help | grep -qF -- "--square-pixels" || fail "--help does not list --square-pixels"
 "$game" --version | grep -qF "CC BY-SA 4.0" || fail "--version does not credit the font"
@@ -141,6 +166,10 @@ if start_game --window --scale 1 --square-pixels; then
     expect_picture menu-again "ss 6x" 20
     xdotool key --window "$window" 0
     expect_ending "entry 0" "exit 0"
+    if [[ -n "$last_sound" ]]; then
+      verdict=$("$last_sound" "$work/audio.raw" 10 400) || fail "entry 0: not the whole click at the end ($verdict)"
+      echo "entry 0: $verdict"
+    fi
   fi
 fi
 
@@ -180,6 +209,25 @@ if start_game --window --scale 1 --square-pixels; then
     xdotool key --window "$window" 0
     expect_ending "after the storm, entry 0" "exit 0"
   fi
+fi
+
+# --- Run 6: Alt+D in Rainhas; full screen and back with no window manager.
+display_size=1280x1024
+if start_game --window --scale 1 --square-pixels; then
+  xdotool key --window "$window" s s
+  if expect_picture menu-before-rainhas "ss " 120 nudge; then
+    xdotool key --window "$window" 4 Return alt+d
+    if expect_picture queen-by-alt-d $'ss 4\r ' 60; then
+      xdotool key --window "$window" alt+Return
+      expect_scaled_picture full-screen $'ss 4\r ' 20
+      xdotool key --window "$window" alt+Return
+      expect_picture full-screen-and-back $'ss 4\r ' 20
+      geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+      [[ "$geometry" == 720x400 ]] || fail "back from full screen, the window is $geometry, not 720x400"
+    fi
+  fi
+  kill "$(cat "$work/pid")"
+  expect_ending "after full screen" "signal $(kill -l TERM)"
 fi
 
 stop_game

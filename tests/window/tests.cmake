@@ -14,9 +14,14 @@ endif()
 if(problemas_have_window AND TARGET problemas_snapshot_support AND TARGET PkgConfig::X11)
   add_executable(window_test_helper ${CMAKE_CURRENT_LIST_DIR}/window_test_helper.cpp)
   target_link_libraries(window_test_helper PRIVATE problemas_snapshot_support PkgConfig::X11 problemas_warnings)
+  # With sound, the game's last click is judged from the disk driver's capture.
+  set(last_sound_tool "")
+  if(TARGET audio_last_sound)
+    set(last_sound_tool $<TARGET_FILE:audio_last_sound>)
+  endif()
   add_test(NAME window_under_xvfb
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_window.sh $<TARGET_FILE:problemas>
-                   $<TARGET_FILE:wait_status> $<TARGET_FILE:window_test_helper>)
+                   $<TARGET_FILE:wait_status> $<TARGET_FILE:window_test_helper> ${last_sound_tool})
 else()
   add_test(NAME window_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_window.sh $<TARGET_FILE:problemas>
                                           $<TARGET_FILE:wait_status>)

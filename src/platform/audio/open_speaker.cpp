@@ -14,6 +14,7 @@ SpeakerChoice OpenSpeaker(const RealClock& clock) {
   if (auto sdl = SdlSpeaker::Open(clock, error)) {
     SdlSpeaker* device = sdl.get();
     choice.hold = [device](bool held) { device->Hold(held); };
+    choice.finish = [device] { device->Finish(); };
     choice.speaker = std::move(sdl);
     return choice;
   }
@@ -24,6 +25,7 @@ SpeakerChoice OpenSpeaker(const RealClock& clock) {
 #endif
   choice.speaker = std::make_unique<SilentSpeaker>();
   choice.hold = [](bool) {};
+  choice.finish = [] {};
   return choice;
 }
 

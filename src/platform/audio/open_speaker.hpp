@@ -14,6 +14,9 @@ struct SpeakerChoice {
   std::unique_ptr<Speaker> speaker;
   // Silences the speaker while the program is held and lets it go on afterwards.
   std::function<void(bool held)> hold;
+  // At the program's normal end: plays what is already scheduled to its end, then closes the device.
+  // (Destroying the speaker silences it at once.)
+  std::function<void()> finish;
   // Why the game plays without sound; empty when it has sound.
   std::string without_sound;
 };

@@ -65,6 +65,20 @@ void SdlSpeaker::Close() {
   divisor_ = 0;
 }
 
+void SdlSpeaker::Finish() {
+  if (device_ == 0) return;
+  if (!held_ && last_stamp_ > 0) {
+    // The last change's step finished, and two more buffers after it, so that the device has passed it
+    // on before it is closed.
+    const std::int64_t end = last_stamp_ + SquareSynth::kHalfWidth + 2 * kBufferSamples;
+    const auto give_up = RealClock::SteadyClock::now() + std::chrono::milliseconds(kMostFinishMs);
+    while (rendered_samples_.load(std::memory_order_relaxed) < end && RealClock::SteadyClock::now() < give_up) {
+      SDL_Delay(1);
+    }
+  }
+  Close();
+}
+
 double SdlSpeaker::DevicePosition(TimePoint moment) const {
   const double seconds = std::chrono::duration<double>(moment - epoch_).count();
   return device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;

@@ -39,6 +39,10 @@ class SdlSpeaker final : public Speaker {
   void Hold(bool held);
   // Silent at once, and the device closed.
   void Close();
+  // What is already scheduled played to its end (a last key's click), then the device closed. Waits for
+  // the latency and a few buffers; at most kMostFinishMs when the device has stopped taking samples.
+  void Finish();
+  static constexpr int kMostFinishMs = 1000;
 
   // Events that reached the callback after their sample had been played.
   std::uint64_t LateEvents() const { return late_events_.load(std::memory_order_relaxed); }

@@ -16,7 +16,27 @@ constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
 constexpr std::uint8_t kShiftF11Scan = 135;
 constexpr std::uint8_t kShiftF12Scan = 136;
 
+// The keypad's key for the final byte of ESC O, if it is one.
+const KeypadKey* KeypadKeyOf(char32_t final_byte) {
+  if (final_byte == static_cast<char32_t>(kKeypadSeparator.final_byte)) return &kKeypadSeparator;
+  for (const KeypadKey& key : kKeypadKeys) {
+    if (final_byte == static_cast<char32_t>(key.final_byte)) return &key;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void KeyDecoder::LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of) {
+  keypad_codes_.clear();
+  const auto learn = [&](const KeypadKey& key) {
+    const char sequence[] = {'\033', 'O', key.final_byte, '\0'};
+    const int code = code_of(sequence);
+    if (code > 0) keypad_codes_.emplace_back(code, key.key);
+  };
+  for (const KeypadKey& key : kKeypadKeys) learn(key);
+  learn(kKeypadSeparator);
+}
 
 void KeyDecoder::Extended(std::uint8_t scan_code) {
   keys_.push_back(0);
@@ -46,14 +66,28 @@ void KeyDecoder::Character(char32_t character) {
       }
       return;
     case State::kAfterEscape:
-      // ESC with "[" or "O" right behind it is a sequence the terminal library did not know: swallowed
-      // whole, so that none of its bytes reach the game as keys.
-      if (character == '[' || character == 'O') {
+      // ESC with "[" or "O" right behind it is a sequence the terminal library did not know: the keypad's
+      // keys are read from it, any other is swallowed whole, so that none of its bytes reach the game as
+      // keys.
+      if (character == '[') {
         state_ = State::kInSequence;
+        return;
+      }
+      if (character == 'O') {
+        state_ = State::kAfterSs3;
         return;
       }
       keys_.push_back(kEscape);
       state_ = State::kPlain;
+      Character(character);
+      return;
+    case State::kAfterSs3:
+      if (const KeypadKey* key = KeypadKeyOf(character)) {
+        keys_.push_back(key->key);
+        state_ = State::kPlain;
+        return;
+      }
+      state_ = State::kInSequence;
       Character(character);
       return;
     case State::kInSequence:
@@ -68,11 +102,19 @@ void KeyDecoder::Character(char32_t character) {
 void KeyDecoder::KeyCode(int code) {
   if (state_ == State::kAfterEscape) keys_.push_back(kEscape);
   state_ = State::kPlain;
+  for (const auto& [keypad_code, key] : keypad_codes_) {
+    if (code == keypad_code) {
+      keys_.push_back(key);
+      return;
+    }
+  }
   switch (code) {
     case KEY_UP: Extended(scan::kUp); return;
     case KEY_DOWN: Extended(scan::kDown); return;
     case KEY_LEFT: Extended(scan::kLeft); return;
     case KEY_RIGHT: Extended(scan::kRight); return;
+    // The keypad's corners where the description gives them bytes of their own, not the application
+    // keypad's (those were learnt as its digits): the keys they are with NumLock off.
     case KEY_HOME:
     case KEY_A1: Extended(scan::kHome); return;
     case KEY_END:

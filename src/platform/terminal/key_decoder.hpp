@@ -2,14 +2,39 @@
 // Turns what the terminal library reads (characters and its key codes) into the PC's key stream. No I/O:
 // the terminal feeds it, the tests feed it.
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace problemas {
+
+// A key of the numeric keypad in the terminal's application keypad mode (which the game turns on): the
+// terminal sends ESC O and this final byte, and the PC's keypad gave this key.
+struct KeypadKey {
+  char final_byte;
+  std::uint8_t key;
+};
+
+inline constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'},
+    {'y', '9'}, {'M', 13}, {'j', '*'}, {'k', '+'}, {'m', '-'}, {'o', '/'}, {'n', '.'}, {'X', '='},
+}};
+// The separator key of the terminal's keypad (VT100's comma): the PC's keypad point where the layout
+// writes a comma.
+inline constexpr KeypadKey kKeypadSeparator = {'l', ','};
 
 class KeyDecoder {
  public:
   explicit KeyDecoder(std::deque<std::uint8_t>& keys) : keys_(keys) {}
+
+  // Learns which of the terminal library's key codes stand for the keypad's sequences: a terminal
+  // description may name them (ka1, kb2, kpADD, ...) or even file them as function keys, and the library
+  // then hands over its code instead of the bytes. code_of gives the code bound to a sequence, 0 for none.
+  // From then on such a code is the keypad's key, whatever the description calls it.
+  void LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of);
 
   // A character, as the terminal library's wide-character read returns it.
   void Character(char32_t character);
@@ -19,13 +44,14 @@ class KeyDecoder {
   void InputDrained();
 
  private:
-  enum class State { kPlain, kAfterEscape, kInSequence };
+  enum class State { kPlain, kAfterEscape, kAfterSs3, kInSequence };
 
   void Plain(char32_t character);
   void Extended(std::uint8_t scan_code);
 
   std::deque<std::uint8_t>& keys_;
   State state_ = State::kPlain;
+  std::vector<std::pair<int, std::uint8_t>> keypad_codes_;
 };
 
 }  // namespace problemas

@@ -111,6 +111,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   session.pad = newpad(kRows, kColumns);
   session.input = newpad(1, 1);
   keypad(session.input, TRUE);
+  terminal->decoder_.LearnKeypadCodes([](const char* sequence) { return key_defined(sequence); });
 
   if (has_colors()) {
     start_color();

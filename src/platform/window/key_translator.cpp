@@ -14,6 +14,10 @@ constexpr std::uint8_t kShiftTabScan = 15;
 constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
 constexpr std::uint8_t kShiftF11Scan = 135;
 constexpr std::uint8_t kShiftF12Scan = 136;
+constexpr std::uint8_t kAltF1Scan = 104;  // Alt+F1..F10 are 104..113
+constexpr std::uint8_t kAltF11Scan = 139;
+constexpr std::uint8_t kAltF12Scan = 140;
+constexpr std::uint8_t kAlt1Scan = 120;  // Alt+1..9, 0, -, = are 120..131
 constexpr std::uint8_t kNoKey = 255;
 
 // The extended key of a navigation key, on its own block or on the keypad without NumLock.
@@ -48,12 +52,32 @@ std::uint8_t NavigationScan(SDL_Scancode code, bool numlock) {
   }
 }
 
-std::uint8_t FunctionKeyScan(SDL_Scancode code, bool shift) {
+std::uint8_t FunctionKeyScan(SDL_Scancode code, bool shift, bool alt) {
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-    return static_cast<std::uint8_t>((shift ? kShiftF1Scan : scan::kF1) + (code - SDL_SCANCODE_F1));
+    const std::uint8_t first = alt ? kAltF1Scan : shift ? kShiftF1Scan : scan::kF1;
+    return static_cast<std::uint8_t>(first + (code - SDL_SCANCODE_F1));
   }
-  if (code == SDL_SCANCODE_F11) return shift ? kShiftF11Scan : scan::kF11;
-  if (code == SDL_SCANCODE_F12) return shift ? kShiftF12Scan : scan::kF12;
+  if (code == SDL_SCANCODE_F11) return alt ? kAltF11Scan : shift ? kShiftF11Scan : scan::kF11;
+  if (code == SDL_SCANCODE_F12) return alt ? kAltF12Scan : shift ? kShiftF12Scan : scan::kF12;
+  return kNoKey;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// The PC's scan code for Alt with the key that types this character (a letter in either case, a digit,
+// "-" or "="), by the rows of the PC keyboard; kNoKey for any other.
+std::uint8_t AltScan(SDL_Keycode sym) {
+  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t kRowStarts[] = {16, 30, 44};
+  if (sym >= 'A' && sym <= 'Z') sym = AsciiLower(static_cast<char>(sym));
+  for (std::size_t row = 0; row < std::size(kRows); ++row) {
+    const std::size_t at = sym >= 0 && sym < 0x80 ? kRows[row].find(static_cast<char>(sym)) : std::string_view::npos;
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at);
+  }
+  if (sym >= '1' && sym <= '9') return static_cast<std::uint8_t>(kAlt1Scan + (sym - '1'));
+  if (sym == '0') return kAlt1Scan + 9;
+  if (sym == '-') return kAlt1Scan + 10;
+  if (sym == '=') return kAlt1Scan + 11;
   return kNoKey;
 }
 
@@ -95,6 +119,8 @@ void KeyTranslator::Extended(std::uint8_t scan_code) {
 }
 
 KeyAction KeyTranslator::KeyDown(const SDL_Keysym& key) {
+  SettleChord();
+  chord_.reset();
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
@@ -118,12 +144,47 @@ KeyAction KeyTranslator::KeyDown(const SDL_Keysym& key) {
     default: break;
   }
   std::uint8_t scan_code = NavigationScan(key.scancode, numlock);
-  if (scan_code == kNoKey) scan_code = FunctionKeyScan(key.scancode, shift);
-  if (scan_code != kNoKey) Extended(scan_code);
+  if (scan_code == kNoKey) scan_code = FunctionKeyScan(key.scancode, shift, alt && !ctrl);
+  if (scan_code != kNoKey) {
+    Extended(scan_code);
+    return KeyAction::kNone;
+  }
+  if (alt && !ctrl) {
+    const std::uint8_t alt_scan = AltScan(key.sym);
+    if (alt_scan != kNoKey) {
+      // Whether it is a chord shows in the text the press types, if any: the key's own character, or
+      // another one where the right Alt is AltGr ("@" from AltGr+2). Settled by the next event.
+      chord_ = Chord{alt_scan, AsciiLower(static_cast<char>(key.sym)), false};
+    }
+  }
   return KeyAction::kNone;
 }
 
+void KeyTranslator::SettleChord() {
+  if (chord_ && !chord_->given) {
+    Extended(chord_->scan_code);
+    chord_->given = true;
+  }
+}
+
+bool KeyTranslator::TextOfChord(std::string_view utf8) {
+  if (!chord_) return false;
+  const Chord chord = *chord_;
+  chord_.reset();
+  // With Shift too the chord types its letter, in capitals.
+  const bool own = utf8.size() == 1 && AsciiLower(utf8[0]) == chord.character;
+  if (!own) {
+    // AltGr typed a character: that is the key. (A chord already given when this text came late stays.)
+    return false;
+  }
+  if (!chord.given) Extended(chord.scan_code);
+  return true;
+}
+
+void KeyTranslator::EventsDrained() { SettleChord(); }
+
 void KeyTranslator::Text(std::string_view utf8) {
+  if (TextOfChord(utf8)) return;
   for (std::size_t i = 0; i < utf8.size();) {
     const std::optional<char32_t> code_point = NextCodePoint(utf8, i);
     if (!code_point || *code_point < 0x20 || *code_point == 0x7F || (*code_point >= 0x80 && *code_point < 0xA0)) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 namespace problemas {
@@ -20,16 +21,31 @@ class KeyTranslator {
   // Any event; only key presses and typed text add keys.
   KeyAction Event(const SDL_Event& event);
   // A key press: the keys that type no text (ESC, Enter, Backspace, Tab, the extended keys, the keypad
-  // without NumLock). Ctrl+C asks to end the program, Alt+Enter to switch full screen.
+  // without NumLock) and the Alt chords. Ctrl+C asks to end the program, Alt+Enter to switch full screen.
   KeyAction KeyDown(const SDL_Keysym& key);
   // Typed text, UTF-8: each character that code page 437 has, as its byte; any other is dropped, and so are
-  // control characters, whose keys come through KeyDown.
+  // control characters, whose keys come through KeyDown. The text of an Alt chord is the chord.
   void Text(std::string_view utf8);
+  // The events waiting have all been handled: an Alt chord that typed no text is given now.
+  void EventsDrained();
 
  private:
+  // Alt with a letter, a digit, "-" or "=": 0 and the PC's Alt scan code, unless the press types another
+  // character (AltGr); the text event that may follow its press decides.
+  struct Chord {
+    std::uint8_t scan_code;
+    char character;  // what the key types without Alt, in lower case
+    bool given;      // already in the key stream
+  };
+
   void Extended(std::uint8_t scan_code);
+  // Gives a chord still waiting for its text.
+  void SettleChord();
+  // True when the text is the waiting chord's own, which is then given.
+  bool TextOfChord(std::string_view utf8);
 
   std::deque<std::uint8_t>& keys_;
+  std::optional<Chord> chord_;
 };
 
 }  // namespace problemas

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/window/lost_display.hpp"
+#include "platform/window/window_system.hpp"
 #include "platform/vga/picture_scaler.hpp"
 
 namespace problemas {
@@ -30,6 +31,8 @@ struct Window::Session {
   std::optional<PictureScaler> scaler;
   std::vector<std::uint32_t> output;  // the scaled picture, converted into the surface's format
   bool video_started = false;
+  // Where the window was before full screen, when there is no window manager to give it back.
+  std::optional<SDL_Rect> windowed_place;
   std::optional<EndingSignalCatcher> ending_signals;
 };
 
@@ -140,13 +143,28 @@ void Window::Handle(const SDL_Event& event) {
     case KeyAction::kInterrupt:
       if (ended_signal_ < 0) ended_signal_ = SIGINT;
       return;
-    case KeyAction::kToggleFullScreen:
-      full_screen_ = !full_screen_;
-      SDL_SetWindowFullscreen(session_->window, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      redisplay_ = true;
-      return;
+    case KeyAction::kToggleFullScreen: ToggleFullScreen(); return;
     case KeyAction::kNone: return;
   }
+}
+
+void Window::ToggleFullScreen() {
+  Session& session = *session_;
+  full_screen_ = !full_screen_;
+  // Without a window manager nobody answers the request for full screen, though SDL then counts the
+  // window as large as the display: the window is placed over the display, and back, by the program.
+  const bool unmanaged = !WindowManagerPlacesWindow(session.window);
+  if (full_screen_ && unmanaged) session.windowed_place = RealWindowRect(session.window);
+  SDL_SetWindowFullscreen(session.window, full_screen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (unmanaged) {
+    SDL_Rect bounds{};
+    if (full_screen_ && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(session.window)), &bounds) == 0) {
+      PlaceWindow(session.window, bounds);
+    } else if (!full_screen_ && session.windowed_place) {
+      PlaceWindow(session.window, *session.windowed_place);
+    }
+  }
+  redisplay_ = true;
 }
 
 void Window::Pump(int timeout_ms) {
@@ -157,6 +175,7 @@ void Window::Pump(int timeout_ms) {
     Handle(event);
     got = SDL_PollEvent(&event);
   }
+  translator_.EventsDrained();
 }
 
 void Window::CheckEnded() const {
@@ -276,8 +295,14 @@ void Window::DrawPicture(const std::vector<PixelRect>& changed) {
     // After a change of size the old surface is gone; asking again gives the new one.
     session.surface = SDL_GetWindowSurface(session.window);
     if (session.surface == nullptr) return;
-    const int width = session.surface->w;
-    const int height = session.surface->h;
+    // The picture fits the window as it really is, which SDL's surface may exceed (a full screen that no
+    // window manager made): only the surface's corner of that size is seen.
+    int width = session.surface->w;
+    int height = session.surface->h;
+    if (const auto real = RealWindowRect(session.window)) {
+      width = std::clamp(real->w, 1, width);
+      height = std::clamp(real->h, 1, height);
+    }
     if (!session.scaler || session.scaler->OutputWidth() != width || session.scaler->OutputHeight() != height) {
       session.scaler.emplace(width, height, square_pixels_);
       session.output.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

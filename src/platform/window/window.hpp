@@ -76,6 +76,8 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
 
   void Pump(int timeout_ms);
   void Handle(const SDL_Event& event);
+  // Alt+Enter: full screen, or the window as it was.
+  void ToggleFullScreen();
   // Throws WindowClosed when the window was closed, EndingSignalArrived when the program was asked to end.
   void CheckEnded() const;
   // Draws what is due by now: a waiting screen whose frame has come, a blink edge, a window that needs its
