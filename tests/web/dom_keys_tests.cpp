@@ -62,6 +62,9 @@ TEST(DomKeysTest, KeyPressesGiveTheWindowsKeyStream) {
       {U"F10", U"F10", kShift, {0, 93}, kGame},
       {U"F11", U"F11", kShift, {0, 135}, kGame},
       {U"F12", U"F12", kShift, {0, 136}, kGame},
+      {U"F1", U"F1", kAlt, {0, 104}, kGame},
+      {U"F11", U"F11", kAlt, {0, 139}, kGame},
+      {U"F12", U"F12", kAlt | kShift, {0, 140}, kGame},
       {U"F13", U"F13", kNone, {}, kBrowsers},
       // The keypad: digits with NumLock, the navigation keys without.
       {U"8", U"Numpad8", kNone, {'8'}, kGame},

@@ -27,19 +27,6 @@ bool DecodeKeys(const std::string& hex, std::string& keys) {
   return true;
 }
 
-int Picture(const std::string& keys, const std::string& path) {
-  std::string error;
-  const auto font = snapshot::InstalledFont(error);
-  if (!font) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  const problemas::TextScreen screen = snapshot::PlayProgram(keys);
-  if (!snapshot::WritePpm(problemas::RenderScreen(*font, screen, problemas::BlinkPhase{false, true}), path)) return 1;
-  std::printf("%d %d\n", screen.CursorRow(), screen.CursorColumn());
-  return 0;
-}
-
 int Tones(const std::string& keys) {
   problemas::HeadlessPc hw;
   for (const char key : keys) hw.keys.Key(static_cast<std::uint8_t>(key));
@@ -73,7 +60,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "page_reference: keys are hexadecimal byte pairs\n");
     return 2;
   }
-  if (command == "picture" && argc == 4) return Picture(keys, argv[3]);
+  if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(keys, argv[3]);
   if (command == "tones" && argc == 3) return Tones(keys);
   std::fprintf(stderr, "usage: page_reference picture KEYS OUT.ppm | tones KEYS\n");
   return 2;

@@ -25,19 +25,6 @@ namespace {
 
 namespace snapshot = problemas::snapshot;
 
-int Picture(const std::string& keys, const std::string& path) {
-  std::string error;
-  const auto font = snapshot::InstalledFont(error);
-  if (!font) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  const problemas::TextScreen screen = snapshot::PlayProgram(keys);
-  if (!snapshot::WritePpm(problemas::RenderScreen(*font, screen, problemas::BlinkPhase{false, true}), path)) return 1;
-  std::printf("%d %d\n", screen.CursorRow(), screen.CursorColumn());
-  return 0;
-}
-
 int Compare(const std::string& shot_path, const std::string& expected_path, int cursor_row, int cursor_column) {
   const auto shot = snapshot::ReadPpm(shot_path);
   const auto expected = snapshot::ReadPpm(expected_path);
@@ -129,7 +116,7 @@ int Close(const std::string& window_id) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (command == "picture" && argc == 4) return Picture(argv[2], argv[3]);
+  if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(argv[2], argv[3]);
   if (command == "compare" && argc == 6) return Compare(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (command == "compare-scaled" && argc == 7) {
     return CompareScaled(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]) != 0);

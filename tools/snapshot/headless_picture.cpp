@@ -41,6 +41,19 @@ TextScreen PlayProblem(char menu_key, std::string_view keys) {
 
 std::optional<FontAtlas> InstalledFont(std::string& error) { return LoadVgaFont(kVgaFontPath, error); }
 
+int WriteReferencePicture(std::string_view keys, const std::string& path) {
+  std::string error;
+  const auto font = InstalledFont(error);
+  if (!font) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const TextScreen screen = PlayProgram(keys);
+  if (!WritePpm(RenderScreen(*font, screen, BlinkPhase{false, true}), path)) return 1;
+  std::printf("%d %d\n", screen.CursorRow(), screen.CursorColumn());
+  return 0;
+}
+
 bool WritePpm(const Frame& frame, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";

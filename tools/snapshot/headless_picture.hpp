@@ -21,6 +21,10 @@ TextScreen PlayProblem(char menu_key, std::string_view keys);
 // The installed VGA font, or nullopt with the reason.
 std::optional<FontAtlas> InstalledFont(std::string& error);
 
+// What a test compares a real screen with: the renderer's picture (the cursor hidden, since it blinks) of
+// the screen where the keys run out, played from the opening page, written as a binary PPM. Prints the
+// cursor's row and column on standard output, or the reason on standard error; 0 on success, 1 otherwise.
+int WriteReferencePicture(std::string_view keys, const std::string& path);
 // Writes the frame as a binary PPM; false on a write error.
 bool WritePpm(const Frame& frame, const std::string& path);
 // Reads a 720 x 400 binary PPM (as ImageMagick's import writes it); nullopt if it is not one.

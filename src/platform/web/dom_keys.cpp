@@ -6,20 +6,11 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/pc_key_codes.hpp"
 
 namespace problemas {
 
 namespace {
-
-// PC scan codes of keys that have no named constant in the keyboard header.
-constexpr std::uint8_t kShiftTabScan = 15;
-constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
-constexpr std::uint8_t kShiftF11Scan = 135;
-constexpr std::uint8_t kShiftF12Scan = 136;
-// Alt with the digit row: Alt+1..Alt+0 are 120..129, then Alt+- and Alt+=.
-constexpr std::uint8_t kAltDigitOneScan = 120;
-constexpr std::uint8_t kAltMinusScan = 130;
-constexpr std::uint8_t kAltEqualsScan = 131;
 
 constexpr std::array<std::pair<std::u32string_view, std::uint8_t>, 10> kNavigationKeys = {{
     {U"ArrowUp", scan::kUp},
@@ -34,13 +25,6 @@ constexpr std::array<std::pair<std::u32string_view, std::uint8_t>, 10> kNavigati
     {U"Delete", scan::kDelete},
 }};
 
-// The letter rows as the PC numbers them: Q..P from 16, A..L from 30, Z..M from 44.
-constexpr std::array<std::pair<std::u32string_view, std::uint8_t>, 3> kLetterRows = {{
-    {U"QWERTYUIOP", 16},
-    {U"ASDFGHJKL", 30},
-    {U"ZXCVBNM", 44},
-}};
-
 std::optional<std::uint8_t> NavigationScan(std::u32string_view key) {
   for (const auto& [name, code] : kNavigationKeys) {
     if (key == name) return code;
@@ -48,39 +32,29 @@ std::optional<std::uint8_t> NavigationScan(std::u32string_view key) {
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> FunctionKeyScan(std::u32string_view key, bool shift) {
-  if (key.size() < 2 || key.size() > 3 || key[0] != U'F') return std::nullopt;
+std::optional<std::uint8_t> FunctionKeyScan(std::u32string_view key, bool shift, bool alt) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != U'F' || key[1] == U'0') return std::nullopt;
   int number = 0;
   for (const char32_t digit : key.substr(1)) {
     if (digit < U'0' || digit > U'9') return std::nullopt;
     number = number * 10 + static_cast<int>(digit - U'0');
   }
-  if (key[1] == U'0') return std::nullopt;
-  if (number >= 1 && number <= 10) {
-    return static_cast<std::uint8_t>((shift ? kShiftF1Scan : scan::kF1) + (number - 1));
-  }
-  if (number == 11) return shift ? kShiftF11Scan : scan::kF11;
-  if (number == 12) return shift ? kShiftF12Scan : scan::kF12;
-  return std::nullopt;
+  const std::uint8_t scan_code = scan::FunctionKey(number, shift, alt);
+  if (scan_code == 0) return std::nullopt;
+  return scan_code;
 }
 
-// The Alt code of the key at a place of the main block: "KeyQ", "Digit1", "Minus", "Equal".
+// The Alt code of the key at a place of the main block, named by the key it is on the PC's layout:
+// "KeyQ", "Digit1", "Minus", "Equal".
 std::optional<std::uint8_t> AltScan(std::u32string_view code) {
-  if (code.size() == 4 && code.starts_with(U"Key")) {
-    for (const auto& [row, first] : kLetterRows) {
-      const std::size_t at = row.find(code[3]);
-      if (at != std::u32string_view::npos) return static_cast<std::uint8_t>(first + at);
-    }
-    return std::nullopt;
-  }
-  if (code.size() == 6 && code.starts_with(U"Digit") && code[5] >= U'0' && code[5] <= U'9') {
-    // The row runs 1..9 then 0.
-    const int digit = static_cast<int>(code[5] - U'0');
-    return static_cast<std::uint8_t>(kAltDigitOneScan + (digit == 0 ? 9 : digit - 1));
-  }
-  if (code == U"Minus") return kAltMinusScan;
-  if (code == U"Equal") return kAltEqualsScan;
-  return std::nullopt;
+  char32_t key = 0;
+  if (code.size() == 4 && code.starts_with(U"Key")) key = code[3];
+  if (code.size() == 6 && code.starts_with(U"Digit")) key = code[5];
+  if (code == U"Minus") key = U'-';
+  if (code == U"Equal") key = U'=';
+  const std::uint8_t scan_code = scan::AltChord(key);
+  if (scan_code == 0) return std::nullopt;
+  return scan_code;
 }
 
 void Extended(std::deque<std::uint8_t>& keys, std::uint8_t scan_code) {
@@ -110,7 +84,7 @@ DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& ke
   }
   if (key == U"Tab") {
     if (press.shift) {
-      Extended(keys, kShiftTabScan);
+      Extended(keys, scan::kShiftTab);
     } else {
       keys.push_back(kTab);
     }
@@ -120,7 +94,7 @@ DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& ke
     Extended(keys, *scan_code);
     return DomKeyUse::kGame;
   }
-  if (const auto scan_code = FunctionKeyScan(key, press.shift)) {
+  if (const auto scan_code = FunctionKeyScan(key, press.shift, press.alt)) {
     Extended(keys, *scan_code);
     return DomKeyUse::kGame;
   }

@@ -60,7 +60,7 @@ WebPage::~WebPage() {
 DomKeyUse WebPage::KeyDown(const DomKeyPress& press) { return TranslateDomKey(press, keys_); }
 
 void WebPage::Present(const TextScreen& screen) {
-  if (!dirty_ && screen.Version() == pending_.Version() && drawn_once_) return;
+  if (!dirty_ && screen.Version() == pending_.Version() && frame_update_.DrawnOnce()) return;
   pending_ = screen;
   dirty_ = true;
 }
@@ -142,37 +142,6 @@ WebPage::TimePoint::duration WebPage::SleepUntil(TimePoint due) {
   return held;
 }
 
-std::optional<PixelRect> WebPage::UpdatePicture(BlinkPhase phase) {
-  int first_row = TextScreen::kRows, last_row = -1, first_column = TextScreen::kColumns, last_column = -1;
-  const auto redraw = [&](int row, int column) {
-    const bool cursor_here = row == pending_.CursorRow() && column == pending_.CursorColumn();
-    DrawCell(atlas_, frame_, row, column, pending_.At(row, column), cursor_here, phase);
-    first_row = std::min(first_row, row);
-    last_row = std::max(last_row, row);
-    first_column = std::min(first_column, column);
-    last_column = std::max(last_column, column);
-  };
-  const bool cursor_changed = !drawn_once_ || phase != drawn_phase_ || pending_.CursorRow() != drawn_.CursorRow() ||
-                              pending_.CursorColumn() != drawn_.CursorColumn();
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    for (int column = 0; column < TextScreen::kColumns; ++column) {
-      const Cell& cell = pending_.At(row, column);
-      const bool blinks = (cell.attribute & 0x80) != 0 && phase.text_shown != drawn_phase_.text_shown;
-      if (!drawn_once_ || blinks || !(cell == drawn_.At(row, column))) redraw(row, column);
-    }
-  }
-  if (cursor_changed) {
-    redraw(drawn_.CursorRow(), drawn_.CursorColumn());
-    redraw(pending_.CursorRow(), pending_.CursorColumn());
-  }
-  drawn_ = pending_;
-  drawn_phase_ = phase;
-  drawn_once_ = true;
-  if (last_row < 0) return std::nullopt;
-  return PixelRect{first_column * kGlyphWidth, first_row * kGlyphHeight, (last_column - first_column + 1) * kGlyphWidth,
-                   (last_row - first_row + 1) * kGlyphHeight};
-}
-
 bool WebPage::CopyToScreen(const PixelRect& rect) {
   bool changed = false;
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
@@ -210,7 +179,7 @@ void WebPage::DrawView(const std::optional<PixelRect>& changed) {
 
 void WebPage::ShowFrame(TimePoint now) {
   const BlinkPhase phase = BlinkPhaseAt(now - blink_start_);
-  const std::optional<PixelRect> changed = UpdatePicture(phase);
+  const std::optional<PixelRect> changed = frame_update_.Update(atlas_, pending_, phase, frame_).Bounds();
   const bool pixels_changed = changed && CopyToScreen(*changed);
   if (pixels_changed) page_draw_screen(screen_pixels_.data(), changed->x, changed->y, changed->width, changed->height);
   DrawView(pixels_changed ? changed : std::nullopt);

@@ -17,6 +17,7 @@
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
+#include "platform/vga/frame_update.hpp"
 #include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
 #include "platform/web/dom_keys.hpp"
@@ -58,8 +59,6 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   // Gives the browser its turn (or not) on the way to `until`; a read always gives it one.
   void Pass(TimePoint until, bool at_least_a_turn);
   void ShowFrame(TimePoint now);
-  // Redraws the cells that changed since the last frame; returns the rect of the frame they cover, if any.
-  std::optional<PixelRect> UpdatePicture(BlinkPhase phase);
   // Copies a rect of the frame into the canvas's pixels; false when no pixel there changed.
   bool CopyToScreen(const PixelRect& rect);
   void DrawView(const std::optional<PixelRect>& changed);
@@ -73,9 +72,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   std::vector<std::uint32_t> view_pixels_;    // RGBA, the picture enlarged to the page
   bool redraw_view_ = true;
   TextScreen pending_;
-  TextScreen drawn_;
-  BlinkPhase drawn_phase_{};
-  bool drawn_once_ = false;
+  FrameUpdate frame_update_;
   bool dirty_ = true;
   TimePoint blink_start_;
   TimePoint next_blink_;

@@ -4,20 +4,12 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/pc_key_codes.hpp"
 
 namespace problemas {
 
 namespace {
 
-// PC scan codes of keys that have no named constant in the keyboard header.
-constexpr std::uint8_t kShiftTabScan = 15;
-constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
-constexpr std::uint8_t kShiftF11Scan = 135;
-constexpr std::uint8_t kShiftF12Scan = 136;
-constexpr std::uint8_t kAltF1Scan = 104;  // Alt+F1..F10 are 104..113
-constexpr std::uint8_t kAltF11Scan = 139;
-constexpr std::uint8_t kAltF12Scan = 140;
-constexpr std::uint8_t kAlt1Scan = 120;  // Alt+1..9, 0, -, = are 120..131
 constexpr std::uint8_t kNoKey = 255;
 
 // The extended key of a navigation key, on its own block or on the keypad without NumLock.
@@ -53,12 +45,9 @@ std::uint8_t NavigationScan(SDL_Scancode code, bool numlock) {
 }
 
 std::uint8_t FunctionKeyScan(SDL_Scancode code, bool shift, bool alt) {
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-    const std::uint8_t first = alt ? kAltF1Scan : shift ? kShiftF1Scan : scan::kF1;
-    return static_cast<std::uint8_t>(first + (code - SDL_SCANCODE_F1));
-  }
-  if (code == SDL_SCANCODE_F11) return alt ? kAltF11Scan : shift ? kShiftF11Scan : scan::kF11;
-  if (code == SDL_SCANCODE_F12) return alt ? kAltF12Scan : shift ? kShiftF12Scan : scan::kF12;
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return scan::FunctionKey(code - SDL_SCANCODE_F1 + 1, shift, alt);
+  if (code == SDL_SCANCODE_F11) return scan::FunctionKey(11, shift, alt);
+  if (code == SDL_SCANCODE_F12) return scan::FunctionKey(12, shift, alt);
   return kNoKey;
 }
 
@@ -67,18 +56,8 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('
 // The PC's scan code for Alt with the key that types this character (a letter in either case, a digit,
 // "-" or "="), by the rows of the PC keyboard; kNoKey for any other.
 std::uint8_t AltScan(SDL_Keycode sym) {
-  static constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t kRowStarts[] = {16, 30, 44};
-  if (sym >= 'A' && sym <= 'Z') sym = AsciiLower(static_cast<char>(sym));
-  for (std::size_t row = 0; row < std::size(kRows); ++row) {
-    const std::size_t at = sym >= 0 && sym < 0x80 ? kRows[row].find(static_cast<char>(sym)) : std::string_view::npos;
-    if (at != std::string_view::npos) return static_cast<std::uint8_t>(kRowStarts[row] + at);
-  }
-  if (sym >= '1' && sym <= '9') return static_cast<std::uint8_t>(kAlt1Scan + (sym - '1'));
-  if (sym == '0') return kAlt1Scan + 9;
-  if (sym == '-') return kAlt1Scan + 10;
-  if (sym == '=') return kAlt1Scan + 11;
-  return kNoKey;
+  const std::uint8_t chord = sym >= 0 && sym < 0x80 ? scan::AltChord(static_cast<char32_t>(sym)) : 0;
+  return chord != 0 ? chord : kNoKey;
 }
 
 // The code point of the UTF-8 sequence at text[i], moving i past it; nullopt for a malformed sequence,
@@ -136,7 +115,7 @@ KeyAction KeyTranslator::KeyDown(const SDL_Keysym& key) {
     case SDL_SCANCODE_BACKSPACE: keys_.push_back(kBackspace); return KeyAction::kNone;
     case SDL_SCANCODE_TAB:
       if (shift) {
-        Extended(kShiftTabScan);
+        Extended(scan::kShiftTab);
       } else {
         keys_.push_back(kTab);
       }

@@ -240,53 +240,6 @@ RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time
   return SteadyClock::duration::zero();
 }
 
-std::vector<PixelRect> Window::UpdatePicture(BlinkPhase phase) {
-  // What changed, row by row: a letter flying in at the top and the cursor at the bottom are two small
-  // rects, not one that spans the screen.
-  std::array<int, TextScreen::kRows> first_column;
-  std::array<int, TextScreen::kRows> last_column;
-  first_column.fill(TextScreen::kColumns);
-  last_column.fill(-1);
-  const auto redraw = [&](int row, int column) {
-    const bool cursor_here = row == pending_.CursorRow() && column == pending_.CursorColumn();
-    DrawCell(atlas_, frame_, row, column, pending_.At(row, column), cursor_here, phase);
-    const auto at = static_cast<std::size_t>(row);
-    first_column[at] = std::min(first_column[at], column);
-    last_column[at] = std::max(last_column[at], column);
-  };
-  const bool cursor_changed = !drawn_once_ || phase != drawn_phase_ || pending_.CursorRow() != drawn_.CursorRow() ||
-                              pending_.CursorColumn() != drawn_.CursorColumn();
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    for (int column = 0; column < TextScreen::kColumns; ++column) {
-      const Cell& cell = pending_.At(row, column);
-      const bool blinks = (cell.attribute & 0x80) != 0 && phase.text_shown != drawn_phase_.text_shown;
-      if (!drawn_once_ || blinks || !(cell == drawn_.At(row, column))) redraw(row, column);
-    }
-  }
-  if (cursor_changed) {
-    redraw(drawn_.CursorRow(), drawn_.CursorColumn());
-    redraw(pending_.CursorRow(), pending_.CursorColumn());
-  }
-  drawn_ = pending_;
-  drawn_phase_ = phase;
-  drawn_once_ = true;
-
-  // Rows in a run with the same columns make one rect.
-  std::vector<PixelRect> changed;
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    const auto at = static_cast<std::size_t>(row);
-    if (last_column[at] < 0) continue;
-    const PixelRect rect{first_column[at] * kGlyphWidth, row * kGlyphHeight,
-                         (last_column[at] - first_column[at] + 1) * kGlyphWidth, kGlyphHeight};
-    if (!changed.empty() && changed.back().x == rect.x && changed.back().width == rect.width &&
-        changed.back().y + changed.back().height == rect.y) {
-      changed.back().height += kGlyphHeight;
-    } else {
-      changed.push_back(rect);
-    }
-  }
-  return changed;
-}
 
 void Window::DrawPicture(const std::vector<PixelRect>& changed) {
   Session& session = *session_;
@@ -342,7 +295,7 @@ void Window::DrawPicture(const std::vector<PixelRect>& changed) {
 
 void Window::ShowFrame(TimePoint now) {
   const BlinkPhase phase = BlinkPhaseAt(now - blink_start_);
-  DrawPicture(UpdatePicture(phase));
+  DrawPicture(frame_update_.Update(atlas_, pending_, phase, frame_).RowRuns());
   const auto done = SteadyClock::now();
   ++frames_shown_;
   if (frame_times_.size() < kMaxPresentTimes) frame_times_.push_back(done - now);

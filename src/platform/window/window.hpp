@@ -18,6 +18,7 @@
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
+#include "platform/vga/frame_update.hpp"
 #include "platform/window/key_translator.hpp"
 #include "platform/window/vga_font.hpp"
 #include "platform/vga/vga_renderer.hpp"
@@ -89,7 +90,6 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   void WaitUntil(TimePoint moment);
   void ShowFrame(TimePoint now);
   // Redraws the cells that changed since the last frame; returns the frame's rects they cover.
-  std::vector<PixelRect> UpdatePicture(BlinkPhase phase);
   // Scales the changed parts (everything, when the window needs its whole picture) into the window.
   void DrawPicture(const std::vector<PixelRect>& changed);
 
@@ -97,9 +97,7 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   FontAtlas atlas_;
   Frame frame_;
   TextScreen pending_;       // the screen as last presented
-  TextScreen drawn_;         // the screen as the frame shows it
-  BlinkPhase drawn_phase_{};
-  bool drawn_once_ = false;
+  FrameUpdate frame_update_;
   bool frame_waiting_ = false;
   bool redisplay_ = false;   // the window lost its picture (exposed, resized)
   std::uint64_t pending_version_ = 0;
