@@ -13,7 +13,6 @@ void AudioCallback(void* speaker, Uint8* stream, int length) {
                                           length / static_cast<int>(sizeof(float)));
 }
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 }  // namespace
 
@@ -67,10 +66,10 @@ void SdlSpeaker::Close() {
 
 void SdlSpeaker::Finish() {
   if (device_ == 0) return;
-  if (!held_ && last_stamp_ > 0) {
+  if (!held_ && schedule_.LastStamp() > 0) {
     // The last change's step finished, and two more buffers after it, so that the device has passed it
     // on before it is closed.
-    const std::int64_t end = last_stamp_ + SquareSynth::kHalfWidth + 2 * kBufferSamples;
+    const std::int64_t end = schedule_.LastStamp() + SquareSynth::kHalfWidth + 2 * kBufferSamples;
     const auto give_up = RealClock::SteadyClock::now() + std::chrono::milliseconds(kMostFinishMs);
     while (rendered_samples_.load(std::memory_order_relaxed) < end && RealClock::SteadyClock::now() < give_up) {
       SDL_Delay(1);
@@ -84,45 +83,24 @@ double SdlSpeaker::DevicePosition(TimePoint moment) const {
   return device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;
 }
 
-std::int64_t SdlSpeaker::Stamp(TimePoint moment) const {
-  // From the anchor in whole nanoseconds: a wait of ms adds exactly ms * rate / 1000 to the running total.
-  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - anchor_time_).count();
-  return anchor_sample_ + FloorDiv(nanoseconds * kSampleRate, 1'000'000'000);
-}
-
-void SdlSpeaker::Anchor(TimePoint moment) {
-  // A moment already past (the program woke late) still gets the whole latency.
-  anchor_time_ = moment;
-  const TimePoint from = std::max(moment, RealClock::SteadyClock::now());
-  anchor_sample_ = std::max<std::int64_t>(std::llround(DevicePosition(from)) + kLatencySamples, last_stamp_);
-  anchored_ = true;
-}
-
 void SdlSpeaker::Push(const ToneEvent& event) {
   if (device_ == 0) return;
-  ToneEvent pushed = event;
-  if (!pushed.immediate) {
-    pushed.sample = std::max(pushed.sample, last_stamp_);
-    last_stamp_ = pushed.sample;
-  }
-  if (!queue_.Push(pushed)) ++dropped_events_;
+  if (!queue_.Push(event)) ++dropped_events_;
 }
 
 void SdlSpeaker::Sound(int hz) {
   const TimePoint due = clock_.Due();
   if (divisor_ == 0 && !held_) {
-    const TimePoint from = std::max(due, RealClock::SteadyClock::now());
-    const double gap = DevicePosition(from) + kLatencySamples - static_cast<double>(Stamp(due));
-    if (!anchored_ || std::abs(gap) > kDriftToleranceSamples) Anchor(due);
+    schedule_.StartFromSilence(due, DevicePosition(std::max(due, RealClock::SteadyClock::now())));
   }
   divisor_ = TimerDivisor(hz);
-  if (!held_) Push(ToneEvent{Stamp(due), divisor_});
+  if (!held_) Push(ToneEvent{schedule_.Take(due), divisor_});
 }
 
 void SdlSpeaker::NoSound() {
   if (divisor_ == 0) return;
   divisor_ = 0;
-  if (!held_) Push(ToneEvent{Stamp(clock_.Due()), 0});
+  if (!held_) Push(ToneEvent{schedule_.Take(clock_.Due()), 0});
 }
 
 void SdlSpeaker::Hold(bool held) {
@@ -130,11 +108,12 @@ void SdlSpeaker::Hold(bool held) {
   held_ = held;
   if (held) {
     Push(ToneEvent{0, 0, true});
-    last_stamp_ = 0;
+    schedule_.Forget();
     return;
   }
-  Anchor(RealClock::SteadyClock::now());
-  if (divisor_ != 0) Push(ToneEvent{anchor_sample_, divisor_});
+  const TimePoint now = RealClock::SteadyClock::now();
+  schedule_.Anchor(now, DevicePosition(now));
+  if (divisor_ != 0) Push(ToneEvent{schedule_.Take(now), divisor_});
 }
 
 void SdlSpeaker::Fill(float* out, int count) {

@@ -10,6 +10,7 @@
 
 #include "platform/audio/event_queue.hpp"
 #include "platform/audio/square_synth.hpp"
+#include "platform/audio/tone_schedule.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/speaker.hpp"
 
@@ -21,10 +22,10 @@ class SdlSpeaker final : public Speaker {
   // 480 samples are exactly 10 ms, which keeps devices that pace themselves in whole milliseconds (the
   // disk driver) in step with the wall clock.
   static constexpr int kBufferSamples = 480;
-  static constexpr int kLatencySamples = kSampleRate * 40 / 1000;
+  static constexpr int kLatencyMs = 40;
   // The device's clock and the system's drift apart; the gap is closed only while the speaker is silent,
   // and only once it exceeds this.
-  static constexpr int kDriftToleranceSamples = kSampleRate * 5 / 1000;
+  static constexpr int kDriftToleranceMs = 5;
 
   // Opens the default audio device, or returns null and says why.
   static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error);
@@ -59,8 +60,6 @@ class SdlSpeaker final : public Speaker {
 
   // The callback's sample position estimated for a moment of the system clock.
   double DevicePosition(TimePoint moment) const;
-  std::int64_t Stamp(TimePoint moment) const;
-  void Anchor(TimePoint moment);
   void Push(const ToneEvent& event);
 
   const RealClock& clock_;
@@ -68,10 +67,7 @@ class SdlSpeaker final : public Speaker {
   TimePoint epoch_;
 
   // Game thread.
-  bool anchored_ = false;
-  TimePoint anchor_time_{};
-  std::int64_t anchor_sample_ = 0;
-  std::int64_t last_stamp_ = 0;
+  ToneSchedule schedule_{kSampleRate, kLatencyMs, kDriftToleranceMs};
   int divisor_ = 0;  // what the game has the speaker play; 0 silent
   bool held_ = false;
   std::uint64_t dropped_events_ = 0;

@@ -7,8 +7,6 @@ namespace problemas {
 
 namespace {
 
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
 double Milliseconds(RealClock::SteadyClock::time_point moment) {
   return std::chrono::duration<double, std::milli>(moment.time_since_epoch()).count();
 }
@@ -21,28 +19,10 @@ constexpr int kLongestCatchUpMs = 2000;
 
 double WebSpeaker::FrameAt(TimePoint moment) const { return output_.FrameAt(Milliseconds(moment)); }
 
-std::int64_t WebSpeaker::Stamp(TimePoint moment) const {
-  // From the anchor in whole nanoseconds: a wait of ms adds exactly ms * rate / 1000 to the running total.
-  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - anchor_time_).count();
-  return anchor_frame_ + FloorDiv(nanoseconds * rate_, 1'000'000'000);
-}
-
-void WebSpeaker::Anchor(TimePoint moment, TimePoint now) {
-  // A moment already past (the program woke late) still gets the whole latency.
-  anchor_time_ = moment;
-  const TimePoint from = std::max(moment, now);
-  anchor_frame_ = std::max<std::int64_t>(std::llround(FrameAt(from)) + rate_ * kLatencyMs / 1000, last_stamp_);
-  anchored_ = true;
-}
-
 void WebSpeaker::Push(const ToneEvent& event) {
   if (!synth_) return;
   ToneEvent pushed = event;
-  if (!pushed.immediate) {
-    pushed.sample = std::max(pushed.sample, last_stamp_);
-    last_stamp_ = pushed.sample;
-    pushed.sample -= synth_origin_;
-  }
+  if (!pushed.immediate) pushed.sample -= synth_origin_;
   synth_->Schedule(pushed);
 }
 
@@ -52,12 +32,10 @@ void WebSpeaker::Sound(int hz) {
   if (stopped_) return;
   const TimePoint due = clock_.Due();
   if (synth_ && divisor_ == 0 && !held_) {
-    const TimePoint now = RealClock::SteadyClock::now();
-    const double gap = FrameAt(std::max(due, now)) + rate_ * kLatencyMs / 1000.0 - static_cast<double>(Stamp(due));
-    if (!anchored_ || std::abs(gap) > rate_ * kDriftToleranceMs / 1000.0) Anchor(due, now);
+    schedule_.StartFromSilence(due, FrameAt(std::max(due, RealClock::SteadyClock::now())));
   }
   divisor_ = TimerDivisor(hz);
-  if (!held_) Push(ToneEvent{Stamp(due), divisor_});
+  if (synth_ && !held_) Push(ToneEvent{schedule_.Take(due), divisor_});
 }
 
 void WebSpeaker::NoSound() {
@@ -65,7 +43,7 @@ void WebSpeaker::NoSound() {
   changed_ = true;
   if (divisor_ == 0) return;
   divisor_ = 0;
-  if (!held_) Push(ToneEvent{Stamp(clock_.Due()), 0});
+  if (synth_ && !held_) Push(ToneEvent{schedule_.Take(clock_.Due()), 0});
 }
 
 void WebSpeaker::Hold(bool held) {
@@ -73,7 +51,7 @@ void WebSpeaker::Hold(bool held) {
   held_ = held;
   if (held) {
     Push(ToneEvent{0, 0, true});
-    last_stamp_ = 0;
+    schedule_.Forget();
     return;
   }
   if (!synth_) return;
@@ -95,11 +73,10 @@ void WebSpeaker::Start(TimePoint now) {
   rate_ = output_.Rate();
   synth_ = std::make_unique<SquareSynth>(rate_);
   synth_origin_ = std::llround(FrameAt(now));
-  last_stamp_ = 0;
-  anchored_ = false;
+  schedule_ = ToneSchedule(rate_, kLatencyMs, kDriftToleranceMs);
   if (divisor_ != 0 && !held_ && !stopped_) {
-    Anchor(now, now);
-    Push(ToneEvent{anchor_frame_, divisor_});
+    schedule_.Anchor(now, FrameAt(now));
+    Push(ToneEvent{schedule_.Take(now), divisor_});
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/square_synth.hpp"
+#include "platform/audio/tone_schedule.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/speaker.hpp"
 
@@ -66,8 +67,6 @@ class WebSpeaker final : public Speaker {
   std::uint64_t LateEvents() const { return synth_ ? synth_->LateEvents() : 0; }
 
  private:
-  std::int64_t Stamp(TimePoint moment) const;
-  void Anchor(TimePoint moment, TimePoint now);
   void Push(const ToneEvent& event);
   double FrameAt(TimePoint moment) const;
   void Start(TimePoint now);
@@ -82,10 +81,7 @@ class WebSpeaker final : public Speaker {
   TimePoint last_change_{};
   bool changed_ = false;  // a change since the last Pump: render it soon
 
-  bool anchored_ = false;
-  TimePoint anchor_time_{};
-  std::int64_t anchor_frame_ = 0;
-  std::int64_t last_stamp_ = 0;
+  ToneSchedule schedule_;  // made when the output runs: its rate is known then
   int divisor_ = 0;  // what the program has the speaker play; 0 silent
   bool held_ = false;
   bool stopped_ = false;

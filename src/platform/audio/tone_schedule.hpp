@@ -1,0 +1,48 @@
+#pragma once
+// Where the speaker's changes fall on an output's samples. A change is stamped at the clock's due moment
+// (when the program meant it, not when it woke up), counted from an anchor that lies a fixed latency
+// ahead of where the output was: a run of waits then keeps its length to the sample however the output's
+// buffers fall. The output's clock and the system's drift apart, so the anchor moves, but only when a tone
+// starts from silence and only once the gap exceeds a tolerance. Stamps never go back.
+
+#include <cstdint>
+
+#include "platform/real_clock.hpp"
+
+namespace problemas {
+
+class ToneSchedule {
+ public:
+  using TimePoint = RealClock::SteadyClock::time_point;
+
+  ToneSchedule() = default;
+  ToneSchedule(int rate, int latency_ms, int drift_tolerance_ms)
+      : rate_(rate), latency_samples_(rate * latency_ms / 1000), tolerance_samples_(rate * drift_tolerance_ms / 1000.0) {}
+
+  // A tone starts from silence at `due`; `output_at` is the output's sample at the later of due and now.
+  // Anchors there when the schedule has no anchor yet or has drifted from the output.
+  void StartFromSilence(TimePoint due, double output_at);
+  // Anchors at the moment; `output_at` is the output's sample at the later of the moment and now (a moment
+  // already past still gets the whole latency).
+  void Anchor(TimePoint moment, double output_at);
+  // The sample of a change at the moment: never before the last one taken.
+  std::int64_t Take(TimePoint moment);
+  // What was scheduled has been dropped (the speaker held, silent at once): the next stamps need not
+  // follow it.
+  void Forget() { last_stamp_ = 0; }
+
+  std::int64_t LastStamp() const { return last_stamp_; }
+
+ private:
+  std::int64_t Stamp(TimePoint moment) const;
+
+  int rate_ = 0;
+  int latency_samples_ = 0;
+  double tolerance_samples_ = 0.0;
+  bool anchored_ = false;
+  TimePoint anchor_time_{};
+  std::int64_t anchor_sample_ = 0;
+  std::int64_t last_stamp_ = 0;
+};
+
+}  // namespace problemas
