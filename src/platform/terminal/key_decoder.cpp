@@ -4,17 +4,13 @@
 
 #include "platform/cp437.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/pc_key_codes.hpp"
 
 namespace problemas {
 
 namespace {
 
-// PC scan codes of keys that have no named constant in the keyboard header.
-constexpr std::uint8_t kShiftTabScan = 15;
 constexpr std::uint8_t kCtrlAtScan = 3;  // Ctrl+2 on the PC: the 0 byte as a key
-constexpr std::uint8_t kShiftF1Scan = 84;  // Shift+F1..F10 are 84..93
-constexpr std::uint8_t kShiftF11Scan = 135;
-constexpr std::uint8_t kShiftF12Scan = 136;
 
 // The keypad's key for the final byte of ESC O, if it is one.
 const KeypadKey* KeypadKeyOf(char32_t final_byte) {
@@ -125,23 +121,16 @@ void KeyDecoder::KeyCode(int code) {
     case KEY_C3: Extended(scan::kPageDown); return;
     case KEY_IC: Extended(scan::kInsert); return;
     case KEY_DC: Extended(scan::kDelete); return;
-    case KEY_BTAB: Extended(kShiftTabScan); return;
+    case KEY_BTAB: Extended(scan::kShiftTab); return;
     case KEY_ENTER: keys_.push_back(kEnter); return;
     case KEY_BACKSPACE: keys_.push_back(kBackspace); return;
     default: break;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) {
-    Extended(static_cast<std::uint8_t>(scan::kF1 + (code - KEY_F(1))));
-  } else if (code == KEY_F(11)) {
-    Extended(scan::kF11);
-  } else if (code == KEY_F(12)) {
-    Extended(scan::kF12);
-  } else if (code >= KEY_F(13) && code <= KEY_F(22)) {
-    Extended(static_cast<std::uint8_t>(kShiftF1Scan + (code - KEY_F(13))));
-  } else if (code == KEY_F(23)) {
-    Extended(kShiftF11Scan);
-  } else if (code == KEY_F(24)) {
-    Extended(kShiftF12Scan);
+  // The terminal library numbers Shift+F1..F12 as F13..F24.
+  if (code >= KEY_F(1) && code <= KEY_F(12)) {
+    Extended(scan::FunctionKey(code - KEY_F(0), false, false));
+  } else if (code >= KEY_F(13) && code <= KEY_F(24)) {
+    Extended(scan::FunctionKey(code - KEY_F(12), true, false));
   }
   // Any other key (a mouse report, a modified key the PC had no code for) is ignored.
 }
