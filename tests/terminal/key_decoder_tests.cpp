@@ -83,7 +83,8 @@ TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
       {"a sequence cut off by the end of input is dropped", {char32_t{27}, U'[', U'1', Drained{}, U'z'}, {'z'}},
       {"a NUL is the PC's Ctrl+2, never a stray extended prefix", {char32_t{0}, U'a'}, {0, 3, 'a'}},
       {"unknown key codes are ignored", {U'a', Code{KEY_MOUSE}, Code{KEY_MAX + 5}, U'b'}, {'a', 'b'}},
-      {"shift tab and shifted function keys", {Code{KEY_BTAB}, Code{KEY_F(13)}, Code{KEY_F(22)}, Code{KEY_F(23)}, Code{KEY_F(24)}},
+      {"shift tab and shifted function keys",
+       {Code{KEY_BTAB}, Code{KEY_F(13)}, Code{KEY_F(22)}, Code{KEY_F(23)}, Code{KEY_F(24)}},
        {0, 15, 0, 84, 0, 93, 0, 135, 0, 136}},
   };
   for (const KeyCase& c : cases) EXPECT_EQ(Decode(c.inputs), c.bytes) << c.name;
