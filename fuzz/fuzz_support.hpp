@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <string_view>
 
 #include "pc/pc.hpp"
@@ -20,6 +21,40 @@ namespace problemas::fuzz {
 
 inline void Require(bool holds, const char* what) {
   if (!holds) Fail(what);
+}
+
+// Reads what the fuzzer's input offers, zero when it has run out.
+struct ByteReader {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::uint8_t Byte() {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  }
+  std::uint32_t Word() {
+    return Byte() | (std::uint32_t{Byte()} << 8) | (std::uint32_t{Byte()} << 16) | (std::uint32_t{Byte()} << 24);
+  }
+};
+
+// The PC's key stream and nothing else: an ordinary key's character (or ESC, Enter, Backspace, Tab), or 0
+// and a scan code the PC's keyboard has (the keys of its own, Shift and Alt with them, the Alt chords).
+inline void RequirePcKeyStream(const std::deque<std::uint8_t>& keys) {
+  const auto known_scan_code = [](std::uint8_t code) {
+    const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
+                           (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;
+    return alt_chord || code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
+           code == 75 || code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
+  };
+  const auto ordinary_key = [](std::uint8_t byte) { return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32; };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == 0) {
+      Require(i + 1 < keys.size(), "an extended key has its scan code");
+      Require(known_scan_code(keys[++i]), "an extended key's scan code is one the PC has");
+    } else {
+      Require(ordinary_key(keys[i]), "an ordinary key is a character, ESC, Enter, Backspace or Tab");
+    }
+  }
 }
 
 // Runs and keys over the whole fuzzing session. libFuzzer ends with exit(), which destroys this and so

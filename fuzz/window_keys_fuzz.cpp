@@ -8,38 +8,11 @@
 #include "fuzz_support.hpp"
 #include "platform/window/key_translator.hpp"
 
-namespace {
-
-using problemas::fuzz::Require;
-
-bool KnownScanCode(std::uint8_t code) {
-  const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
-                         (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;
-  return alt_chord || code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
-         code == 75 || code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
-}
-
-bool OrdinaryKey(std::uint8_t byte) { return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32; }
-
-// Reads what the input offers, zero when it has run out.
-struct Input {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::uint8_t Byte() {
-    if (size == 0) return 0;
-    --size;
-    return *data++;
-  }
-  std::uint32_t Word() { return Byte() | (std::uint32_t{Byte()} << 8) | (std::uint32_t{Byte()} << 16) | (std::uint32_t{Byte()} << 24); }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   problemas::fuzz::Tally();
   std::deque<std::uint8_t> keys;
   problemas::KeyTranslator translator(keys);
-  Input input{data, size};
+  problemas::fuzz::ByteReader input{data, size};
   while (input.size > 0) {
     SDL_Event event{};
     const std::uint8_t kind = input.Byte();
@@ -77,14 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind & 0x80) translator.EventsDrained();
   }
   translator.EventsDrained();
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == 0) {
-      Require(i + 1 < keys.size(), "an extended key has its scan code");
-      Require(KnownScanCode(keys[++i]), "an extended key's scan code is one the PC has");
-    } else {
-      Require(OrdinaryKey(keys[i]), "an ordinary key is a character, ESC, Enter, Backspace or Tab");
-    }
-  }
+  problemas::fuzz::RequirePcKeyStream(keys);
   problemas::fuzz::Tally().Add(keys.size(), true);
   return 0;
 }
