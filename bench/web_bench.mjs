@@ -11,7 +11,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { LaunchChromium, ServeFolder, WaitInPage } from '../tests/web/page_harness.mjs';
+import { LaunchChromium, ServeFolder, WaitInPage, WaitUntilKeysTaken } from '../tests/web/page_harness.mjs';
 
 const kTargetRatio = 1.001;
 const kTargetFirstFrameMs = 300;
@@ -65,15 +65,13 @@ try {
     await page.goto(server.url, { waitUntil: 'load' });
     await WaitInPage(page, 'the first frame', () => window.problemas.firstFrameAt !== null, 30000);
     const firstFrame = await page.evaluate(() => window.problemas.firstFrameAt);
-    await WaitInPage(page, 'the sound question', () => window.problemas.reads.length === 1, 30000);
+    await WaitUntilKeysTaken(page, 0, 'the sound question');
     await page.keyboard.press('s');
-    await WaitInPage(page, 'the colour question',
-      () => window.problemas.reads.length === 2 && window.problemas.reads[1].answered === null, 30000);
+    await WaitUntilKeysTaken(page, 1, 'the colour question');
     await page.keyboard.press('S');
     await WaitInPage(page, 'the title to start', () => window.problemas.reads[1].answered !== null, 30000);
     const framesAtStart = await page.evaluate(() => window.problemas.frames);
-    const titleRead = await WaitInPage(page, 'the title to end',
-      () => window.problemas.reads.length === 3 && window.problemas.reads[2], 60000);
+    const titleRead = await WaitUntilKeysTaken(page, 2, 'the title to end');
     const [answered, framesAtEnd, audio] = await page.evaluate(
       () => [window.problemas.reads[1].answered, window.problemas.frames, window.problemas.audio]);
     const measured = titleRead.asked - answered;

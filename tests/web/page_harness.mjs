@@ -86,12 +86,13 @@ export async function WaitInPage(page, what, fn, timeoutMs = 30000, ...args) {
   }
 }
 
-// Waits until the program is blocked in its nth key read (counting from 1) and returns that read.
-export function WaitForRead(page, nth, timeoutMs = 30000) {
-  return WaitInPage(page, `key read ${nth}`, (n) => {
+// Waits until the program has taken `typed` keys and is blocked reading the next; returns that read.
+export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
+  return WaitInPage(page, what, (n) => {
     const reads = window.problemas.reads;
-    return reads.length >= n && reads[n - 1].answered === null ? reads[n - 1] : null;
-  }, timeoutMs, nth);
+    const answered = reads.filter((read) => read.answered !== null).length;
+    return answered === n && reads.length === n + 1 ? reads[n] : null;
+  }, timeoutMs, typed);
 }
 
 // The 720 x 400 picture as the page holds it: RGB bytes, row by row.

@@ -35,7 +35,7 @@ try {
   console.log(`${error.message}\n(npm ci in the source folder installs puppeteer-core): skipped`);
   process.exit(77);
 }
-const { CanvasPicture, LaunchChromium, ReadPpm, ServeFolder, WaitInPage } = harness;
+const { CanvasPicture, LaunchChromium, ReadPpm, ServeFolder, WaitInPage, WaitUntilKeysTaken } = harness;
 
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-page-'));
 let failures = 0;
@@ -118,15 +118,6 @@ function ExpectTones(received, keys, name) {
   if (wrong === 0 && received.length === expected.length) {
     Pass(`${name}: ${received.length} speaker changes in order, at the headless PC's program times`);
   }
-}
-
-// Waits until the program has taken every key typed so far and is blocked reading the next.
-function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
-  return WaitInPage(page, what, (n) => {
-    const reads = window.problemas.reads;
-    const answered = reads.filter((read) => read.answered !== null).length;
-    return answered === n && reads.length === n + 1 ? reads[n] : null;
-  }, timeoutMs, typed);
 }
 
 const kTravessia = '1' + ' ' + '12 1  23 31  212 ' + ' ';

@@ -240,7 +240,6 @@ RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time
   return SteadyClock::duration::zero();
 }
 
-
 void Window::DrawPicture(const std::vector<PixelRect>& changed) {
   Session& session = *session_;
   const bool whole = redisplay_ || session.surface == nullptr;

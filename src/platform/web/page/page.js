@@ -344,9 +344,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // How the sound has fared, for a look from outside.
     soundFigures() {
       if (!sound || !sound.context) return null;
-      return {rate: sound.context.sampleRate, frame: Math.round(sound.context.currentTime * sound.context.sampleRate),
-              framesSent: sound.framesSent, sentUntil: sound.sentUntil, estimate: Math.round(page.soundFrameAt(performance.now())), lateFrames: sound.lateFrames, state: sound.context.state,
-              baseLatency: sound.context.baseLatency, outputLatency: sound.context.outputLatency};
+      const context = sound.context;
+      return {rate: context.sampleRate, frame: Math.round(context.currentTime * context.sampleRate),
+              framesSent: sound.framesSent, sentUntil: sound.sentUntil,
+              estimate: Math.round(page.soundFrameAt(performance.now())), lateFrames: sound.lateFrames,
+              state: context.state, baseLatency: context.baseLatency, outputLatency: context.outputLatency};
     },
 
     soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },
