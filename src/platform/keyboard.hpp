@@ -2,6 +2,9 @@
 // The PC keyboard: a queue of key bytes.
 
 #include <cstdint>
+#include <span>
+
+#include "platform/pointer.hpp"
 
 namespace problemas {
 
@@ -33,6 +36,9 @@ class Keyboard {
   // Blocks until a byte is available. An ordinary key is its character; an extended key is 0 followed by
   // its scan code. Keys typed while the program was busy come out in the order they were typed.
   virtual std::uint8_t ReadByte() = 0;
+  // The screen's click targets while the program waits for a key, none while it is busy. A keyboard that
+  // can be pointed at types the keys of the target under a click; the others ignore them.
+  virtual void OfferTargets(std::span<const PointerTarget> targets) { (void)targets; }
 };
 
 }  // namespace problemas
