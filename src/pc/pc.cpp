@@ -28,7 +28,7 @@ void Pc::PutCharAt(int row, int column, std::uint8_t glyph) {
 void Pc::ClearScreen() { devices_.screen.Clear(); }
 
 void Pc::SetAttributePart(int foreground, int background) {
-  const std::uint8_t blink = devices_.screen.CurrentAttribute() & 0x80;
+  const std::uint8_t blink = devices_.screen.CurrentAttribute() & Attribute::kBlink;
   devices_.screen.SetAttribute(static_cast<std::uint8_t>(Attribute::Make(foreground, background) | blink));
 }
 

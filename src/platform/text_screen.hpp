@@ -9,6 +9,9 @@ namespace problemas {
 
 // An attribute byte: foreground in bits 0-3, background in bits 4-6, blink in bit 7.
 struct Attribute {
+  // The bit that makes a cell's text blink (the background stays).
+  static constexpr std::uint8_t kBlink = 0x80;
+
   static constexpr std::uint8_t Make(int foreground, int background) {
     return static_cast<std::uint8_t>((foreground & 0x0F) | ((background & 0x07) << 4));
   }

@@ -69,21 +69,21 @@ int MainProgram::Run() {
 }
 
 void MainProgram::ShowOpeningPage() {
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   pc_.MoveTo(23, 0);
   pc_.Spaces(5);
   ShowCredit();
   pc_.NewLines(5);
   for (std::string_view text : kOpeningTexts) pc_.TypeLine(text);
   pc_.NewLines(3);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.Write("VER. 96.01           QUERES SOM?  (S/N) ");
   pc_.SetSoundOn(AskYesNo());
   pc_.NewLines(1);
   pc_.Write("                     QUERES COR?  (S/N) ");
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   pc_.SetColourOn(AskYesNo());
   pc_.ClearScreen();
 }
@@ -96,19 +96,19 @@ bool MainProgram::AskYesNo() {
 }
 
 void MainProgram::ShowCredit() {
-  pc_.SetColour(9);
+  pc_.SetColour(colour::kLightBlue);
   pc_.Write(kCreditLine);
   pc_.NewLines(1);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
 }
 
 void MainProgram::ShowMenu() {
   pc_.ClearScreen();
   pc_.NewLines(23);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.Write(" PROBLEMAS DISPONIVEIS:");
   pc_.NewLines(2);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   for (const ProblemEntry& entry : problems_) {
     if (solved_marks_[entry.key - '1'] == 'x') continue;
     pc_.Write(entry.line);
@@ -118,9 +118,9 @@ void MainProgram::ShowMenu() {
   pc_.NewLines(1);
   pc_.Write("  0 - abandonar");
   pc_.NewLines(2);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.Write("QUE QUERES? ");
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
 }
 
 void MainProgram::ReadMenuChoice() {

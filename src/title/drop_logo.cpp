@@ -34,14 +34,14 @@ class LogoDrop {
   explicit LogoDrop(Pc& pc) : pc_(pc) {}
 
   void Play() {
-    pc_.SetColour(1);
+    pc_.SetColour(colour::kBlue);
     for (int i = 1; i <= kArtRows; ++i) {
       Fall(i);
       pc_.SpeakerOff();
       Wipe(i);
     }
     pc_.SpeakerOff();
-    pc_.SetColour(7);
+    pc_.SetColour(colour::kLightGrey);
   }
 
  private:

@@ -15,7 +15,7 @@ inline constexpr int kLogoWidth = 54;
 // the bottom art row, row 5 the top one; row 6 is all blanks and wipes the band a falling row drags.
 extern const RangeArray<std::string_view, 1, 6> kLogoRows;
 
-// Leaves art row i on screen row 22 - i, columns 13 to 66, in colour 1; text colour 7, speaker off. Writes
+// Leaves art row i on screen row 22 - i, columns 13 to 66, in blue; light grey text, speaker off. Writes
 // nothing below row 21.
 void DropLogo(Pc& pc);
 

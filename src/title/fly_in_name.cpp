@@ -25,18 +25,18 @@ class NameFlyIn {
   explicit NameFlyIn(Pc& pc) : pc_(pc) {}
 
   void Play() {
-    pc_.SetColour(14);
+    pc_.SetColour(colour::kYellow);
     DrawPass();
     WipePass();
     pc_.SpeakerOff();
-    pc_.SetColour(7);
+    pc_.SetColour(colour::kLightGrey);
     WriteNameOnRow(12);
     RunNameDown();
     pc_.MoveTo(22, 12);
     pc_.Write(kMakerNotice);
     ClearNameCopies();
     pc_.SpeakerOff();
-    pc_.SetColour(7);
+    pc_.SetColour(colour::kLightGrey);
   }
 
  private:

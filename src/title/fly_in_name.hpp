@@ -60,7 +60,7 @@ class NameFlight {
   RangeArray<double, 1, 60> column_step_;
 };
 
-// Leaves only the maker's notice on row 23, columns 13 to 66, in colour 7; text colour 7, speaker off.
+// Leaves only the maker's notice on row 23, columns 13 to 66, in light grey; light grey text, speaker off.
 void FlyInName(Pc& pc);
 
 }  // namespace problemas

@@ -21,7 +21,7 @@ class SloganSpelling {
   explicit SloganSpelling(Pc& pc) : pc_(pc) {}
 
   void Play() {
-    pc_.SetColour(2);
+    pc_.SetColour(colour::kGreen);
     pc_.MoveTo(0, kAlphabetColumn - 1);
     pc_.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ?");
     for (int p = 1; kSpelledSlogan[p - 1] != '#'; ++p) {
@@ -40,7 +40,7 @@ class SloganSpelling {
     pc_.MoveTo(0, 0);
     pc_.Write("                                       ");
     pc_.NewLines(1);
-    pc_.SetColour(7);
+    pc_.SetColour(colour::kLightGrey);
   }
 
  private:
@@ -73,7 +73,7 @@ void SpellSlogan(Pc& pc) { SloganSpelling(pc).Play(); }
 // of that pitch. Nothing is erased: the next character's streak covers the previous one's from its own
 // column on, and the closing blank wipes the last letter's streak.
 void SlideInSlogan(Pc& pc) {
-  pc.SetColour(12);
+  pc.SetColour(colour::kLightRed);
   for (int p = 1; kSlidSlogan[p - 1] != '#'; ++p) {
     const double target_hz = Pc::Power(2.0, p / 2.0);
     const double step = (target_hz - 2000.0) / (p + 77);
@@ -85,7 +85,7 @@ void SlideInSlogan(Pc& pc) {
     }
   }
   pc.SpeakerOff();
-  pc.SetColour(7);
+  pc.SetColour(colour::kLightGrey);
 }
 
 }  // namespace problemas

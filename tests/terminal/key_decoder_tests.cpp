@@ -208,7 +208,7 @@ TEST(TerminalStyle, EveryAttributeHasItsOwnPairWithinTheTerminalsPairs) {
     // Pair 0 is the terminal's default, light grey on black: the resting attribute.
     EXPECT_EQ(StyleOf(Attribute::Make(7, 0), sixteen).pair, 0);
   }
-  EXPECT_TRUE(StyleOf(0x80 | Attribute::Make(14, 1), true).blink);
+  EXPECT_TRUE(StyleOf(Attribute::kBlink | Attribute::Make(14, 1), true).blink);
 }
 
 TEST(TerminalStyle, AsciiFallbackIsPrintableAndKeepsAsciiAsItIs) {

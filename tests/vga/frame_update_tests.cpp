@@ -62,7 +62,7 @@ TEST(FrameUpdate, ABlinkPhaseRedrawsOnlyBlinkingTextAndTheCursor) {
   FrameUpdate update;
   Frame frame;
   TextScreen screen;
-  WriteAt(screen, 10, 20, 'X', static_cast<std::uint8_t>(Attribute::Make(15, 2) | 0x80));
+  WriteAt(screen, 10, 20, 'X', static_cast<std::uint8_t>(Attribute::Make(15, 2) | Attribute::kBlink));
   WriteAt(screen, 12, 0, 'Y', Attribute::Make(7, 0));
   screen.MoveCursor(20, 40);
   update.Update(atlas, screen, BlinkPhase{true, true}, frame);

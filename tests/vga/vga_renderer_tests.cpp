@@ -204,7 +204,7 @@ TEST(VgaRenderer, CursorBlinksEightFramesOnAndEightOffAt70Hz) {
 
 TEST(VgaRenderer, BlinkingTextHidesWithTheTextPhaseOnly) {
   REQUIRE_FONT();
-  TextScreen screen = ScreenWith(1, 1, 'X', static_cast<std::uint8_t>(Attribute::Make(12, 2) | 0x80));
+  TextScreen screen = ScreenWith(1, 1, 'X', static_cast<std::uint8_t>(Attribute::Make(12, 2) | Attribute::kBlink));
   const Rgb on = kVgaPalette[12];
   const Rgb off = kVgaPalette[2];
   EXPECT_EQ(CellPicture(RenderScreen(*font, screen, {false, true}), 1, 1, on, off), AtlasPicture(*font, 'X'));

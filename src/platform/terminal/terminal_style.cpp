@@ -55,7 +55,7 @@ CellStyle StyleOf(std::uint8_t attribute, bool sixteen_colours) {
   style.foreground = TerminalColour(foreground);
   style.background = TerminalColour(pc_background);
   style.bold = !sixteen_colours && pc_foreground >= 8;
-  style.blink = (attribute & 0x80) != 0;
+  style.blink = (attribute & Attribute::kBlink) != 0;
   return style;
 }
 

@@ -50,7 +50,7 @@ ChangedCells FrameUpdate::Update(const FontAtlas& atlas, const TextScreen& scree
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < TextScreen::kColumns; ++column) {
       const Cell& cell = screen.At(row, column);
-      const bool blinks = (cell.attribute & 0x80) != 0 && phase.text_shown != drawn_phase_.text_shown;
+      const bool blinks = (cell.attribute & Attribute::kBlink) != 0 && phase.text_shown != drawn_phase_.text_shown;
       if (!drawn_once_ || blinks || !(cell == drawn_.At(row, column))) redraw(row, column);
     }
   }

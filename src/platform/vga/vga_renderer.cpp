@@ -5,7 +5,6 @@ namespace problemas {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 std::int64_t FramesAt(std::chrono::nanoseconds since_start) {
   return since_start.count() * kFramesPerSecond / kNanosecondsPerSecond;
@@ -29,7 +28,7 @@ void DrawCell(const FontAtlas& atlas, Frame& frame, int row, int column, const C
               BlinkPhase phase) {
   const Rgb foreground = kVgaPalette[Attribute::Foreground(cell.attribute)];
   const Rgb background = kVgaPalette[Attribute::Background(cell.attribute)];
-  const bool text_hidden = (cell.attribute & kBlinkBit) != 0 && !phase.text_shown;
+  const bool text_hidden = (cell.attribute & Attribute::kBlink) != 0 && !phase.text_shown;
   const bool cursor_shown = cursor_here && phase.cursor_shown;
   const int left = column * kGlyphWidth;
   const int top = row * kGlyphHeight;

@@ -6,12 +6,6 @@
 
 namespace problemas {
 
-namespace {
-
-constexpr std::uint8_t kEscapeKey = 27;
-
-}  // namespace
-
 void CavalosDriver::RunCavalos() {
   CavalosRetry = true;
   while (CavalosRetry) {
@@ -30,19 +24,19 @@ void CavalosDriver::RunCavalos() {
 }
 
 void CavalosDriver::ShowCavalosPage() {
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
   pc_.MoveTo(23, 0);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeLine("     > CAVALOS #");
   pc_.NewLines(2);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #");
   pc_.NewLines(1);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   pc_.TypeLine("     > Swap the horses. #");
   pc_.NewLines(2);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeText("PRIME UMA TECLA #");
   pc_.WaitKey();
 }
@@ -61,7 +55,7 @@ int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
     last_key_ = pc_.ReadCommandKey();
-    if (last_key_ == kEscapeKey) last_key_ = '0';
+    if (last_key_ == kEscape) last_key_ = '0';
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }

@@ -18,9 +18,9 @@ constexpr std::array<std::string_view, 13> kFrameLines = {
 // The knights' figures, top row first; the lower knight is the upper one upside down.
 constexpr std::array<std::string_view, 3> kUpperKnightFigure = {"\\\\\\///", " \\\\// ", "  \\/  "};
 constexpr std::array<std::string_view, 3> kLowerKnightFigure = {"  /\\  ", " //\\\\ ", "///\\\\\\"};
-constexpr int kUpperKnightColour = 4;  // red
-constexpr int kLowerKnightColour = 1;  // blue
-constexpr int kRestingColour = 7;      // light grey
+constexpr int kUpperKnightColour = colour::kRed;
+constexpr int kLowerKnightColour = colour::kBlue;
+constexpr int kRestingColour = colour::kLightGrey;
 
 constexpr std::string_view kTooManyMoves = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
 constexpr std::string_view kTryAgain = "                  tenta novamente  ";
@@ -48,13 +48,13 @@ void KnightAttempt::DrawKnightBoard() {
     pc_.NewLines(1);
   }
   for (int k : {1, 3, 7, 9}) DrawKnightCell(k);
-  pc_.SetColour(2);
-  pc_.SetBackground(1);
+  pc_.SetColour(colour::kGreen);
+  pc_.SetBackground(colour::kBlue);
   pc_.MoveTo(23, 0);
   pc_.Spaces(80);
   pc_.MoveTo(23, 0);
   pc_.Write("   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR");
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
 }
 
 void KnightAttempt::DrawKnightCell(int k) {

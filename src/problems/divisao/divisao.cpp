@@ -6,10 +6,6 @@
 
 namespace problemas {
 
-namespace {
-
-}  // namespace
-
 void Divisao::Run() {
   DivisaoRetry = true;
   while (DivisaoRetry) {

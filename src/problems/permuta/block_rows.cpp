@@ -16,9 +16,9 @@ constexpr std::uint8_t kBottomLeft = 192;  // └
 constexpr std::uint8_t kBottomRight = 217; // ┘
 constexpr std::uint8_t kSolid = 219;       // █
 
-constexpr int kOutlineColour = 1;  // blue: a block at rest
-constexpr int kHeldColour = 2;     // green: the held pair
-constexpr int kRestingColour = 7;
+constexpr int kOutlineColour = colour::kBlue;  // a block at rest
+constexpr int kHeldColour = colour::kGreen;    // the held pair
+constexpr int kRestingColour = colour::kLightGrey;
 
 constexpr int kBlockHeight = 4;
 

@@ -50,19 +50,19 @@ void PermutaDriver::Run() {
 }
 
 void PermutaDriver::ShowPermutaPage() {
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.MoveTo(23, 0);
   pc_.TypeLine("     > PERMUTA #");
   pc_.NewLines(2);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   for (std::string_view line : kPortugueseLines) pc_.TypeLine(line);
   pc_.NewLines(2);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   for (std::string_view line : kEnglishLines) pc_.TypeLine(line);
   pc_.NewLines(2);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.TypeText("PRIME UMA TECLA #");
   pc_.WaitKey();
 }
@@ -77,8 +77,8 @@ void PermutaDriver::StartPermutaAttempt() {
   pc_.Write("movimento  actual: ");
   pc_.WriteNumber(board_.PairMoveCount);
 
-  pc_.SetColour(2);
-  pc_.SetBackground(1);
+  pc_.SetColour(colour::kGreen);
+  pc_.SetBackground(colour::kBlue);
   pc_.MoveTo(23, 0);
   pc_.Spaces(80);
   pc_.MoveTo(23, 0);
@@ -89,7 +89,7 @@ void PermutaDriver::StartPermutaAttempt() {
   }
   pc_.Write(" - SELECCIONAR/MOVER");
   pc_.Write("     SPACE - AGARRAR/LARGAR     ESC - ABORTAR");
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
 
   for (int place : {2, 4, 6, 7, 8}) {
     board_.CursorPlace = place;

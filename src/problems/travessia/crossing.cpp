@@ -90,15 +90,15 @@ void Crossing::DrawRiver() {
 
   // The ground of both banks, with the person numbers under their labels; the river bed between them is
   // covered by the water next.
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.MoveTo(kGroundRow, 0);
   for (std::string_view line : kGroundLines) {
     pc_.Write(line);
     pc_.NewLines(1);
   }
 
-  pc_.SetColour(7);
-  pc_.SetBackground(1);
+  pc_.SetColour(colour::kLightGrey);
+  pc_.SetBackground(colour::kBlue);
   pc_.MoveTo(kGroundRow, kWaterColumn);
   pc_.Write(kWater);
   pc_.NewLines(1);
@@ -106,18 +106,18 @@ void Crossing::DrawRiver() {
   pc_.Write(kWater);
   pc_.NewLines(1);
 
-  pc_.SetColour(7);
-  pc_.SetBackground(0);
+  pc_.SetColour(colour::kLightGrey);
+  pc_.SetBackground(colour::kBlack);
   WriteBoatPicture(BoatSide == kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn);
 
-  pc_.SetColour(0);
-  pc_.SetBackground(2);
+  pc_.SetColour(colour::kBlack);
+  pc_.SetBackground(colour::kGreen);
   pc_.MoveTo(kHelpRow, 0);
   pc_.Spaces(80);
   pc_.MoveTo(kHelpRow, 0);
   pc_.Write(kHelpBar);
-  pc_.SetBackground(0);
-  pc_.SetColour(7);
+  pc_.SetBackground(colour::kBlack);
+  pc_.SetColour(colour::kLightGrey);
 }
 
 // The picture carries a blank at each end, so at every step of the glide it wipes the column it leaves.

@@ -49,21 +49,21 @@ void Travessia::Run() {
 void Travessia::ShowTravessiaPage() {
   // Written from the bottom row: the 24 line breaks scroll whatever was on the screen away.
   pc_.MoveTo(23, 0);
-  pc_.SetBackground(0);
+  pc_.SetBackground(colour::kBlack);
   pc_.NewLines(24);
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.Write(">TRAVESSIA");
   pc_.NewLines(1);
   pc_.NewLines(2);
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   for (std::string_view line : kPageLines) {
     pc_.Write(line);
     pc_.NewLines(1);
   }
-  pc_.SetColour(2);
+  pc_.SetColour(colour::kGreen);
   pc_.Write("PRIME UMA TECLA ");
   pc_.WaitKey();
-  pc_.SetColour(7);
+  pc_.SetColour(colour::kLightGrey);
   pc_.ClearScreen();
 }
 
