@@ -84,10 +84,10 @@ std::uint8_t Pc::ReadCommandKey() {
   if (key != 0) return key;
   const std::uint8_t scan_code = ReadKeyByte();
   switch (scan_code) {
-    case scan::kUp: return 'D';
-    case scan::kDown: return 'C';
-    case scan::kLeft: return 'O';
-    case scan::kRight: return 'P';
+    case scan::kUp: return command::kUp;
+    case scan::kDown: return command::kDown;
+    case scan::kLeft: return command::kLeft;
+    case scan::kRight: return command::kRight;
     default: return scan_code;
   }
 }

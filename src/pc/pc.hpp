@@ -8,8 +8,27 @@
 #include "pc/colours.hpp"
 #include "platform/cp437.hpp"
 #include "platform/devices.hpp"
+#include "platform/keyboard.hpp"
 
 namespace problemas {
+
+// The command keys as ReadCommandKey returns them (the arrows as letters) and as the problems read them
+// after FoldCommandKey: "O" (left) is a letter, "0" (abort) a digit.
+namespace command {
+inline constexpr std::uint8_t kUp = 'D';
+inline constexpr std::uint8_t kDown = 'C';
+inline constexpr std::uint8_t kLeft = 'O';
+inline constexpr std::uint8_t kRight = 'P';
+inline constexpr std::uint8_t kAbort = '0';
+}  // namespace command
+
+// A command key as the problems take it: every byte above "Z" lowered by 32 (lower case to capitals), then
+// ESC read as kAbort.
+constexpr std::uint8_t FoldCommandKey(std::uint8_t key) {
+  if (key > 'Z') key = static_cast<std::uint8_t>(key - 32);
+  if (key == kEscape) key = command::kAbort;
+  return key;
+}
 
 class Pc {
  public:
@@ -47,8 +66,8 @@ class Pc {
 
   // PromptBeep, then one key byte, discarded. The scan code of an extended key stays for the next read.
   void WaitKey();
-  // One key, with its click; arrows come back as "D" (up), "C" (down), "O" (left), "P" (right), any
-  // other extended key as its scan code.
+  // One key, with its click; arrows come back as command::kUp, kDown, kLeft, kRight ("D", "C", "O", "P"),
+  // any other extended key as its scan code.
   std::uint8_t ReadCommandKey();
 
   // Starts the tone (if SoundOn) at the frequency rounded half away from zero and waits the duration

@@ -408,7 +408,7 @@ struct HeldPairCase {
   int row;
   int place;
   bool held;
-  bool up, down, left, right;  // what HandlePermutaKey answers for D, C, O, P
+  bool up, down, left, right;  // what HandlePermutaKey answers for up, down, left, right
 };
 
 TEST_F(PairRulesTest, WhereAHeldPairMayGo) {
@@ -428,14 +428,14 @@ TEST_F(PairRulesTest, WhereAHeldPairMayGo) {
   };
   for (const HeldPairCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto answer = [&](char key) {
+    const auto answer = [&](std::uint8_t key) {
       PermutaBoard board = Board(c.floor, c.row, c.place, c.held);
       return board.HandlePermutaKey(key);
     };
-    EXPECT_EQ(answer('D'), c.up);
-    EXPECT_EQ(answer('C'), c.down);
-    EXPECT_EQ(answer('O'), c.left);
-    EXPECT_EQ(answer('P'), c.right);
+    EXPECT_EQ(answer(command::kUp), c.up);
+    EXPECT_EQ(answer(command::kDown), c.down);
+    EXPECT_EQ(answer(command::kLeft), c.left);
+    EXPECT_EQ(answer(command::kRight), c.right);
   }
 }
 
@@ -479,13 +479,13 @@ TEST_F(PairRulesTest, APairMovesAsOneUnitAndOnlyALoweringCounts) {
   PermutaBoard board = Board(/*floor=*/"  8823 1991                 ", 2, 8, false);
   board.ToggleGrab();  // left half of "99", "1" on its left
   ASSERT_TRUE(board.PairHeld);
-  board.MovePair('D');
-  for (int step = 0; step < 4; ++step) board.MovePair('P');
+  board.MovePair(command::kUp);
+  for (int step = 0; step < 4; ++step) board.MovePair(command::kRight);
   EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), "           199              ");
   EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1                 ");
   EXPECT_EQ(board.PairMoveCount, 0);
   ASSERT_TRUE(board.CanLower());
-  board.MovePair('C');
+  board.MovePair(command::kDown);
   EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), std::string(28, ' '));
   EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1199              ");
   EXPECT_EQ(board.PairMoveCount, 1);

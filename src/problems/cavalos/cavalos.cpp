@@ -54,8 +54,7 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = pc_.ReadCommandKey();
-    if (last_key_ == kEscape) last_key_ = '0';
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }

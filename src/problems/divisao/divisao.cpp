@@ -72,8 +72,7 @@ void Divisao::ReadPour() {
   do {
     MoveToCell(2, 22);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
-    last_key_ = pc_.ReadCommandKey();
-    if (last_key_ == kEscape) last_key_ = '0';
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (last_key_ < '0' || last_key_ > '3');
   PourFrom = last_key_ - '0';
   if (PourFrom == 0) DivisaoRetry = true;

@@ -19,23 +19,23 @@ constexpr int kLastBigGoal = 26;
 
 }  // namespace
 
-bool PermutaBoard::HandlePermutaKey(char key) {
+bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
   switch (key) {
-    case '0':
+    case command::kAbort:
       PermutaRetry = true;
       return false;
-    case ' ':
+    case kGrabKey:
       ToggleGrab();
       return false;
-    case 'D':
+    case command::kUp:
       return PairHeld && CanLift();
-    case 'C':
+    case command::kDown:
       return PairHeld && CanLower();
-    case 'O':
+    case command::kLeft:
       if (PairHeld) return CanShiftLeft();
       if (CursorPlace > kLeftmostGrabPlace) --CursorPlace;
       return false;
-    case 'P':
+    case command::kRight:
       if (PairHeld) return CanShiftRight();
       if (CursorPlace < kRightmostGrabPlace) ++CursorPlace;
       return false;
@@ -79,7 +79,7 @@ bool PermutaBoard::CanShiftRight() const {
   return CursorRow == PlaceRows::kLiftedRow && CursorPlace < kRightmostCarryPlace;
 }
 
-void PermutaBoard::MovePair(char key) {
+void PermutaBoard::MovePair(std::uint8_t key) {
   assert(PairHeld);
   ErasePair();
   std::array<char, 3> pair{};
@@ -89,15 +89,15 @@ void PermutaBoard::MovePair(char key) {
     place = ' ';
   }
   switch (key) {
-    case 'D': --CursorRow; break;
-    case 'C': ++CursorRow; break;
-    case 'O': --CursorPlace; break;
-    case 'P': ++CursorPlace; break;
+    case command::kUp: --CursorRow; break;
+    case command::kDown: ++CursorRow; break;
+    case command::kLeft: --CursorPlace; break;
+    case command::kRight: ++CursorPlace; break;
     default: assert(false && "a pair moves only up, down, left or right");
   }
   for (int i = 0; i < 3; ++i) BlockRows(CursorRow, CursorPlace - 1 + i) = pair[static_cast<std::size_t>(i)];
   DrawPair();
-  if (key == 'C') ++PairMoveCount;
+  if (key == command::kDown) ++PairMoveCount;
   pc_.MoveTo(0, 0);
   pc_.Write("movimento  actual : ");
   pc_.WriteNumber(PairMoveCount);

@@ -30,7 +30,8 @@ constexpr std::uint8_t kUpArrow = 30;     // ▲
 constexpr std::uint8_t kDownArrow = 31;   // ▼
 
 constexpr bool IsPermutaKey(std::uint8_t key) {
-  return key == '0' || key == ' ' || key == 'D' || key == 'C' || key == 'O' || key == 'P';
+  return key == command::kAbort || key == kGrabKey || key == command::kUp || key == command::kDown ||
+         key == command::kLeft || key == command::kRight;
 }
 
 }  // namespace
@@ -103,11 +104,9 @@ void PermutaDriver::ReadPermutaKey() {
     // The blinking text cursor on the right half of the place, third screen row of the block row, is the
     // only mark of the selection.
     pc_.MoveTo(4 * board_.CursorRow + 7, 2 * board_.CursorPlace + 13);
-    std::uint8_t key = pc_.ReadCommandKey();
-    if (key > 'Z') key = static_cast<std::uint8_t>(key - 32);
-    if (key == kEscape) key = '0';
+    const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey());
     if (IsPermutaKey(key)) {
-      last_key_ = static_cast<char>(key);
+      last_key_ = key;
       return;
     }
   }

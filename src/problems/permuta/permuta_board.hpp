@@ -54,6 +54,9 @@ static_assert(kStartFloorRow.size() == PlaceRows::kPlaceCount);
 inline constexpr int kMostLoweringsForSolution = 9;
 inline constexpr int kLoweringLimit = 32;
 
+// Grabs or releases a pair; the other keys are the command keys (pc.hpp).
+inline constexpr std::uint8_t kGrabKey = ' ';
+
 class PermutaBoard {
  public:
   explicit PermutaBoard(Pc& pc) : pc_(pc) {}
@@ -74,9 +77,9 @@ class PermutaBoard {
   void DrawPair();
   void ErasePair();
 
-  // Acts on one accepted key ("0", " ", "D", "C", "O", "P"); true when the held pair is to move in the
-  // key's direction, which the caller does with MovePair.
-  bool HandlePermutaKey(char key);
+  // Acts on one accepted key (command::kAbort, kGrabKey or an arrow's command key); true when the held pair
+  // is to move in the key's direction, which the caller does with MovePair.
+  bool HandlePermutaKey(std::uint8_t key);
   // Grabs or releases the pair at the cursor, only on the floor's places 3..25 and only with the cursor on
   // the half of a big block that touches a small one.
   void ToggleGrab();
@@ -86,7 +89,7 @@ class PermutaBoard {
   bool CanShiftRight() const;
   // One step of the held pair; repaints only the pair, counts a lowering, rewrites the count on row 1 and
   // stops the attempt past the limit.
-  void MovePair(char key);
+  void MovePair(std::uint8_t key);
   // Small blocks on floor places 20..22, big ones on 23..26, and the last pair released.
   bool PermutaSolved() const;
 

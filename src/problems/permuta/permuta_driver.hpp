@@ -26,7 +26,7 @@ class PermutaDriver {
 
   Pc& pc_;
   PermutaBoard board_;
-  char last_key_ = '0';  // the last accepted key: "0", " ", "D", "C", "O" or "P"
+  std::uint8_t last_key_ = command::kAbort;  // the last accepted key: abort, grab or an arrow
 };
 
 }  // namespace problemas

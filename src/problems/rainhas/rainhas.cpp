@@ -12,17 +12,11 @@ namespace {
 // The least number of queens that dominates the board; the player is never told it.
 constexpr int kQueensNeeded = 5;
 
-// Keys as the key read leaves them: lower case folded to capitals, ESC folded to "0".
-constexpr std::uint8_t kAbortKey = '0';
 constexpr std::uint8_t kToggleKey = ' ';
-constexpr std::uint8_t kUpKey = 'D';
-constexpr std::uint8_t kDownKey = 'C';
-constexpr std::uint8_t kLeftKey = 'O';
-constexpr std::uint8_t kRightKey = 'P';
 
 bool IsQueenKey(std::uint8_t key) {
-  return key == kAbortKey || key == kToggleKey || key == kUpKey || key == kDownKey || key == kLeftKey ||
-         key == kRightKey;
+  return key == command::kAbort || key == kToggleKey || key == command::kUp || key == command::kDown ||
+         key == command::kLeft || key == command::kRight;
 }
 
 }  // namespace
@@ -86,16 +80,13 @@ void Rainhas::StartRainhasAttempt() {
 void Rainhas::ReadQueenKey() {
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
-    std::uint8_t key = pc_.ReadCommandKey();
-    if (key > 'Z') key = static_cast<std::uint8_t>(key - 32);
-    if (key == kEscape) key = kAbortKey;
-    last_key_ = key;
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (!IsQueenKey(last_key_));
 }
 
 void Rainhas::ApplyQueenKey() {
   switch (last_key_) {
-    case kAbortKey:
+    case command::kAbort:
       rainhas_retry_ = true;
       break;
     case kToggleKey:
@@ -107,16 +98,16 @@ void Rainhas::ApplyQueenKey() {
         ++queen_count_;
       }
       break;
-    case kUpKey:
+    case command::kUp:
       if (selected_row_ > 1) --selected_row_;
       break;
-    case kDownKey:
+    case command::kDown:
       if (selected_row_ < QueenBoard::kSize) ++selected_row_;
       break;
-    case kLeftKey:
+    case command::kLeft:
       if (selected_col_ > 1) --selected_col_;
       break;
-    case kRightKey:
+    case command::kRight:
       if (selected_col_ < QueenBoard::kSize) ++selected_col_;
       break;
     default:
