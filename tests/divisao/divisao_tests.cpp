@@ -1,6 +1,7 @@
 // Divisao played the way a player plays it: keys in, screens and sound out.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,9 @@ namespace {
 
 using Pour = std::pair<int, int>;
 using Levels = std::vector<int>;
+
+// 1-based screen columns of the containers' left walls.
+constexpr std::array<int, 3> kLeftWallColumns = {2, 28, 54};
 
 // The shortest solution: ends at (0, 10, 10).
 const std::vector<Pour> kSolution = {{1, 3}, {2, 3}, {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2},
@@ -99,11 +103,11 @@ class DivisaoTest : public HeadlessTest {
     };
   }
 
-  // Units of milk shown in a container: full unit rows counted from the bottom.
+  // Units of milk shown in a container: full unit rows counted up from screen row 19, the lowest unit.
   int ShownLevel(int k) const {
-    const int column = Containers::LeftWallColumn(k) + 1;
+    const int column = kLeftWallColumns[static_cast<std::size_t>(k - 1)] + 1;
     int level = 0;
-    while (level < 19 && hw.CellAt(column, Containers::kBottomRow - level - 1).glyph == '#') ++level;
+    while (level < 19 && hw.CellAt(column, 19 - level).glyph == '#') ++level;
     return level;
   }
   Levels ShownLevels() const { return {ShownLevel(1), ShownLevel(2), ShownLevel(3)}; }
@@ -201,7 +205,7 @@ TEST_F(DivisaoTest, AttemptScreenCountersContainersAndHelpBar) {
   const std::string bottom = "\xC0" + std::string(17, '\xC4') + "\xD9";
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
-    const int left = Containers::LeftWallColumn(k);
+    const int left = kLeftWallColumns[static_cast<std::size_t>(k - 1)];
     EXPECT_EQ(Text(left, 20, 19), bottom);
     EXPECT_EQ(Foreground(left, 20), 1);
     EXPECT_EQ(Foreground(left + 18, 20), 1);
@@ -212,9 +216,6 @@ TEST_F(DivisaoTest, AttemptScreenCountersContainersAndHelpBar) {
       EXPECT_EQ(Text(left, 19 - capacity, 19), std::string(19, ' '));
     }
   }
-  EXPECT_EQ((std::vector<int>{2, 28, 54}),
-            (std::vector<int>{Containers::LeftWallColumn(1), Containers::LeftWallColumn(2),
-                              Containers::LeftWallColumn(3)}));
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
 
   EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");

@@ -14,7 +14,7 @@ constexpr int kMilkWidth = Containers::kUnitWidth - 2;
 
 int Containers::LeftWallColumn(int k) {
   assert(k >= 1 && k <= 3);
-  return 2 + 26 * (k - 1);
+  return 1 + 26 * (k - 1);
 }
 
 void Containers::FillContainers() {
@@ -31,7 +31,7 @@ void Containers::FillContainers() {
 
 void Containers::DrawContainer(int k) {
   for (int unit = 1; unit <= ContainerCapacity[k]; ++unit) {
-    MoveToCell(LeftWallColumn(k), kBottomRow - unit);
+    pc_.MoveTo(kBottomRow - unit, LeftWallColumn(k));
     if (ContainerLevel[k] >= unit) {
       // The left wall stays on the background in force; only the milk and the right wall set their own.
       pc_.SetColour(colour::kBlue);
@@ -71,7 +71,7 @@ void Containers::DoPour() {
   // Tested only after the pour is made, drawn and counted: a 41st pour that splits the milk still ends
   // here, and the counter already reads 41.
   if (PourCount > kCredit) {
-    MoveToCell(1, 22);
+    pc_.MoveTo(21, 0);
     pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
     pc_.NewLines(1);
     pc_.Write("nao tens mais credito: tenta novamente  ");
@@ -81,7 +81,7 @@ void Containers::DoPour() {
 }
 
 void Containers::WriteCounter() {
-  MoveToCell(1, 2);
+  pc_.MoveTo(1, 0);
   pc_.Write("movimento  actual : ");
   pc_.WriteNumber(PourCount);
 }

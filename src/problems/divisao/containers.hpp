@@ -15,7 +15,7 @@ namespace problemas {
 class Containers {
  public:
   static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
-  static constexpr int kBottomRow = 20;     // 1-based screen row of the bottom lines
+  static constexpr int kBottomRow = 19;     // screen row of the bottom lines (0-based, as MoveTo counts)
   static constexpr int kLeastPours = 16;    // shown on row 1; no shorter solution exists
   static constexpr int kMostAccepted = 24;  // a solution with more pours is sent back
   static constexpr int kCredit = 40;        // the attempt ends on the pour after these
@@ -35,7 +35,7 @@ class Containers {
   // Ten units in container 2 and ten in container 3 (container 1 is then empty).
   bool MilkSplit() const { return ContainerLevel[2] == 10 && ContainerLevel[3] == 10; }
 
-  // 1-based screen column of container k's left wall.
+  // Screen column of container k's left wall, 0-based as MoveTo counts.
   static int LeftWallColumn(int k);
 
   RangeArray<int, 1, 3> ContainerCapacity;
@@ -49,8 +49,6 @@ class Containers {
   std::array<std::uint8_t, kUnitWidth> EmptyUnitRow{};
 
  protected:
-  // 1-based screen column and row, as the screens are described.
-  void MoveToCell(int column, int row) { pc_.MoveTo(row - 1, column - 1); }
   void WriteCounter();
 
   Pc& pc_;

@@ -26,7 +26,7 @@ void Divisao::Run() {
 void Divisao::ShowDivisaoPage() {
   pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
-  MoveToCell(1, 24);
+  pc_.MoveTo(23, 0);
   pc_.SetColour(colour::kGreen);
   pc_.TypeLine("     > DIVISAO #");
   pc_.NewLines(2);
@@ -46,22 +46,22 @@ void Divisao::StartDivisaoAttempt() {
   FillContainers();
   pc_.SetColour(colour::kBlue);
   for (int k = 1; k <= 3; ++k) {
-    MoveToCell(LeftWallColumn(k), kBottomRow);
+    pc_.MoveTo(kBottomRow, LeftWallColumn(k));
     pc_.WriteGlyph(192);  // "└"
     for (int i = 0; i < kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
     pc_.WriteGlyph(217);  // "┘"
   }
   pc_.SetColour(colour::kLightGrey);
   PourCount = 0;
-  MoveToCell(1, 1);
+  pc_.MoveTo(0, 0);
   pc_.Write("movimentos minimos: ");
   pc_.WriteNumber(kLeastPours);
   WriteCounter();
   pc_.SetColour(colour::kGreen);
   pc_.SetBackground(colour::kBlue);
-  MoveToCell(1, 24);
+  pc_.MoveTo(23, 0);
   pc_.Spaces(80);
-  MoveToCell(1, 24);
+  pc_.MoveTo(23, 0);
   pc_.Write("   1,2,3 - MOVER    ESC - ABORTAR");
   pc_.SetBackground(colour::kBlack);
 }
@@ -70,7 +70,7 @@ void Divisao::StartDivisaoAttempt() {
 // the source again is how a choice is taken back (CheckPour refuses it).
 void Divisao::ReadPour() {
   do {
-    MoveToCell(2, 22);
+    pc_.MoveTo(21, 1);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
     last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (last_key_ < '0' || last_key_ > '3');
@@ -78,7 +78,7 @@ void Divisao::ReadPour() {
   if (PourFrom == 0) DivisaoRetry = true;
   if (!DivisaoRetry) {
     do {
-      MoveToCell(2, 22);
+      pc_.MoveTo(21, 1);
       pc_.Write("DE ");
       pc_.WriteNumber(PourFrom);
       pc_.Write(" PARA O RECIPIENTE NUMERO...");
@@ -90,14 +90,14 @@ void Divisao::ReadPour() {
     PourFrom = 1;
     PourTo = 1;
   }
-  MoveToCell(2, 22);
+  pc_.MoveTo(21, 1);
   pc_.Spaces(34);
 }
 
 void Divisao::JudgeDivisaoAttempt() {
   if (PourCount <= kMostAccepted) return;
   DivisaoRetry = true;
-  MoveToCell(1, 22);
+  pc_.MoveTo(21, 0);
   pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
   pc_.NewLines(1);
   pc_.Write("                  tenta novamente  ");
@@ -105,7 +105,7 @@ void Divisao::JudgeDivisaoAttempt() {
 }
 
 void Divisao::ShowDivisaoSolved() {
-  MoveToCell(1, 22);
+  pc_.MoveTo(21, 0);
   pc_.Write("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
   pc_.NewLines(1);
   pc_.Spaces(33);
