@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(attempt.KnightMoveCount >= 0 && attempt.KnightMoveCount <= kKnightMoveLimit + 1,
                   "moves within the limit");
   };
-  if (run.Run(check, [&] { driver.RunCavalos(); })) {
+  if (run.Run(check, [&] { driver.Run(); })) {
     check();
     fuzz::Require(attempt.KnightsSwapped(), "returns only with the knights swapped");
     fuzz::Require(attempt.KnightMoveCount <= kKnightFewestMoves, "returns only within 16 moves");

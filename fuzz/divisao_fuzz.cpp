@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace problemas;
   fuzz::FuzzRun run(data, size);
-  Divisao driver(run.pc);
+  DivisaoDriver driver(run.pc);
   const Containers& containers = driver.State();
   bool filled = false;  // the first instruction page comes before any milk
   const auto check = [&] {

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace problemas;
   fuzz::FuzzRun run(data, size);
   PermutaDriver driver(run.pc);
-  const PermutaBoard& board = driver.Board();
+  const PermutaBoard& board = driver.State();
   bool set_up = false;  // the first instruction page comes before the blocks
   const auto check = [&] {
     constexpr std::string_view kBlocks = "12389";

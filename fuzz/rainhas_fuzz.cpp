@@ -12,8 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace problemas;
   fuzz::FuzzRun run(data, size);
-  Rainhas driver(run.pc);
-  const QueenBoard& board = driver.Board();
+  RainhasDriver driver(run.pc);
+  const QueenBoard& board = driver.State();
   int checked_queens = -1, checked_free = -1;  // the board the attacks were last worked out for
   const auto check = [&] {
     int free_squares = 0, queens = 0;

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace problemas;
   fuzz::FuzzRun run(data, size);
-  Travessia driver(run.pc);
+  TravessiaDriver driver(run.pc);
   const Crossing& crossing = driver.State();
   const auto check = [&] {
     for (int person = 1; person <= 3; ++person) {

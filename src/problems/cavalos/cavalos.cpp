@@ -6,19 +6,19 @@
 
 namespace problemas {
 
-void CavalosDriver::RunCavalos() {
-  CavalosRetry = true;
-  while (CavalosRetry) {
+void CavalosDriver::Run() {
+  attempt_.CavalosRetry = true;
+  while (attempt_.CavalosRetry) {
     ShowCavalosPage();
     pc_.ClearScreen();
     StartCavalosAttempt();
-    DrawKnightBoard();
+    attempt_.DrawKnightBoard();
     do {
       ReadKnightMove();
-      CheckKnightMove(KnightFrom, KnightTo);
-      if (KnightMoveValid) DoKnightMove();
-    } while (!KnightsSwapped() && !CavalosRetry);
-    if (!CavalosRetry) JudgeCavalosAttempt();
+      attempt_.CheckKnightMove(attempt_.KnightFrom, attempt_.KnightTo);
+      if (attempt_.KnightMoveValid) attempt_.DoKnightMove();
+    } while (!attempt_.KnightsSwapped() && !attempt_.CavalosRetry);
+    if (!attempt_.CavalosRetry) JudgeCavalosAttempt();
   }
   ShowCavalosSolved();
 }
@@ -42,12 +42,12 @@ void CavalosDriver::ShowCavalosPage() {
 }
 
 void CavalosDriver::StartCavalosAttempt() {
-  CavalosRetry = false;
-  SetUpKnights();
+  attempt_.CavalosRetry = false;
+  attempt_.SetUpKnights();
   pc_.MoveTo(5, 40);
   pc_.Write("movimentos minimos: ");
   pc_.WriteNumber(kKnightFewestMoves);
-  WriteKnightMoveCount();
+  attempt_.WriteKnightMoveCount();
 }
 
 template <typename WritePrompt>
@@ -62,36 +62,36 @@ int CavalosDriver::ReadCell(WritePrompt write_prompt) {
 void CavalosDriver::ReadKnightMove() {
   pc_.MoveTo(13, 40);
   pc_.Spaces(28);
-  KnightFrom = ReadCell([this] {
+  attempt_.KnightFrom = ReadCell([this] {
     pc_.MoveTo(13, 40);
     pc_.Write("MOVER DE...  [1..9]   ");
   });
-  if (KnightFrom == 0) CavalosRetry = true;
-  if (!CavalosRetry) {
+  if (attempt_.KnightFrom == 0) attempt_.CavalosRetry = true;
+  if (!attempt_.CavalosRetry) {
     // The brackets name where a knight on that cell could go, whether or not a knight stands there.
-    KnightTo = ReadCell([this] {
+    attempt_.KnightTo = ReadCell([this] {
       pc_.MoveTo(13, 40);
       pc_.Write("DE ");
-      pc_.WriteNumber(KnightFrom);
+      pc_.WriteNumber(attempt_.KnightFrom);
       pc_.Write(" PARA...  [");
-      pc_.WriteGlyph(static_cast<std::uint8_t>(KnightTargets[KnightFrom][0]));
+      pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets[attempt_.KnightFrom][0]));
       pc_.Write(",");
-      pc_.WriteGlyph(static_cast<std::uint8_t>(KnightTargets[KnightFrom][1]));
+      pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets[attempt_.KnightFrom][1]));
       pc_.Write("]     ");
     });
-    if (KnightTo == 0) CavalosRetry = true;
+    if (attempt_.KnightTo == 0) attempt_.CavalosRetry = true;
   }
   // Cell 1 to itself is no knight's move, so an abandoned attempt moves nothing.
-  if (CavalosRetry) {
-    KnightFrom = 1;
-    KnightTo = 1;
+  if (attempt_.CavalosRetry) {
+    attempt_.KnightFrom = 1;
+    attempt_.KnightTo = 1;
   }
 }
 
 void CavalosDriver::JudgeCavalosAttempt() {
-  if (KnightMoveCount > kKnightFewestMoves) {
-    CavalosRetry = true;
-    ShowTooManyKnightMoves();
+  if (attempt_.KnightMoveCount > kKnightFewestMoves) {
+    attempt_.CavalosRetry = true;
+    attempt_.ShowTooManyKnightMoves();
   }
 }
 
@@ -106,8 +106,7 @@ void CavalosDriver::ShowCavalosSolved() {
 }
 
 void RunCavalos(Pc& pc) {
-  CavalosDriver driver(pc);
-  driver.RunCavalos();
+  CavalosDriver(pc).Run();
 }
 
 }  // namespace problemas

@@ -11,14 +11,14 @@ namespace problemas {
 
 // One run of the problem: the board of the attempt in play, the prompts, the verdicts and the retry loop.
 // Nothing of it outlives the return to the menu.
-class CavalosDriver : private KnightAttempt {
+class CavalosDriver {
  public:
-  explicit CavalosDriver(Pc& pc) : KnightAttempt(pc) {}
+  explicit CavalosDriver(Pc& pc) : pc_(pc), attempt_(pc) {}
 
   // Returns only when the knights have been swapped in 16 moves or fewer.
-  void RunCavalos();
+  void Run();
 
-  const KnightAttempt& State() const { return *this; }
+  const KnightAttempt& State() const { return attempt_; }
 
  private:
   void ShowCavalosPage();
@@ -31,6 +31,8 @@ class CavalosDriver : private KnightAttempt {
   void JudgeCavalosAttempt();
   void ShowCavalosSolved();
 
+  Pc& pc_;
+  KnightAttempt attempt_;
   std::uint8_t last_key_ = 0;
 };
 

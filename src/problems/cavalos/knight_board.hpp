@@ -32,8 +32,8 @@ inline constexpr int kKnightFewestMoves = 16;
 // The attempt ends as soon as the count goes past this.
 inline constexpr int kKnightMoveLimit = 20;
 
-// The state of one Cavalos attempt and the operations on it. The Cavalos driver builds on it and adds
-// the prompts, the verdicts and the retry loop.
+// The state of one Cavalos attempt and the operations on it. The Cavalos driver holds one and adds the
+// prompts, the verdicts and the retry loop.
 class KnightAttempt {
  public:
   explicit KnightAttempt(Pc& pc) : pc_(pc) {}
@@ -62,12 +62,12 @@ class KnightAttempt {
   // True while another attempt is to follow the current one.
   bool CavalosRetry = true;
 
- protected:
   // The counter line at column 41, row 7; the first write of an attempt comes from the driver.
   void WriteKnightMoveCount();
   // The two-line banner at rows 19 and 20 of a failed attempt, then a key.
   void ShowTooManyKnightMoves();
 
+ private:
   Pc& pc_;
 };
 

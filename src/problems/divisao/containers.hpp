@@ -10,8 +10,8 @@
 
 namespace problemas {
 
-// The state of one attempt. The driver's own steps build on it (divisao.cpp); nothing of it survives the
-// driver.
+// The state of one attempt and the operations on it. The driver (divisao.cpp) holds one and adds the
+// prompts, the verdicts and the retry loop; nothing of it survives the driver.
 class Containers {
  public:
   static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
@@ -48,8 +48,10 @@ class Containers {
   bool DivisaoRetry = true;
   std::array<std::uint8_t, kUnitWidth> EmptyUnitRow{};
 
- protected:
+  // The counter line on the second row; the first write of an attempt comes from the driver.
   void WriteCounter();
+
+ private:
 
   Pc& pc_;
 };

@@ -6,24 +6,24 @@
 
 namespace problemas {
 
-void Divisao::Run() {
-  DivisaoRetry = true;
-  while (DivisaoRetry) {
+void DivisaoDriver::Run() {
+  containers_.DivisaoRetry = true;
+  while (containers_.DivisaoRetry) {
     ShowDivisaoPage();
     pc_.ClearScreen();
     StartDivisaoAttempt();
-    for (int k = 1; k <= 3; ++k) DrawContainer(k);
+    for (int k = 1; k <= 3; ++k) containers_.DrawContainer(k);
     do {
       ReadPour();
-      CheckPour();
-      if (PourValid) DoPour();
-    } while (!MilkSplit() && !DivisaoRetry);
-    if (!DivisaoRetry) JudgeDivisaoAttempt();
+      containers_.CheckPour();
+      if (containers_.PourValid) containers_.DoPour();
+    } while (!containers_.MilkSplit() && !containers_.DivisaoRetry);
+    if (!containers_.DivisaoRetry) JudgeDivisaoAttempt();
   }
   ShowDivisaoSolved();
 }
 
-void Divisao::ShowDivisaoPage() {
+void DivisaoDriver::ShowDivisaoPage() {
   pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
   pc_.MoveTo(23, 0);
@@ -41,22 +41,22 @@ void Divisao::ShowDivisaoPage() {
   pc_.WaitKey();
 }
 
-void Divisao::StartDivisaoAttempt() {
-  DivisaoRetry = false;
-  FillContainers();
+void DivisaoDriver::StartDivisaoAttempt() {
+  containers_.DivisaoRetry = false;
+  containers_.FillContainers();
   pc_.SetColour(colour::kBlue);
   for (int k = 1; k <= 3; ++k) {
-    pc_.MoveTo(kBottomRow, LeftWallColumn(k));
+    pc_.MoveTo(Containers::kBottomRow, Containers::LeftWallColumn(k));
     pc_.WriteGlyph(192);  // "└"
-    for (int i = 0; i < kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
+    for (int i = 0; i < Containers::kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
     pc_.WriteGlyph(217);  // "┘"
   }
   pc_.SetColour(colour::kLightGrey);
-  PourCount = 0;
+  containers_.PourCount = 0;
   pc_.MoveTo(0, 0);
   pc_.Write("movimentos minimos: ");
-  pc_.WriteNumber(kLeastPours);
-  WriteCounter();
+  pc_.WriteNumber(Containers::kLeastPours);
+  containers_.WriteCounter();
   pc_.SetColour(colour::kGreen);
   pc_.SetBackground(colour::kBlue);
   pc_.MoveTo(23, 0);
@@ -67,36 +67,36 @@ void Divisao::StartDivisaoAttempt() {
 }
 
 // Only the first prompt can abandon the attempt; at the second a container must be named, and naming
-// the source again is how a choice is taken back (CheckPour refuses it).
-void Divisao::ReadPour() {
+// the source again is how a choice is taken back (containers_.CheckPour refuses it).
+void DivisaoDriver::ReadPour() {
   do {
     pc_.MoveTo(21, 1);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
     last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (last_key_ < '0' || last_key_ > '3');
-  PourFrom = last_key_ - '0';
-  if (PourFrom == 0) DivisaoRetry = true;
-  if (!DivisaoRetry) {
+  containers_.PourFrom = last_key_ - '0';
+  if (containers_.PourFrom == 0) containers_.DivisaoRetry = true;
+  if (!containers_.DivisaoRetry) {
     do {
       pc_.MoveTo(21, 1);
       pc_.Write("DE ");
-      pc_.WriteNumber(PourFrom);
+      pc_.WriteNumber(containers_.PourFrom);
       pc_.Write(" PARA O RECIPIENTE NUMERO...");
       last_key_ = pc_.ReadCommandKey();
     } while (last_key_ < '1' || last_key_ > '3');
-    PourTo = last_key_ - '0';
+    containers_.PourTo = last_key_ - '0';
   }
-  if (DivisaoRetry) {
-    PourFrom = 1;
-    PourTo = 1;
+  if (containers_.DivisaoRetry) {
+    containers_.PourFrom = 1;
+    containers_.PourTo = 1;
   }
   pc_.MoveTo(21, 1);
   pc_.Spaces(34);
 }
 
-void Divisao::JudgeDivisaoAttempt() {
-  if (PourCount <= kMostAccepted) return;
-  DivisaoRetry = true;
+void DivisaoDriver::JudgeDivisaoAttempt() {
+  if (containers_.PourCount <= Containers::kMostAccepted) return;
+  containers_.DivisaoRetry = true;
   pc_.MoveTo(21, 0);
   pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
   pc_.NewLines(1);
@@ -104,7 +104,7 @@ void Divisao::JudgeDivisaoAttempt() {
   pc_.WaitKey();
 }
 
-void Divisao::ShowDivisaoSolved() {
+void DivisaoDriver::ShowDivisaoSolved() {
   pc_.MoveTo(21, 0);
   pc_.Write("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
   pc_.NewLines(1);
@@ -114,6 +114,6 @@ void Divisao::ShowDivisaoSolved() {
   pc_.WaitKey();
 }
 
-void RunDivisao(Pc& pc) { Divisao(pc).Run(); }
+void RunDivisao(Pc& pc) { DivisaoDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -10,14 +10,14 @@
 namespace problemas {
 
 // The driver's locals and its inner steps; lives while RunDivisao runs.
-class Divisao : private Containers {
+class DivisaoDriver {
  public:
-  explicit Divisao(Pc& pc) : Containers(pc) {}
+  explicit DivisaoDriver(Pc& pc) : pc_(pc), containers_(pc) {}
 
   // Returns only when the milk has been split in 24 pours or fewer.
   void Run();
 
-  const Containers& State() const { return *this; }
+  const Containers& State() const { return containers_; }
 
  private:
   void ShowDivisaoPage();
@@ -27,6 +27,8 @@ class Divisao : private Containers {
   void JudgeDivisaoAttempt();
   void ShowDivisaoSolved();
 
+  Pc& pc_;
+  Containers containers_;
   std::uint8_t last_key_ = 0;
 };
 

@@ -129,8 +129,7 @@ void PermutaDriver::ShowPermutaSolved() {
 }
 
 void RunPermuta(Pc& pc) {
-  PermutaDriver driver(pc);
-  driver.Run();
+  PermutaDriver(pc).Run();
 }
 
 }  // namespace problemas

@@ -15,7 +15,7 @@ class PermutaDriver {
   // Returns only when the blocks have been swapped with 9 lowerings or fewer.
   void Run();
 
-  const PermutaBoard& Board() const { return board_; }
+  const PermutaBoard& State() const { return board_; }
 
  private:
   void ShowPermutaPage();

@@ -21,7 +21,7 @@ bool IsQueenKey(std::uint8_t key) {
 
 }  // namespace
 
-void Rainhas::Run() {
+void RainhasDriver::Run() {
   for (;;) {
     ShowRainhasPage();
     StartRainhasAttempt();
@@ -35,7 +35,7 @@ void Rainhas::Run() {
   ShowRainhasSolved();
 }
 
-void Rainhas::ShowRainhasPage() {
+void RainhasDriver::ShowRainhasPage() {
   pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
   pc_.SetColour(colour::kGreen);
@@ -56,7 +56,7 @@ void Rainhas::ShowRainhasPage() {
   pc_.SetColour(colour::kLightGrey);
 }
 
-void Rainhas::StartRainhasAttempt() {
+void RainhasDriver::StartRainhasAttempt() {
   rainhas_retry_ = false;
   queen_board_.Clear();
   pc_.ClearScreen();
@@ -77,14 +77,14 @@ void Rainhas::StartRainhasAttempt() {
   queen_count_ = 0;
 }
 
-void Rainhas::ReadQueenKey() {
+void RainhasDriver::ReadQueenKey() {
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
     last_key_ = FoldCommandKey(pc_.ReadCommandKey());
   } while (!IsQueenKey(last_key_));
 }
 
-void Rainhas::ApplyQueenKey() {
+void RainhasDriver::ApplyQueenKey() {
   switch (last_key_) {
     case command::kAbort:
       rainhas_retry_ = true;
@@ -122,7 +122,7 @@ void Rainhas::ApplyQueenKey() {
   pc_.Write(" LIVRES ");
 }
 
-void Rainhas::JudgeRainhasAttempt() {
+void RainhasDriver::JudgeRainhasAttempt() {
   if (QueenCount() <= kQueensNeeded) return;
   pc_.MoveTo(21, 19);
   pc_.Write("###**=-- DEMASIADAS RAINHAS --=**###");
@@ -131,13 +131,13 @@ void Rainhas::JudgeRainhasAttempt() {
   pc_.WaitKey();
 }
 
-void Rainhas::ShowRainhasSolved() {
+void RainhasDriver::ShowRainhasSolved() {
   pc_.MoveTo(21, 19);
   pc_.Write("###**=- CONSEGUISTE! PARABENS! -=**###");
   pc_.Fanfare();
   pc_.WaitKey();
 }
 
-void RunRainhas(Pc& pc) { Rainhas(pc).Run(); }
+void RunRainhas(Pc& pc) { RainhasDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -11,14 +11,14 @@ namespace problemas {
 
 // One run of the problem, from the menu's call until the board is solved. Every attempt starts afresh
 // from the instruction page; nothing of an attempt outlives it.
-class Rainhas {
+class RainhasDriver {
  public:
-  explicit Rainhas(Pc& pc) : pc_(pc), queen_board_(pc) {}
+  explicit RainhasDriver(Pc& pc) : pc_(pc), queen_board_(pc) {}
 
   // Returns only when five queens dominate the board.
   void Run();
 
-  const QueenBoard& Board() const { return queen_board_; }
+  const QueenBoard& State() const { return queen_board_; }
   int QueenCount() const { return queen_count_; }
   int SelectedRow() const { return selected_row_; }
   int SelectedCol() const { return selected_col_; }

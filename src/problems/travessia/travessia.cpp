@@ -31,7 +31,7 @@ bool IsPersonKey(std::uint8_t key) { return key >= '1' && key <= '3'; }
 
 }  // namespace
 
-void Travessia::Run() {
+void TravessiaDriver::Run() {
   do {
     crossing_.ResetCrossing();
     ShowTravessiaPage();
@@ -46,7 +46,7 @@ void Travessia::Run() {
   } while (!crossing_.RiverSolved);
 }
 
-void Travessia::ShowTravessiaPage() {
+void TravessiaDriver::ShowTravessiaPage() {
   // Written from the bottom row: the 24 line breaks scroll whatever was on the screen away.
   pc_.MoveTo(23, 0);
   pc_.SetBackground(colour::kBlack);
@@ -67,7 +67,7 @@ void Travessia::ShowTravessiaPage() {
   pc_.ClearScreen();
 }
 
-void Travessia::AskPrompt(std::string_view prompt) {
+void TravessiaDriver::AskPrompt(std::string_view prompt) {
   pc_.MoveTo(kMessageRow, kPromptColumn);
   pc_.Write(prompt);
   key_ = pc_.ReadCommandKey();
@@ -75,7 +75,7 @@ void Travessia::AskPrompt(std::string_view prompt) {
 
 // Unloading comes first and only then loading, so nobody leaves the boat once loading has begun. Any key but
 // a person's ends the phase; an empty boat never crosses unless everybody has arrived.
-void Travessia::LoadBoat() {
+void TravessiaDriver::LoadBoat() {
   do {
     key_ = '1';
     while (!crossing_.BoatEmpty() && IsPersonKey(key_)) {
@@ -90,7 +90,7 @@ void Travessia::LoadBoat() {
   } while (crossing_.BoatEmpty() && !crossing_.Solved());
 }
 
-void Travessia::CheckCrossing() {
+void TravessiaDriver::CheckCrossing() {
   if (crossing_.Solved()) {
     crossing_.RiverSolved = true;
     pc_.MoveTo(kMessageRow, 0);
@@ -108,6 +108,6 @@ void Travessia::CheckCrossing() {
   pc_.Spaces(80);
 }
 
-void RunTravessia(Pc& pc) { Travessia(pc).Run(); }
+void RunTravessia(Pc& pc) { TravessiaDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -10,9 +10,9 @@
 
 namespace problemas {
 
-class Travessia {
+class TravessiaDriver {
  public:
-  explicit Travessia(Pc& pc) : pc_(pc), crossing_(pc) {}
+  explicit TravessiaDriver(Pc& pc) : pc_(pc), crossing_(pc) {}
 
   // Returns once everybody stands on the right bank; an overloaded boat starts it all again.
   void Run();
