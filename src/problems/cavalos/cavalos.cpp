@@ -16,7 +16,7 @@ void CavalosDriver::Run() {
     do {
       ReadKnightMove();
       attempt_.CheckKnightMove(attempt_.KnightFrom, attempt_.KnightTo);
-      if (attempt_.KnightMoveValid) attempt_.DoKnightMove();
+      if (attempt_.KnightMoveValid) attempt_.DoKnightMove(attempt_.KnightFrom, attempt_.KnightTo);
     } while (!attempt_.KnightsSwapped() && !attempt_.CavalosRetry);
     if (!attempt_.CavalosRetry) JudgeCavalosAttempt();
   }

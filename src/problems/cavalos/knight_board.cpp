@@ -88,11 +88,11 @@ void KnightAttempt::CheckKnightMove(int from, int to) {
   if (KnightBoard[from] == kEmptyCell || KnightBoard[to] != kEmptyCell) KnightMoveValid = false;
 }
 
-void KnightAttempt::DoKnightMove() {
-  KnightBoard[KnightTo] = KnightBoard[KnightFrom];
-  KnightBoard[KnightFrom] = kEmptyCell;
-  DrawKnightCell(KnightFrom);
-  DrawKnightCell(KnightTo);
+void KnightAttempt::DoKnightMove(int from, int to) {
+  KnightBoard[to] = KnightBoard[from];
+  KnightBoard[from] = kEmptyCell;
+  DrawKnightCell(from);
+  DrawKnightCell(to);
   ++KnightMoveCount;
   WriteKnightMoveCount();
   // The limit comes after the move is made and shown, so the counter already reads 21 under the message.

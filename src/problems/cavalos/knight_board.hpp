@@ -48,9 +48,9 @@ class KnightAttempt {
   void DrawKnightCell(int k);
   // Sets KnightMoveValid: a knight's move from a cell with a knight onto an empty one.
   void CheckKnightMove(int from, int to);
-  // Makes the move KnightFrom -> KnightTo (already checked), redraws both cells, counts it, rewrites the
-  // counter and, past the move limit, shows the limit message and sets CavalosRetry.
-  void DoKnightMove();
+  // Makes the move from -> to (already checked), redraws both cells, counts it, rewrites the counter and,
+  // past the move limit, shows the limit message and sets CavalosRetry.
+  void DoKnightMove(int from, int to);
   bool KnightsSwapped() const;
 
   KnightCells<char> KnightBoard;

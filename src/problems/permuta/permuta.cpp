@@ -92,11 +92,7 @@ void PermutaDriver::StartPermutaAttempt() {
   pc_.Write("     SPACE - AGARRAR/LARGAR     ESC - ABORTAR");
   pc_.SetBackground(colour::kBlack);
 
-  for (int place : {2, 4, 6, 7, 8}) {
-    board_.CursorPlace = place;
-    board_.DrawBlock();
-  }
-  board_.CursorPlace = 2;
+  for (int place : {2, 4, 6, 7, 8}) board_.DrawBlock(PlaceRows::kFloorRow, place);
 }
 
 void PermutaDriver::ReadPermutaKey() {

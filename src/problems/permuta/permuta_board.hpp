@@ -1,7 +1,7 @@
 #pragma once
 // One Permuta attempt: the two rows of places, the cursor, the held pair and the count of lowerings, with
-// the drawing of blocks (block_rows.cpp) and the rules that grab, lift, carry and lower a pair
-// (pair_rules.cpp). The driver owns one of these for as long as it runs.
+// the drawing of blocks and the rules that grab, lift, carry and lower a pair. The driver owns one of these
+// for as long as it runs.
 
 #include <array>
 #include <cassert>
@@ -67,13 +67,12 @@ class PermutaBoard {
   // The digit value of the character at the cursor ("8" gives 8, a blank gives -16).
   int BlockValue() const;
 
-  // Drawing, for the block whose left place is at the cursor: outline in blue while no pair is held,
-  // solid green while one is. Both leave the foreground light grey.
-  void DrawBlock();
+  // Drawing, for the block whose left place is (row, place): outline in blue while no pair is held, solid
+  // green while one is. Both leave the foreground light grey.
+  void DrawBlock(int row, int place);
   // Blanks the block's rectangle in the current colours; the rows must still hold the block.
-  void EraseBlock();
-  // The two blocks of the pair around the cursor (places CursorPlace - 1 to CursorPlace + 1); the cursor is
-  // left where it was.
+  void EraseBlock(int row, int place);
+  // The two blocks of the pair around the cursor: places CursorPlace - 1 to CursorPlace + 1 of CursorRow.
   void DrawPair();
   void ErasePair();
 
@@ -105,11 +104,11 @@ class PermutaBoard {
   bool PermutaRetry = false;  // the attempt is over without success
 
  private:
-  using BlockPainter = void (PermutaBoard::*)();
+  using BlockPainter = void (PermutaBoard::*)(int row, int place);
   void PaintPair(BlockPainter paint);
   void DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner,
                        int width);
-  int BlockWidth() const;
+  int BlockWidth(int row, int place) const;
   char FloorAt(int place) const { return BlockRows(PlaceRows::kFloorRow, place); }
 
   Pc& pc_;

@@ -1,10 +1,29 @@
-// What a player may do with a pair of blocks, and when the problem is solved.
-
 #include "problems/permuta/permuta_board.hpp"
+
+#include <cstdint>
 
 namespace problemas {
 
 namespace {
+
+constexpr std::uint8_t kTopLeft = 218;     // ┌
+constexpr std::uint8_t kHorizontal = 196;  // ─
+constexpr std::uint8_t kTopRight = 191;    // ┐
+constexpr std::uint8_t kVertical = 179;    // │
+constexpr std::uint8_t kBottomLeft = 192;  // └
+constexpr std::uint8_t kBottomRight = 217; // ┘
+constexpr std::uint8_t kSolid = 219;       // █
+
+constexpr int kOutlineColour = colour::kBlue;  // a block at rest
+constexpr int kHeldColour = colour::kGreen;    // the held pair
+constexpr int kRestingColour = colour::kLightGrey;
+
+constexpr int kBlockHeight = 4;
+
+// Place k of row R covers 1-based screen columns 2k + 13 and 2k + 14 and screen rows 4R + 6 to 4R + 9:
+// the lifted row on screen rows 10-13, the floor on 14-17. These are the 0-based values for MoveTo.
+constexpr int TopScreenRow(int row) { return 4 * row + 5; }
+constexpr int LeftScreenColumn(int place) { return 2 * place + 12; }
 
 // Without a pair the cursor travels the floor between these places.
 constexpr int kLeftmostGrabPlace = 3;
@@ -18,6 +37,87 @@ constexpr int kLastSmallGoal = 22;
 constexpr int kLastBigGoal = 26;
 
 }  // namespace
+
+// ---- The rows of places ----
+
+void PlaceRows::SetRow(int row, std::string_view text) {
+  assert(text.size() == kPlaceCount);
+  for (int place = kFirstPlace; place <= kLastPlace; ++place) (*this)(row, place) = text[place - kFirstPlace];
+}
+
+std::string PlaceRows::RowText(int row) const {
+  std::string text;
+  for (int place = kFirstPlace; place <= kLastPlace; ++place) text += (*this)(row, place);
+  return text;
+}
+
+void PermutaBoard::CopyStartRows() {
+  BlockRows.SetRow(PlaceRows::kLiftedRow, kStartLiftedRow);
+  BlockRows.SetRow(PlaceRows::kFloorRow, kStartFloorRow);
+  CursorRow = PlaceRows::kFloorRow;
+  CursorPlace = 2;
+  PairHeld = false;
+}
+
+int PermutaBoard::BlockValue() const { return BlockRows(CursorRow, CursorPlace) - '0'; }
+
+// ---- How a block looks on the screen ----
+
+int PermutaBoard::BlockWidth(int row, int place) const { return IsBigBlock(BlockRows(row, place)) ? 4 : 2; }
+
+void PermutaBoard::DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner,
+                                   std::uint8_t right_corner, int width) {
+  pc_.PutCharAt(screen_row, left, left_corner);
+  for (int i = 2; i < width; ++i) pc_.WriteGlyph(kHorizontal);
+  pc_.WriteGlyph(right_corner);
+}
+
+void PermutaBoard::DrawBlock(int row, int place) {
+  const int width = BlockWidth(row, place);
+  const int top = TopScreenRow(row);
+  const int left = LeftScreenColumn(place);
+  const int right = left + width - 1;
+  if (PairHeld) {
+    pc_.SetColour(kHeldColour);
+    for (int screen_row = top; screen_row < top + kBlockHeight; ++screen_row) {
+      pc_.MoveTo(screen_row, left);
+      for (int i = 0; i < width; ++i) pc_.WriteGlyph(kSolid);
+    }
+  } else {
+    // The inside of a big outline is never written, so an outline drawn over blanks stays hollow.
+    pc_.SetColour(kOutlineColour);
+    for (int screen_row = top + 1; screen_row <= top + 2; ++screen_row) {
+      pc_.PutCharAt(screen_row, left, kVertical);
+      pc_.PutCharAt(screen_row, right, kVertical);
+    }
+    DrawOutlineEdge(top, left, kTopLeft, kTopRight, width);
+    DrawOutlineEdge(top + kBlockHeight - 1, left, kBottomLeft, kBottomRight, width);
+  }
+  pc_.SetColour(kRestingColour);
+}
+
+void PermutaBoard::EraseBlock(int row, int place) {
+  const int width = BlockWidth(row, place);
+  const int top = TopScreenRow(row);
+  for (int screen_row = top; screen_row < top + kBlockHeight; ++screen_row) {
+    pc_.MoveTo(screen_row, LeftScreenColumn(place));
+    pc_.Spaces(width);
+  }
+}
+
+void PermutaBoard::PaintPair(BlockPainter paint) {
+  const int middle = CursorPlace;
+  (this->*paint)(CursorRow, middle - 1);
+  // Big-small: the big block starts one place left of the middle and the small one stands right of it.
+  // Small-big: the big block starts on the middle place.
+  (this->*paint)(CursorRow, IsBigBlock(BlockRows(CursorRow, middle - 1)) ? middle + 1 : middle);
+}
+
+void PermutaBoard::DrawPair() { PaintPair(&PermutaBoard::DrawBlock); }
+
+void PermutaBoard::ErasePair() { PaintPair(&PermutaBoard::EraseBlock); }
+
+// ---- What a player may do with a pair, and when the problem is solved ----
 
 bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
   switch (key) {
