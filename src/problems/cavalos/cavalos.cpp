@@ -1,10 +1,25 @@
 #include "problems/cavalos/cavalos.hpp"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "pc/pages.hpp"
 #include "problems/cavalos/cavalos_driver.hpp"
 
 namespace problemas {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kPortugueseLines = {
+    "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #"};
+constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Swap the horses. #"};
+constexpr InstructionPage kCavalosPage{"CAVALOS", kPortugueseLines, kEnglishLines, /*lines_between=*/1};
+
+// On rows 19 and 20, under the board.
+constexpr Banner kCavalosSolved{18, 0, "              #######*****===-- PARABENS! --===*****#######", Blanks(31)};
+
+}  // namespace
 
 void CavalosDriver::Run() {
   attempt_.CavalosRetry = true;
@@ -23,23 +38,7 @@ void CavalosDriver::Run() {
   ShowCavalosSolved();
 }
 
-void CavalosDriver::ShowCavalosPage() {
-  pc_.SetBackground(colour::kBlack);
-  pc_.ClearScreen();
-  pc_.MoveTo(23, 0);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeLine("     > CAVALOS #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #");
-  pc_.NewLines(1);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > Swap the horses. #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeText("PRIME UMA TECLA #");
-  pc_.WaitKey();
-}
+void CavalosDriver::ShowCavalosPage() { ShowInstructionPage(pc_, kCavalosPage); }
 
 void CavalosDriver::StartCavalosAttempt() {
   attempt_.CavalosRetry = false;
@@ -96,10 +95,7 @@ void CavalosDriver::JudgeCavalosAttempt() {
 }
 
 void CavalosDriver::ShowCavalosSolved() {
-  pc_.MoveTo(18, 0);
-  pc_.Write("              #######*****===-- PARABENS! --===*****#######");
-  pc_.NewLines(1);
-  pc_.Spaces(31);
+  WriteBanner(pc_, kCavalosSolved);
   pc_.NewLines(1);
   pc_.Fanfare();
   pc_.WaitKey();

@@ -1,5 +1,7 @@
 #include "problems/cavalos/knight_board.hpp"
 
+#include "pc/pages.hpp"
+
 namespace problemas {
 
 namespace {
@@ -22,8 +24,8 @@ constexpr int kUpperKnightColour = colour::kRed;
 constexpr int kLowerKnightColour = colour::kBlue;
 constexpr int kRestingColour = colour::kLightGrey;
 
-constexpr std::string_view kTooManyMoves = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
-constexpr std::string_view kTryAgain = "                  tenta novamente  ";
+constexpr HelpBar kCavalosHelpBar{"   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR"};
+constexpr Banner kTooManyKnightMoves{18, 0, kTooManyMovesLine, kTryAgainLine};
 
 // 0-based screen row and column of the top-left corner of cell k's inside.
 int CellTopRow(int k) { return 12 - 4 * ((k - 1) / 3); }
@@ -48,13 +50,7 @@ void KnightAttempt::DrawKnightBoard() {
     pc_.NewLines(1);
   }
   for (int k : {1, 3, 7, 9}) DrawKnightCell(k);
-  pc_.SetColour(colour::kGreen);
-  pc_.SetBackground(colour::kBlue);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(80);
-  pc_.MoveTo(23, 0);
-  pc_.Write("   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR");
-  pc_.SetBackground(colour::kBlack);
+  DrawHelpBar(pc_, kCavalosHelpBar);
 }
 
 void KnightAttempt::DrawKnightCell(int k) {
@@ -109,17 +105,10 @@ bool KnightAttempt::KnightsSwapped() const {
   return true;
 }
 
-void KnightAttempt::WriteKnightMoveCount() {
-  pc_.MoveTo(6, 40);
-  pc_.Write("movimento  actual : ");
-  pc_.WriteNumber(KnightMoveCount);
-}
+void KnightAttempt::WriteKnightMoveCount() { WriteMoveCounter(pc_, 6, 40, KnightMoveCount); }
 
 void KnightAttempt::ShowTooManyKnightMoves() {
-  pc_.MoveTo(18, 0);
-  pc_.Write(kTooManyMoves);
-  pc_.NewLines(1);
-  pc_.Write(kTryAgain);
+  WriteBanner(pc_, kTooManyKnightMoves);
   pc_.WaitKey();
 }
 

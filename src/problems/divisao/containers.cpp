@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "pc/pages.hpp"
+
 namespace problemas {
 
 namespace {
@@ -9,6 +11,8 @@ namespace {
 constexpr std::uint8_t kWall = 179;  // "│"
 constexpr std::uint8_t kMilk = '#';
 constexpr int kMilkWidth = Containers::kUnitWidth - 2;
+
+constexpr Banner kCreditSpent{21, 0, kTooManyMovesLine, "nao tens mais credito: tenta novamente  "};
 
 }  // namespace
 
@@ -71,19 +75,12 @@ void Containers::DoPour() {
   // Tested only after the pour is made, drawn and counted: a 41st pour that splits the milk still ends
   // here, and the counter already reads 41.
   if (PourCount > kCredit) {
-    pc_.MoveTo(21, 0);
-    pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
-    pc_.NewLines(1);
-    pc_.Write("nao tens mais credito: tenta novamente  ");
+    WriteBanner(pc_, kCreditSpent);
     pc_.WaitKey();
     DivisaoRetry = true;
   }
 }
 
-void Containers::WriteCounter() {
-  pc_.MoveTo(1, 0);
-  pc_.Write("movimento  actual : ");
-  pc_.WriteNumber(PourCount);
-}
+void Containers::WriteCounter() { WriteMoveCounter(pc_, 1, 0, PourCount); }
 
 }  // namespace problemas

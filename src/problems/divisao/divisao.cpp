@@ -1,10 +1,27 @@
 #include "problems/divisao/divisao.hpp"
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
+#include "pc/pages.hpp"
 #include "problems/divisao/divisao_driver.hpp"
 
 namespace problemas {
+
+namespace {
+
+constexpr std::array<std::string_view, 1> kPortugueseLines = {"     > Divide o leite em duas partes iguais. #"};
+constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Split the milk in two equal parts. #"};
+constexpr InstructionPage kDivisaoPage{"DIVISAO", kPortugueseLines, kEnglishLines};
+
+constexpr HelpBar kDivisaoHelpBar{"   1,2,3 - MOVER    ESC - ABORTAR"};
+
+// The verdicts on rows 22 and 23.
+constexpr Banner kTooManyPours{21, 0, kTooManyMovesLine, kTryAgainLine};
+constexpr Banner kDivisaoSolved{21, 0, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######", Blanks(33)};
+
+}  // namespace
 
 void DivisaoDriver::Run() {
   containers_.DivisaoRetry = true;
@@ -23,23 +40,7 @@ void DivisaoDriver::Run() {
   ShowDivisaoSolved();
 }
 
-void DivisaoDriver::ShowDivisaoPage() {
-  pc_.SetBackground(colour::kBlack);
-  pc_.ClearScreen();
-  pc_.MoveTo(23, 0);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeLine("     > DIVISAO #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > Divide o leite em duas partes iguais. #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > Split the milk in two equal parts. #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeText("PRIME UMA TECLA #");
-  pc_.WaitKey();
-}
+void DivisaoDriver::ShowDivisaoPage() { ShowInstructionPage(pc_, kDivisaoPage); }
 
 void DivisaoDriver::StartDivisaoAttempt() {
   containers_.DivisaoRetry = false;
@@ -57,13 +58,7 @@ void DivisaoDriver::StartDivisaoAttempt() {
   pc_.Write("movimentos minimos: ");
   pc_.WriteNumber(Containers::kLeastPours);
   containers_.WriteCounter();
-  pc_.SetColour(colour::kGreen);
-  pc_.SetBackground(colour::kBlue);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(80);
-  pc_.MoveTo(23, 0);
-  pc_.Write("   1,2,3 - MOVER    ESC - ABORTAR");
-  pc_.SetBackground(colour::kBlack);
+  DrawHelpBar(pc_, kDivisaoHelpBar);
 }
 
 // Only the first prompt can abandon the attempt; at the second a container must be named, and naming
@@ -97,18 +92,12 @@ void DivisaoDriver::ReadPour() {
 void DivisaoDriver::JudgeDivisaoAttempt() {
   if (containers_.PourCount <= Containers::kMostAccepted) return;
   containers_.DivisaoRetry = true;
-  pc_.MoveTo(21, 0);
-  pc_.Write("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
-  pc_.NewLines(1);
-  pc_.Write("                  tenta novamente  ");
+  WriteBanner(pc_, kTooManyPours);
   pc_.WaitKey();
 }
 
 void DivisaoDriver::ShowDivisaoSolved() {
-  pc_.MoveTo(21, 0);
-  pc_.Write("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
-  pc_.NewLines(1);
-  pc_.Spaces(33);
+  WriteBanner(pc_, kDivisaoSolved);
   pc_.NewLines(1);
   pc_.Fanfare();
   pc_.WaitKey();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/pages.hpp"
 #include "problems/permuta/permuta_driver.hpp"
 
 namespace problemas {
@@ -24,10 +25,13 @@ constexpr std::array<std::string_view, 4> kEnglishLines = {
     "       You must move two different blocks each time. #",
 };
 
-constexpr std::uint8_t kLeftArrow = 17;   // ◄
-constexpr std::uint8_t kRightArrow = 16;  // ►
-constexpr std::uint8_t kUpArrow = 30;     // ▲
-constexpr std::uint8_t kDownArrow = 31;   // ▼
+constexpr InstructionPage kPermutaPage{"PERMUTA", kPortugueseLines, kEnglishLines};
+
+constexpr HelpBar kPermutaHelpBar{
+    "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437};
+
+// On rows 21 and 22, under the floor; the second line wipes the "tenta novamente" of a refused attempt.
+constexpr Banner kPermutaSolved{20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###", Blanks(38)};
 
 constexpr bool IsPermutaKey(std::uint8_t key) {
   return key == command::kAbort || key == kGrabKey || key == command::kUp || key == command::kDown ||
@@ -51,21 +55,7 @@ void PermutaDriver::Run() {
 }
 
 void PermutaDriver::ShowPermutaPage() {
-  pc_.SetBackground(colour::kBlack);
-  pc_.ClearScreen();
-  pc_.SetColour(colour::kGreen);
-  pc_.MoveTo(23, 0);
-  pc_.TypeLine("     > PERMUTA #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  for (std::string_view line : kPortugueseLines) pc_.TypeLine(line);
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  for (std::string_view line : kEnglishLines) pc_.TypeLine(line);
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeText("PRIME UMA TECLA #");
-  pc_.WaitKey();
+  ShowInstructionPage(pc_, kPermutaPage);
 }
 
 void PermutaDriver::StartPermutaAttempt() {
@@ -78,19 +68,7 @@ void PermutaDriver::StartPermutaAttempt() {
   pc_.Write("movimento  actual: ");
   pc_.WriteNumber(board_.PairMoveCount);
 
-  pc_.SetColour(colour::kGreen);
-  pc_.SetBackground(colour::kBlue);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(80);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(3);
-  for (std::uint8_t arrow : {kLeftArrow, kRightArrow, kUpArrow, kDownArrow}) {
-    if (arrow != kLeftArrow) pc_.Write(",");
-    pc_.WriteGlyph(arrow);
-  }
-  pc_.Write(" - SELECCIONAR/MOVER");
-  pc_.Write("     SPACE - AGARRAR/LARGAR     ESC - ABORTAR");
-  pc_.SetBackground(colour::kBlack);
+  DrawHelpBar(pc_, kPermutaHelpBar);
 
   for (int place : {2, 4, 6, 7, 8}) board_.DrawBlock(PlaceRows::kFloorRow, place);
 }
@@ -116,10 +94,7 @@ void PermutaDriver::JudgePermutaAttempt() {
 }
 
 void PermutaDriver::ShowPermutaSolved() {
-  pc_.MoveTo(20, 14);
-  pc_.Write("###**=- CONSEGUISTE! PARABENS! -=**###");
-  pc_.MoveTo(21, 14);
-  pc_.Spaces(38);
+  WriteBanner(pc_, kPermutaSolved);
   pc_.Fanfare();
   pc_.WaitKey();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "pc/pages.hpp"
+
 namespace problemas {
 
 namespace {
@@ -35,6 +37,10 @@ constexpr int kRightmostCarryPlace = 25;
 constexpr int kFirstSmallGoal = 20;
 constexpr int kLastSmallGoal = 22;
 constexpr int kLastBigGoal = 26;
+
+// On rows 21 and 22, under the floor.
+constexpr Banner kTooManyLowerings{20, 14, "###**=- DEMASIADOS MOVIMENTOS -=**###",
+                                   "                      tenta novamente"};
 
 }  // namespace
 
@@ -198,9 +204,7 @@ void PermutaBoard::MovePair(std::uint8_t key) {
   for (int i = 0; i < 3; ++i) BlockRows(CursorRow, CursorPlace - 1 + i) = pair[static_cast<std::size_t>(i)];
   DrawPair();
   if (key == command::kDown) ++PairMoveCount;
-  pc_.MoveTo(0, 0);
-  pc_.Write("movimento  actual : ");
-  pc_.WriteNumber(PairMoveCount);
+  WriteMoveCounter(pc_, 0, 0, PairMoveCount);
   if (PairMoveCount > kLoweringLimit) {
     ShowTooManyMovesBanner();
     pc_.WaitKey();
@@ -220,10 +224,7 @@ bool PermutaBoard::PermutaSolved() const {
 }
 
 void PermutaBoard::ShowTooManyMovesBanner() {
-  pc_.MoveTo(20, 14);
-  pc_.Write("###**=- DEMASIADOS MOVIMENTOS -=**###");
-  pc_.MoveTo(21, 14);
-  pc_.Write("                      tenta novamente");
+  WriteBanner(pc_, kTooManyLowerings);
 }
 
 }  // namespace problemas

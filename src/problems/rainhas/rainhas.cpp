@@ -1,8 +1,11 @@
 #include "problems/rainhas/rainhas.hpp"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <string_view>
 
+#include "pc/pages.hpp"
 #include "problems/rainhas/rainhas_driver.hpp"
 
 namespace problemas {
@@ -13,6 +16,21 @@ namespace {
 constexpr int kQueensNeeded = 5;
 
 constexpr std::uint8_t kToggleKey = ' ';
+
+constexpr std::array<std::string_view, 2> kPortugueseLines = {
+    "     > O ataque das rainhas. #",
+    "       Domina o tabuleiro com o minimo numero de rainhas. #",
+};
+constexpr std::array<std::string_view, 2> kEnglishLines = {
+    "     > The attack of the killer queens. #",
+    "       The queens must attack all the board. #",
+};
+constexpr InstructionPage kRainhasPage{"RAINHAS", kPortugueseLines, kEnglishLines};
+
+constexpr HelpBar kRainhasHelpBar{"   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
+
+// On rows 22 and 23, under the board.
+constexpr Banner kTooManyQueens{21, 19, "###**=-- DEMASIADAS RAINHAS --=**###", "                     tenta novamente"};
 
 bool IsQueenKey(std::uint8_t key) {
   return key == command::kAbort || key == kToggleKey || key == command::kUp || key == command::kDown ||
@@ -36,23 +54,7 @@ void RainhasDriver::Run() {
 }
 
 void RainhasDriver::ShowRainhasPage() {
-  pc_.SetBackground(colour::kBlack);
-  pc_.ClearScreen();
-  pc_.SetColour(colour::kGreen);
-  pc_.MoveTo(23, 0);
-  pc_.TypeLine("     > RAINHAS #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > O ataque das rainhas. #");
-  pc_.TypeLine("       Domina o tabuleiro com o minimo numero de rainhas. #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  pc_.TypeLine("     > The attack of the killer queens. #");
-  pc_.TypeLine("       The queens must attack all the board. #");
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kGreen);
-  pc_.TypeText("PRIME UMA TECLA #");
-  pc_.WaitKey();
+  ShowInstructionPage(pc_, kRainhasPage);
   pc_.SetColour(colour::kLightGrey);
 }
 
@@ -60,15 +62,7 @@ void RainhasDriver::StartRainhasAttempt() {
   rainhas_retry_ = false;
   queen_board_.Clear();
   pc_.ClearScreen();
-  pc_.SetColour(colour::kGreen);
-  pc_.SetBackground(colour::kBlue);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(80);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(3);
-  pc_.Write("◄,►,▲,▼"_cp437);
-  pc_.Write(" - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR");
-  pc_.SetBackground(colour::kBlack);
+  DrawHelpBar(pc_, kRainhasHelpBar);
   for (int row = 1; row <= QueenBoard::kSize; ++row) {
     for (int column = 1; column <= QueenBoard::kSize; ++column) queen_board_.DrawQueenSquare(row, column);
   }
@@ -124,10 +118,7 @@ void RainhasDriver::ApplyQueenKey() {
 
 void RainhasDriver::JudgeRainhasAttempt() {
   if (QueenCount() <= kQueensNeeded) return;
-  pc_.MoveTo(21, 19);
-  pc_.Write("###**=-- DEMASIADAS RAINHAS --=**###");
-  pc_.MoveTo(22, 19);
-  pc_.Write("                     tenta novamente");
+  WriteBanner(pc_, kTooManyQueens);
   pc_.WaitKey();
 }
 

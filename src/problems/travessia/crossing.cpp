@@ -1,5 +1,7 @@
 #include "problems/travessia/crossing.hpp"
 
+#include "pc/pages.hpp"
+
 namespace problemas {
 
 namespace {
@@ -15,12 +17,12 @@ constexpr std::array<std::string_view, 3> kGroundLines = {
 };
 static_assert(kGroundLines[0].size() == 79 && kGroundLines[1].size() == 79 && kGroundLines[2].size() == 79);
 static_assert(static_cast<std::uint8_t>(kGroundLines[2][0]) == 178);
-constexpr std::string_view kHelpBar = "   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR";
+// Black on green, unlike the other problems' bars.
+constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack, colour::kGreen};
 
 // Screen rows and columns as the console counts them, from 0.
 constexpr int kLabelRow = 19;
 constexpr int kGroundRow = 20;
-constexpr int kHelpRow = 23;
 constexpr int kLeftLabelsColumn = 0;
 constexpr int kRightLabelsColumn = 61;
 constexpr int kWaterColumn = 22;
@@ -110,13 +112,7 @@ void Crossing::DrawRiver() {
   pc_.SetBackground(colour::kBlack);
   WriteBoatPicture(BoatSide == kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn);
 
-  pc_.SetColour(colour::kBlack);
-  pc_.SetBackground(colour::kGreen);
-  pc_.MoveTo(kHelpRow, 0);
-  pc_.Spaces(80);
-  pc_.MoveTo(kHelpRow, 0);
-  pc_.Write(kHelpBar);
-  pc_.SetBackground(colour::kBlack);
+  DrawHelpBar(pc_, kTravessiaHelpBar);
   pc_.SetColour(colour::kLightGrey);
 }
 
