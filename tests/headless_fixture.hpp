@@ -10,17 +10,21 @@
 
 namespace problemas::testing {
 
+// A 1-based row of a screen as it stood, its trailing blanks removed; `columns` keeps only the row's first
+// columns.
+inline std::string TrimmedRow(const TextScreen& screen, int screen_row, int columns = TextScreen::kColumns) {
+  std::string text = screen.RowText(screen_row - 1).substr(0, static_cast<std::size_t>(columns));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessPc hw;
   Pc pc{hw.AsDevices()};
 
   // A 1-based screen row with its trailing blanks removed.
-  std::string Row(int screen_row) const {
-    std::string text = hw.Row(screen_row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
+  std::string Row(int screen_row) const { return TrimmedRow(hw.screen, screen_row); }
   // The 1-based screen row's text from a 1-based column, `length` characters.
   std::string Text(int screen_column, int screen_row, int length) const {
     return hw.Row(screen_row).substr(screen_column - 1, length);

@@ -7,6 +7,10 @@ namespace problemas {
 
 namespace {
 
+// Nearest integer, halves away from zero: -0.5 gives -1, 0.5 gives 1. A character whose line passes
+// exactly half-way above the top row must stay off the screen, not land on row 1.
+int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+
 constexpr int kTargetRow = 11;           // screen row 12
 constexpr int kTargetColumnOffset = 38;  // character k settles on column index k + 38
 constexpr int kLastVisibleRow = 23;      // never the bottom row
@@ -100,8 +104,6 @@ class NameFlyIn {
 };
 
 }  // namespace
-
-int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
 bool IsVisible(FlightCell cell) {
   return cell.row >= 0 && cell.row <= kLastVisibleRow && cell.column >= 0 && cell.column <= kLastVisibleColumn;

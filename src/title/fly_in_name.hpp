@@ -22,10 +22,6 @@ static_assert(kMakerNotice.substr(27, kCompanyNameLength) == kCompanyName);
 // A flight has this many steps, so 33 frames, s = 0 to 32.
 inline constexpr int kFlightSteps = 32;
 
-// Nearest integer, halves away from zero: -0.5 gives -1, 0.5 gives 1. A character whose line passes
-// exactly half-way above the top row must stay off the screen, not land on row 1.
-int RoundHalfAway(double value);
-
 // 0-based row and column indices; they may lie far off the screen.
 struct FlightCell {
   int row;

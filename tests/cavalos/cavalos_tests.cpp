@@ -7,7 +7,6 @@
 #include "headless_fixture.hpp"
 #include "problems/cavalos/cavalos.hpp"
 #include "problems/cavalos/knight_board.hpp"
-#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -390,22 +389,6 @@ TEST_F(CavalosTest, TheTwentyFirstMoveIsMadeThenTheAttemptEnds) {
 
   EXPECT_EQ(Row(17), kTitleRow);
   EXPECT_EQ(hw.Row(25).substr(0, 16), "PRIME UMA TECLA ");
-}
-
-TEST(CavalosInTheMenu, SolvingEntryThreeReturnsToTheMenuWithoutIt) {
-  HeadlessPc machine;
-  Pc pc(machine.AsDevices());
-  MainProgram program(pc, StandardProblems(), [](Pc&) {});
-  machine.keys.Type("SS").Type("3").Type(" ").Type(kSixteenMoves).Type(" ");
-  EXPECT_THROW(program.Run(), KeysExhausted);  // waiting at the menu again
-  EXPECT_EQ(machine.keys.Pending(), 0u);
-  EXPECT_EQ(program.SolvedMarks(), "12x45");
-  std::string screen;
-  for (int row = 1; row <= 25; ++row) screen += machine.Row(row) + "\n";
-  EXPECT_NE(screen.find(" PROBLEMAS DISPONIVEIS:"), std::string::npos) << screen;
-  EXPECT_NE(screen.find("  4 - Rainhas"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("Cavalos"), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("PARABENS"), std::string::npos) << screen;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "headless_fixture.hpp"
 #include "problems/divisao/containers.hpp"
 #include "problems/divisao/divisao.hpp"
-#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -76,18 +75,8 @@ struct Session {
   bool FanfarePlayed() const { return PlayedFanfare(machine.speaker); }
 };
 
-std::string RowOf(const TextScreen& screen, int screen_row) {
-  std::string text = screen.RowText(screen_row - 1);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // Rows 1 and 2 also carry the top of container 3 from column 54: the counters are what stands left of it.
-std::string CounterRow(const TextScreen& screen, int screen_row) {
-  std::string text = screen.RowText(screen_row - 1).substr(0, 53);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+std::string CounterRow(const TextScreen& screen, int screen_row) { return TrimmedRow(screen, screen_row, 53); }
 
 class DivisaoTest : public HeadlessTest {
  protected:
@@ -317,14 +306,14 @@ TEST_F(DivisaoTest, SolutionsAtAndPastThePourLimits) {
     EXPECT_EQ(play.machine.keys.Pending(), 0u);
     if (!c.returns) {
       // After the banner's key the problem starts again from its instruction page.
-      EXPECT_EQ(RowOf(play.machine.screen, 16), "     > DIVISAO");
-      EXPECT_EQ(RowOf(play.machine.screen, 25), "PRIME UMA TECLA");
+      EXPECT_EQ(TrimmedRow(play.machine.screen, 16), "     > DIVISAO");
+      EXPECT_EQ(TrimmedRow(play.machine.screen, 25), "PRIME UMA TECLA");
     }
     // The screen at the banner's key wait: the last read, or the one before the page's when it came back.
     ASSERT_GE(play.screens.size(), 2u);
     const TextScreen& banner = c.returns ? play.screens.back() : play.screens[play.screens.size() - 2];
-    EXPECT_EQ(RowOf(banner, 22), c.row22);
-    EXPECT_EQ(RowOf(banner, 23), c.row23);
+    EXPECT_EQ(TrimmedRow(banner, 22), c.row22);
+    EXPECT_EQ(TrimmedRow(banner, 23), c.row23);
     EXPECT_EQ(CounterRow(banner, 2), "movimento  actual : " + std::to_string(c.counter));
     EXPECT_EQ(banner.RowText(9).substr(53, 19), "\xB3" + std::string(17, '#') + "\xB3");  // unit 10 of 3
     EXPECT_EQ(banner.RowText(8).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");
@@ -338,7 +327,7 @@ TEST_F(DivisaoTest, CreditRunsOutOnTheFortyFirstPourWhateverItDoes) {
     Session play(" " + PourKeys(IdlePours(40)));
     EXPECT_FALSE(play.returned);
     EXPECT_EQ(CounterRow(play.machine.screen, 2), "movimento  actual : 40");
-    EXPECT_EQ(RowOf(play.machine.screen, 22), " MOVER DO RECIPIENTE NUMERO...");
+    EXPECT_EQ(TrimmedRow(play.machine.screen, 22), " MOVER DO RECIPIENTE NUMERO...");
   }
   {
     SCOPED_TRACE("41 pours that move nothing");
@@ -346,10 +335,10 @@ TEST_F(DivisaoTest, CreditRunsOutOnTheFortyFirstPourWhateverItDoes) {
     EXPECT_FALSE(play.returned);
     const TextScreen& message = play.screens[play.screens.size() - 2];
     EXPECT_EQ(CounterRow(message, 2), "movimento  actual : 41");
-    EXPECT_EQ(RowOf(message, 22), kTooMany);
-    EXPECT_EQ(RowOf(message, 23), "nao tens mais credito: tenta novamente");
+    EXPECT_EQ(TrimmedRow(message, 22), kTooMany);
+    EXPECT_EQ(TrimmedRow(message, 23), "nao tens mais credito: tenta novamente");
     EXPECT_EQ(message.RowText(22).substr(0, 40), "nao tens mais credito: tenta novamente  ");
-    EXPECT_EQ(RowOf(play.machine.screen, 16), "     > DIVISAO");
+    EXPECT_EQ(TrimmedRow(play.machine.screen, 16), "     > DIVISAO");
   }
 }
 
@@ -363,15 +352,15 @@ TEST_F(DivisaoTest, EscOrZeroAtTheFirstPromptBringsThePageBackAndAFreshAttempt) 
     EXPECT_FALSE(play.returned);
     // The read after the abandoning key is the page's: the page came at once, with nothing else on screen.
     const TextScreen& page = play.screens[play.screens.size() - 2];
-    EXPECT_EQ(RowOf(page, 16), "     > DIVISAO");
-    EXPECT_EQ(RowOf(page, 25), "PRIME UMA TECLA");
-    for (int row : {1, 2, 20, 23, 24}) EXPECT_EQ(RowOf(page, row), "") << row;
+    EXPECT_EQ(TrimmedRow(page, 16), "     > DIVISAO");
+    EXPECT_EQ(TrimmedRow(page, 25), "PRIME UMA TECLA");
+    for (int row : {1, 2, 20, 23, 24}) EXPECT_EQ(TrimmedRow(page, row), "") << row;
     // Nothing carried over: full containers again and the counter at 0.
     const TextScreen& fresh = play.machine.screen;
     EXPECT_EQ(CounterRow(fresh, 2), "movimento  actual : 0");
     EXPECT_EQ(fresh.RowText(18).substr(1, 19), "\xB3" + std::string(17, '#') + "\xB3");   // container 1
     EXPECT_EQ(fresh.RowText(18).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");  // container 3
-    EXPECT_EQ(RowOf(fresh, 22), " MOVER DO RECIPIENTE NUMERO...");
+    EXPECT_EQ(TrimmedRow(fresh, 22), " MOVER DO RECIPIENTE NUMERO...");
   }
 }
 
@@ -384,7 +373,7 @@ TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
   EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
   // Every key after the page's was read at the first prompt: nothing else came between them.
   for (std::size_t i = 1; i < at_read.size(); ++i) {
-    EXPECT_EQ(RowOf(at_read[i], 22), " MOVER DO RECIPIENTE NUMERO...") << i;
+    EXPECT_EQ(TrimmedRow(at_read[i], 22), " MOVER DO RECIPIENTE NUMERO...") << i;
   }
 }
 
@@ -396,7 +385,7 @@ TEST_F(DivisaoTest, SecondPromptIgnoresEscZeroAndOtherKeys) {
   EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");  // still the attempt screen, not the page
   // Every one of those keys was read at the second prompt, which was rewritten each time.
   for (std::size_t i = 2; i < at_read.size(); ++i) {
-    EXPECT_EQ(RowOf(at_read[i], 22), " DE 1 PARA O RECIPIENTE NUMERO...") << i;
+    EXPECT_EQ(TrimmedRow(at_read[i], 22), " DE 1 PARA O RECIPIENTE NUMERO...") << i;
   }
 }
 
@@ -411,24 +400,6 @@ TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
   Session then_pour(" 1" "\x1b" "1" "13");
   EXPECT_EQ(CounterRow(then_pour.machine.screen, 2), "movimento  actual : 1");
   EXPECT_EQ(then_pour.machine.screen.RowText(18).substr(1, 19), "\xB3" + std::string(17, ' ') + "\xB3");
-}
-
-// ---- Through the menu ------------------------------------------------------------------------------
-
-void NoTitle(Pc&) {}
-
-TEST_F(DivisaoTest, SolvingEntryTwoReturnsToTheMenuWithoutIt) {
-  MainProgram program(pc, StandardProblems(), NoTitle);
-  hw.keys.Type("SS2 " + PourKeys(kSolution) + " ");
-  EXPECT_THROW(program.Run(), KeysExhausted);  // waiting at the menu again
-  EXPECT_EQ(program.SolvedMarks(), "1x345");
-  std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(Row(row));
-  EXPECT_NE(std::find(rows.begin(), rows.end(), " PROBLEMAS DISPONIVEIS:"), rows.end());
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "  1 - Travessia2"), rows.end());
-  EXPECT_NE(std::find(rows.begin(), rows.end(), "  3 - Cavalos"), rows.end());
-  EXPECT_EQ(std::find(rows.begin(), rows.end(), "  2 - Divisao2"), rows.end());
-  EXPECT_TRUE(FanfarePlayed());
 }
 
 }  // namespace

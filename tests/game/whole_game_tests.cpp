@@ -2,7 +2,9 @@
 // of the player's own, each solved only after a failure or an abandoned attempt, the menu shrinking after
 // each, and the final screen straight after the fifth.
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +32,44 @@ const std::vector<std::pair<int, int>> kPermutaNine = {{5, 10}, {9, 5},   {3, 13
 const std::vector<std::string> kAllEntries = {"  1 - Travessia2", "  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas",
                                               "  5 - Permuta"};
 
+// Queens placed by moving the selection from square (1, 1), where every attempt starts it.
+void ScriptQueens(ScriptedKeyboard& keys, const std::vector<std::pair<int, int>>& squares) {
+  int row = 1, column = 1;
+  for (const auto& [r, c] : squares) {
+    for (; row < r; ++row) keys.Down();
+    for (; column < c; ++column) keys.Right();
+    for (; column > c; --column) keys.Left();
+    keys.Type(" ");
+  }
+}
+
+// Permuta pairs: to the grab place, grab, lift, carry, lower, release; the cursor starts on place 2.
+void ScriptPermuta(ScriptedKeyboard& keys, const std::vector<std::pair<int, int>>& moves) {
+  int cursor = 2;
+  const auto travel = [&](int place) {
+    for (; cursor < place; ++cursor) keys.Right();
+    for (; cursor > place; --cursor) keys.Left();
+  };
+  for (const auto& [grab, lower] : moves) {
+    travel(grab);
+    keys.Type(" ").Up();
+    travel(lower);
+    keys.Down().Type(" ");
+  }
+}
+
+// The menu with these entries left, the rest of the screen as the menu writes it.
+void ExpectMenu(const TextScreen& screen, const std::vector<std::string>& entries) {
+  const int m = static_cast<int>(entries.size());
+  for (int row = 1; row < 20 - m; ++row) EXPECT_EQ(TrimmedRow(screen, row), "") << row;
+  EXPECT_EQ(TrimmedRow(screen, 20 - m), " PROBLEMAS DISPONIVEIS:");
+  EXPECT_EQ(TrimmedRow(screen, 21 - m), "");
+  for (int k = 0; k < m; ++k) EXPECT_EQ(TrimmedRow(screen, 22 - m + k), entries[static_cast<std::size_t>(k)]);
+  EXPECT_EQ(TrimmedRow(screen, 22), "  6 - Ratoeira");
+  EXPECT_EQ(TrimmedRow(screen, 23), "  0 - abandonar");
+  EXPECT_EQ(TrimmedRow(screen, 25), "QUE QUERES?");
+}
+
 class WholeGameTest : public HeadlessTest {
  protected:
   WholeGameTest() {
@@ -49,57 +89,19 @@ class WholeGameTest : public HeadlessTest {
     return it == seen_.end() ? nothing : it->second;
   }
 
-  static std::string RowOf(const TextScreen& screen, int screen_row) {
-    std::string text = screen.RowText(screen_row - 1);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
 
   void ExpectMenuAt(const std::string& name, const std::vector<std::string>& entries) {
     SCOPED_TRACE(name);
-    const TextScreen& screen = Seen(name);
-    const int m = static_cast<int>(entries.size());
-    for (int row = 1; row < 20 - m; ++row) EXPECT_EQ(RowOf(screen, row), "") << row;
-    EXPECT_EQ(RowOf(screen, 20 - m), " PROBLEMAS DISPONIVEIS:");
-    EXPECT_EQ(RowOf(screen, 21 - m), "");
-    for (int k = 0; k < m; ++k) EXPECT_EQ(RowOf(screen, 22 - m + k), entries[k]);
-    EXPECT_EQ(RowOf(screen, 22), "  6 - Ratoeira");
-    EXPECT_EQ(RowOf(screen, 23), "  0 - abandonar");
-    EXPECT_EQ(RowOf(screen, 25), "QUE QUERES?");
+    ExpectMenu(Seen(name), entries);
   }
   // Rows as 1-based row and trimmed text.
   void ExpectRowsAt(const std::string& name, const std::vector<std::pair<int, std::string>>& rows) {
     SCOPED_TRACE(name);
     const TextScreen& screen = Seen(name);
-    for (const auto& [row, text] : rows) EXPECT_EQ(RowOf(screen, row), text) << "row " << row;
+    for (const auto& [row, text] : rows) EXPECT_EQ(TrimmedRow(screen, row), text) << "row " << row;
   }
   void ExpectTextAt(const std::string& name, int column, int row, std::string_view text) {
     EXPECT_EQ(Seen(name).RowText(row - 1).substr(column - 1, text.size()), text) << name << ", row " << row;
-  }
-
-  // Queens placed by moving the selection from square (1, 1), where every attempt starts it.
-  void ScriptQueens(std::vector<std::pair<int, int>> squares) {
-    int row = 1, column = 1;
-    for (const auto& [r, c] : squares) {
-      for (; row < r; ++row) hw.keys.Down();
-      for (; column < c; ++column) hw.keys.Right();
-      for (; column > c; --column) hw.keys.Left();
-      hw.keys.Type(" ");
-    }
-  }
-  // Permuta pairs: to the grab place, grab, lift, carry, lower, release; the cursor starts on place 2.
-  void ScriptPermuta(const std::vector<std::pair<int, int>>& moves) {
-    int cursor = 2;
-    const auto travel = [&](int place) {
-      for (; cursor < place; ++cursor) hw.keys.Right();
-      for (; cursor > place; --cursor) hw.keys.Left();
-    };
-    for (const auto& [grab, lower] : moves) {
-      travel(grab);
-      hw.keys.Type(" ").Up();
-      travel(lower);
-      hw.keys.Down().Type(" ");
-    }
   }
 
   std::map<std::size_t, std::string> marks_;
@@ -133,11 +135,11 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   hw.keys.Type("5");
   Mark("permuta page");
   hw.keys.Type("k");
-  ScriptPermuta({{5, 10}});
+  ScriptPermuta(hw.keys, {{5, 10}});
   hw.keys.Escape();
   Mark("permuta page again");
   hw.keys.Type("k");
-  ScriptPermuta(kPermutaNine);
+  ScriptPermuta(hw.keys, kPermutaNine);
   Mark("permuta solved");
   hw.keys.Type("k");
 
@@ -158,12 +160,12 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   hw.keys.Type("4");
   Mark("rainhas page");
   hw.keys.Enter();
-  ScriptQueens({{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}});
+  ScriptQueens(hw.keys, {{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}});
   Mark("rainhas too many");
   hw.keys.Enter();
   Mark("rainhas page again");
   hw.keys.Enter();
-  ScriptQueens(kRainhasCover);
+  ScriptQueens(hw.keys, kRainhasCover);
   Mark("rainhas solved");
   hw.keys.Enter();
 
@@ -245,6 +247,51 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
                                 {9, "     Parabens!!"},
                                 {10, "     Conseguiste resolver todos os problemas."},
                                 {20, "     Ja' esta' disponivel o KORVANE3."}});
+}
+
+// Each problem chosen from the menu and solved at the first attempt: its driver returns, after the
+// verdict's fanfare and key, to the menu, which no longer lists it.
+TEST(SolvedProblemTest, EachProblemSolvedReturnsToTheMenuWithoutIt) {
+  const struct {
+    char entry;
+    std::function<void(ScriptedKeyboard&)> solve;  // from the instruction page's key to the verdict's
+  } cases[] = {
+      {'1', [](ScriptedKeyboard& keys) { keys.Type(" ").Type(kTravessiaCrossings).Type(" "); }},
+      {'2', [](ScriptedKeyboard& keys) { keys.Type(" ").Type(kDivisaoSixteen).Type(" "); }},
+      {'3', [](ScriptedKeyboard& keys) { keys.Type(" ").Type(kCavalosSixteen).Type(" "); }},
+      {'4',
+       [](ScriptedKeyboard& keys) {
+         keys.Enter();
+         ScriptQueens(keys, kRainhasCover);
+         keys.Enter();
+       }},
+      {'5',
+       [](ScriptedKeyboard& keys) {
+         keys.Type("k");
+         ScriptPermuta(keys, kPermutaNine);
+         keys.Type("k");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("entry ") + c.entry);
+    HeadlessPc machine;
+    Pc pc(machine.AsDevices());
+    MainProgram program(pc, StandardProblems(), [](Pc&) {});
+    machine.keys.Type("SS").Key(static_cast<std::uint8_t>(c.entry));
+    c.solve(machine.keys);
+    EXPECT_THROW(program.Run(), KeysExhausted);  // the menu's read, after the last key was taken
+
+    const auto k = static_cast<std::size_t>(c.entry - '1');
+    std::string marks = "12345";
+    marks[k] = 'x';
+    EXPECT_EQ(program.SolvedMarks(), marks);
+    std::vector<std::string> entries = kAllEntries;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(k));
+    ExpectMenu(machine.screen, entries);
+    // The verdict's fanfare: its sweeps start at 5000 Hz, a pitch nothing else here plays.
+    const auto& events = machine.speaker.Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz == 5000; }));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <cmath>
 #include <vector>
 
 #include "headless_fixture.hpp"
@@ -188,9 +187,7 @@ TEST_F(PcTest, NewLinesAndSpacesBelowOneDoNothing) {
   EXPECT_EQ(hw.screen.CursorColumn(), 4);
 }
 
-TEST_F(PcTest, PowerAndPlainWriting) {
-  EXPECT_NEAR(Pc::Power(2.0, 0.5), std::sqrt(2.0), 1e-12);
-  EXPECT_NEAR(Pc::Power(2.0, 13.0), 8192.0, 1e-9);
+TEST_F(PcTest, PlainWritingAtAPlace) {
   pc.PutCharAt(2, 3, 219);
   pc.WriteNumber(41);
   EXPECT_EQ(Text(4, 3, 3), "\xdb" "41");

@@ -80,11 +80,6 @@ class PermutaTest : public HeadlessTest {
     PlayUntilKeysRunOut([&] { RunPermuta(pc); });
   }
 
-  static std::string RowOf(const TextScreen& screen, int screen_row) {
-    std::string text = screen.RowText(screen_row - 1);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-  }
   static bool SameCells(const TextScreen& a, const TextScreen& b) {
     for (int row = 0; row < TextScreen::kRows; ++row) {
       for (int column = 0; column < TextScreen::kColumns; ++column) {
@@ -127,7 +122,7 @@ class PermutaTest : public HeadlessTest {
   }
   static bool IsBlank(const TextScreen& screen, int first_row, int last_row) {
     for (int r = first_row; r <= last_row; ++r) {
-      if (!RowOf(screen, r).empty()) return false;
+      if (!TrimmedRow(screen, r).empty()) return false;
     }
     return true;
   }
@@ -228,8 +223,8 @@ TEST_F(PermutaTest, RowOneGainsItsBlankAtTheFirstLiftAndCountsTheFirstLowering) 
   script.Down();
   PlayPermuta();
 
-  EXPECT_EQ(RowOf(ScreenBefore(held), 1), "movimento  actual: 0");
-  EXPECT_EQ(RowOf(ScreenBefore(lifted), 1), "movimento  actual : 0");
+  EXPECT_EQ(TrimmedRow(ScreenBefore(held), 1), "movimento  actual: 0");
+  EXPECT_EQ(TrimmedRow(ScreenBefore(lifted), 1), "movimento  actual : 0");
   EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 4, 4));
   EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 6, 2));
   EXPECT_TRUE(IsBlankRect(ScreenBefore(lifted), LeftColumn(4), 14, 6, 4));  // the pair's old places
@@ -297,10 +292,10 @@ TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
   EXPECT_EQ(hw.keys.Pending(), 0u);
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 9");
-  EXPECT_EQ(RowOf(shown, 21), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 9");
+  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
   EXPECT_EQ(Attribute::Foreground(shown.At(20, 14).attribute), 7);  // light grey, as the blocks leave it
-  EXPECT_EQ(RowOf(shown, 22), "");
+  EXPECT_EQ(TrimmedRow(shown, 22), "");
   for (int place : {20, 21, 22}) EXPECT_EQ(OutlineRows(shown, 2, place, 2), kSmallOutline) << place;
   EXPECT_EQ(OutlineRows(shown, 2, 23, 4), kBigOutline);
   EXPECT_EQ(OutlineRows(shown, 2, 25, 4), kBigOutline);
@@ -325,9 +320,9 @@ TEST_F(PermutaTest, TenLoweringsAreRefusedAndThePageComesBack) {
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 10");
-  EXPECT_EQ(RowOf(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
-  EXPECT_EQ(RowOf(shown, 22), "                                    tenta novamente");
+  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 10");
+  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 22), "                                    tenta novamente");
   EXPECT_EQ(Row(10), "     > PERMUTA");
   EXPECT_EQ(Row(25), "PRIME UMA TECLA");
 }
@@ -350,9 +345,9 @@ TEST_F(PermutaTest, TheThirtyThirdLoweringEndsTheAttemptOneReleaseShortOfASoluti
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(RowOf(shown, 1), "movimento  actual : 33");
-  EXPECT_EQ(RowOf(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
-  EXPECT_EQ(RowOf(shown, 22), "                                    tenta novamente");
+  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 33");
+  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 22), "                                    tenta novamente");
   EXPECT_TRUE(IsSolidBlock(shown, 2, 22, 2));  // still held
   EXPECT_TRUE(IsSolidBlock(shown, 2, 23, 4));
   EXPECT_EQ(Row(10), "     > PERMUTA");
@@ -374,8 +369,8 @@ TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
   PlayPermuta();
 
   for (std::size_t mark : {page_after_escape, page_after_zero}) {
-    EXPECT_EQ(RowOf(ScreenBefore(mark), 10), "     > PERMUTA");
-    EXPECT_EQ(RowOf(ScreenBefore(mark), 25), "PRIME UMA TECLA");
+    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 10), "     > PERMUTA");
+    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 25), "PRIME UMA TECLA");
   }
   // A fresh attempt: the count and the blocks as at the start.
   EXPECT_EQ(Row(1), "movimento  actual: 0");
@@ -528,19 +523,6 @@ class PermutaInTheGameTest : public HeadlessTest {
     hw.keys.Type("k");
   }
 };
-
-TEST_F(PermutaInTheGameTest, SolvingEntryFiveReturnsToTheMenuWithoutIt) {
-  hw.keys.Type("SS5");
-  ScriptSolution();
-  MainProgram program(pc, StandardProblems(), NoTitle);
-  PlayUntilKeysRunOut([&] { program.Run(); });
-
-  EXPECT_EQ(program.SolvedMarks(), "1234x");
-  EXPECT_TRUE(MenuShows(" PROBLEMAS DISPONIVEIS:"));
-  EXPECT_TRUE(MenuShows("  4 - Rainhas"));
-  EXPECT_FALSE(MenuShows("  5 - Permuta"));
-  EXPECT_TRUE(MenuShows("  6 - Ratoeira"));
-}
 
 TEST_F(PermutaInTheGameTest, PermutaSolvedFifthShowsTheFinalScreenAtOnce) {
   const auto standard = StandardProblems();

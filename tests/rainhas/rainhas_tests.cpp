@@ -11,7 +11,6 @@
 #include "platform/cp437.hpp"
 #include "problems/rainhas/queen_board.hpp"
 #include "problems/rainhas/rainhas.hpp"
-#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -528,24 +527,6 @@ TEST_F(RainhasTest, EscapeOrZeroWithFiveQueensOrFewerGoesStraightToThePage) {
     ExpectInstructionPage();
     EXPECT_EQ(Row(22).find("DEMASIADAS"), std::string::npos);
   }
-}
-
-TEST_F(RainhasTest, SolvingFromTheMenuHidesEntryFour) {
-  MainProgram program(pc, StandardProblems(), [](Pc&) {});
-  hw.keys.Type("SS4");
-  PressAnyKeyOnPage();
-  ToggleQueensAt(kFiveQueenCover);
-  hw.keys.Enter();
-  PlayUntilKeysRunOut([&] { program.Run(); });
-  EXPECT_EQ(program.SolvedMarks(), "123x5");
-  EXPECT_EQ(Row(16), " PROBLEMAS DISPONIVEIS:");
-  EXPECT_EQ(Row(18), "  1 - Travessia2");
-  EXPECT_EQ(Row(19), "  2 - Divisao2");
-  EXPECT_EQ(Row(20), "  3 - Cavalos");
-  EXPECT_EQ(Row(21), "  5 - Permuta");
-  EXPECT_EQ(Row(22), "  6 - Ratoeira");
-  EXPECT_EQ(Row(23), "  0 - abandonar");
-  EXPECT_EQ(Row(25), "QUE QUERES?");
 }
 
 }  // namespace

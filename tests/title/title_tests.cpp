@@ -246,14 +246,6 @@ TEST_F(TitleTest, BottomRowIsNeverWrittenSoTheScreenNeverScrolls) {
 // ---------------------------------------------------------------------------------------------------------
 // FlyInName: the flight plan
 
-TEST(NameFlightTest, RoundsHalvesAwayFromZero) {
-  const struct {
-    double value;
-    int rounded;
-  } cases[] = {{-0.5, -1}, {0.5, 1}, {14.5, 15}, {-14.5, -15}, {2.4999, 2}, {-1.4, -1}, {-0.4999, 0}, {0.0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(RoundHalfAway(c.value), c.rounded) << c.value;
-}
-
 TEST(NameFlightTest, EveryCharacterStartsOffTheScreenAndEndsOnItsTarget) {
   const NameFlight flight;
   EXPECT_EQ(flight.Start(19), (FlightCell{11, 114}));

@@ -9,7 +9,6 @@
 #include "headless_fixture.hpp"
 #include "problems/travessia/crossing.hpp"
 #include "problems/travessia/travessia.hpp"
-#include "program/main_program.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -359,27 +358,6 @@ TEST_F(TravessiaTest, WithoutColourTheSceneStaysGreyOnBlack) {
       ASSERT_EQ(hw.CellAt(column, row).attribute, Attribute::Make(7, 0)) << column << "," << row;
     }
   }
-}
-
-// --- Through the menu ---------------------------------------------------------------------------------
-
-void NoTitle(Pc&) {}
-
-TEST_F(TravessiaTest, SolvedFromTheMenuItLeavesTheMenu) {
-  MainProgram program(pc, StandardProblems(), NoTitle);
-  hw.keys.before_read = nullptr;
-  hw.keys.Type("NS1");
-  hw.keys.Type(" 12 1  23 31  212  ");
-  EXPECT_THROW(program.Run(), KeysExhausted);
-
-  EXPECT_EQ(program.SolvedMarks(), "x2345");
-  EXPECT_EQ(Row(25), "QUE QUERES?");
-  std::vector<std::string> entries;
-  for (int row = 1; row <= 24; ++row) {
-    if (Row(row).starts_with("  ")) entries.push_back(Row(row));
-  }
-  EXPECT_EQ(entries, (std::vector<std::string>{"  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas", "  5 - Permuta",
-                                               "  6 - Ratoeira", "  0 - abandonar"}));
 }
 
 }  // namespace
