@@ -101,8 +101,6 @@ void CavalosDriver::ShowCavalosSolved() {
   pc_.WaitKey();
 }
 
-void RunCavalos(Pc& pc) {
-  CavalosDriver(pc).Run();
-}
+void RunCavalos(Pc& pc) { CavalosDriver(pc).Run(); }
 
 }  // namespace problemas

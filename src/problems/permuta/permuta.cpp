@@ -99,8 +99,6 @@ void PermutaDriver::ShowPermutaSolved() {
   pc_.WaitKey();
 }
 
-void RunPermuta(Pc& pc) {
-  PermutaDriver(pc).Run();
-}
+void RunPermuta(Pc& pc) { PermutaDriver(pc).Run(); }
 
 }  // namespace problemas
