@@ -43,7 +43,7 @@ void WriteBanner(Pc& pc, const Banner& banner);
 inline constexpr std::string_view kTooManyMovesLine = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
 inline constexpr std::string_view kTryAgainLine = "                  tenta novamente  ";
 
-// `count` blanks (0..80), for a banner line that wipes what an earlier verdict left.
+// `count` blanks (0..80), for a banner line written blank.
 constexpr std::string_view Blanks(int count) {
   constexpr std::string_view kRow =
       "                                                                                ";

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 1> kPortugueseLines = {
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Swap the horses. #"};
 constexpr InstructionPage kCavalosPage{"CAVALOS", kPortugueseLines, kEnglishLines, /*lines_between=*/1};
 
-// On rows 19 and 20, under the board.
+// On screen rows 19 and 20, under the board.
 constexpr Banner kCavalosSolved{18, 0, "              #######*****===-- PARABENS! --===*****#######", Blanks(31)};
 
 }  // namespace

@@ -17,7 +17,7 @@ constexpr InstructionPage kDivisaoPage{"DIVISAO", kPortugueseLines, kEnglishLine
 
 constexpr HelpBar kDivisaoHelpBar{"   1,2,3 - MOVER    ESC - ABORTAR"};
 
-// The verdicts on rows 22 and 23.
+// The verdicts on screen rows 22 and 23.
 constexpr Banner kTooManyPours{21, 0, kTooManyMovesLine, kTryAgainLine};
 constexpr Banner kDivisaoSolved{21, 0, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######", Blanks(33)};
 

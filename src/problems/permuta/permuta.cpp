@@ -30,7 +30,7 @@ constexpr InstructionPage kPermutaPage{"PERMUTA", kPortugueseLines, kEnglishLine
 constexpr HelpBar kPermutaHelpBar{
     "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437};
 
-// On rows 21 and 22, under the floor; the second line wipes the "tenta novamente" of a refused attempt.
+// On screen rows 21 and 22, under the floor; the second line is blanks.
 constexpr Banner kPermutaSolved{20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###", Blanks(38)};
 
 constexpr bool IsPermutaKey(std::uint8_t key) {

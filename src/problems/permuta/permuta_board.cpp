@@ -38,7 +38,7 @@ constexpr int kFirstSmallGoal = 20;
 constexpr int kLastSmallGoal = 22;
 constexpr int kLastBigGoal = 26;
 
-// On rows 21 and 22, under the floor.
+// On screen rows 21 and 22, under the floor.
 constexpr Banner kTooManyLowerings{20, 14, "###**=- DEMASIADOS MOVIMENTOS -=**###",
                                    "                      tenta novamente"};
 

@@ -29,7 +29,7 @@ constexpr InstructionPage kRainhasPage{"RAINHAS", kPortugueseLines, kEnglishLine
 
 constexpr HelpBar kRainhasHelpBar{"   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
 
-// On rows 22 and 23, under the board.
+// On screen rows 22 and 23, under the board.
 constexpr Banner kTooManyQueens{21, 19, "###**=-- DEMASIADAS RAINHAS --=**###", "                     tenta novamente"};
 
 bool IsQueenKey(std::uint8_t key) {
