@@ -6,6 +6,7 @@
 
 #include "pc/pages.hpp"
 #include "problems/cavalos/cavalos_driver.hpp"
+#include "problems/cavalos/cavalos_targets.hpp"
 
 namespace problemas {
 
@@ -53,7 +54,7 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets()));
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }

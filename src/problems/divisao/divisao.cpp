@@ -6,6 +6,7 @@
 
 #include "pc/pages.hpp"
 #include "problems/divisao/divisao_driver.hpp"
+#include "problems/divisao/divisao_targets.hpp"
 
 namespace problemas {
 
@@ -67,7 +68,7 @@ void DivisaoDriver::ReadPour() {
   do {
     pc_.MoveTo(21, 1);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kFrom)));
   } while (last_key_ < '0' || last_key_ > '3');
   containers_.PourFrom = last_key_ - '0';
   if (containers_.PourFrom == 0) containers_.DivisaoRetry = true;
@@ -77,7 +78,7 @@ void DivisaoDriver::ReadPour() {
       pc_.Write("DE ");
       pc_.WriteNumber(containers_.PourFrom);
       pc_.Write(" PARA O RECIPIENTE NUMERO...");
-      last_key_ = pc_.ReadCommandKey();
+      last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kInto));
     } while (last_key_ < '1' || last_key_ > '3');
     containers_.PourTo = last_key_ - '0';
   }

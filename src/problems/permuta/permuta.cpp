@@ -6,6 +6,7 @@
 
 #include "pc/pages.hpp"
 #include "problems/permuta/permuta_driver.hpp"
+#include "problems/permuta/permuta_targets.hpp"
 
 namespace problemas {
 
@@ -78,7 +79,7 @@ void PermutaDriver::ReadPermutaKey() {
     // The blinking text cursor on the right half of the place, third screen row of the block row, is the
     // only mark of the selection.
     pc_.MoveTo(4 * board_.CursorRow + 7, 2 * board_.CursorPlace + 13);
-    const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey());
+    const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey(PermutaTargets(board_)));
     if (IsPermutaKey(key)) {
       last_key_ = key;
       return;

@@ -7,6 +7,7 @@
 
 #include "pc/pages.hpp"
 #include "problems/rainhas/rainhas_driver.hpp"
+#include "problems/rainhas/rainhas_targets.hpp"
 
 namespace problemas {
 
@@ -74,7 +75,7 @@ void RainhasDriver::StartRainhasAttempt() {
 void RainhasDriver::ReadQueenKey() {
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey());
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol())));
   } while (!IsQueenKey(last_key_));
 }
 

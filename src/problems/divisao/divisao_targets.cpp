@@ -1,0 +1,33 @@
+#include "problems/divisao/divisao_targets.hpp"
+
+#include <string>
+
+#include "pc/click_targets.hpp"
+#include "problems/divisao/containers.hpp"
+
+namespace problemas {
+
+namespace {
+
+// 0-based rows. The tallest container reaches the top row, so each container's target runs from there
+// down to its bottom line: the counters and the question above the shorter two belong to them too.
+constexpr int kTopRow = 0;
+constexpr int kHelpRow = 23;
+constexpr std::string_view kHelpBar = "   1,2,3 - MOVER    ESC - ABORTAR";
+
+}  // namespace
+
+std::vector<PointerTarget> DivisaoTargets(PourQuestion question) {
+  std::vector<PointerTarget> targets;
+  for (int k = 1; k <= 3; ++k) {
+    const int left = Containers::LeftWallColumn(k);
+    targets.push_back({{kTopRow, left, Containers::kBottomRow, left + Containers::kUnitWidth - 1},
+                       std::string(1, static_cast<char>('0' + k))});
+  }
+  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+                    {{"1", "1"}, {"2", "2"}, {"3", "3"},
+                     {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
+  return targets;
+}
+
+}  // namespace problemas
