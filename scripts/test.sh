@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors (installing what is missing), the web page too, and runs every
-# test (the page's in a headless Chromium), then checks
-# what installing and packaging it gives; then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for a bounded time (PROBLEMAS_FUZZ_SECONDS per
-# target, 60 by default; 0 skips fuzzing).
+# Builds everything with warnings as errors (installing what is missing), checks the style (formatting
+# and clang-tidy, scripts/check_style.sh), builds the web page too, and runs every test (the page's in a
+# headless Chromium), then checks what installing and packaging it gives; then the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded time
+# (PROBLEMAS_FUZZ_SECONDS per target, 60 by default; 0 skips fuzzing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -12,6 +12,8 @@ jobs=$(nproc)
 echo "== build and test"
 cmake --preset test
 cmake --build --preset test -j"$jobs"
+echo "== the style: formatting and clang-tidy"
+bash scripts/check_style.sh build/test
 echo "== the web page, and puppeteer-core to drive Debian's chromium through it"
 bash scripts/web.sh
 npm ci --no-audit --no-fund --loglevel=error
