@@ -10,10 +10,15 @@ seconds=${1:-${PROBLEMAS_FUZZ_SECONDS:-60}}
 jobs=$(nproc)
 build=build/fuzz
 
-# Debug keeps the range assertions; -O1 makes the instrumented code fast enough to fuzz usefully.
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
-  -DPROBLEMAS_FUZZ=ON -DPROBLEMAS_SANITIZE=ON -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF -DPROBLEMAS_WERROR=ON
-cmake --build "$build" -j"$jobs"
+# The preset: clang, Debug for the range assertions, -O1 to fuzz fast enough, the sanitizers.
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
+
+# How many files a folder holds (none when it is missing).
+count_files() {
+  local files=("$1"/*)
+  if [ -e "${files[0]}" ]; then echo "${#files[@]}"; else echo 0; fi
+}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -22,16 +27,24 @@ mkdir -p "$artifacts"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-targets=${PROBLEMAS_FUZZ_TARGETS:-$(cd "$build/fuzz" && ls -- *_fuzz | sed 's/_fuzz$//')}
+if [ -n "${PROBLEMAS_FUZZ_TARGETS:-}" ]; then
+  read -ra targets <<<"$PROBLEMAS_FUZZ_TARGETS"
+else
+  targets=()
+  for binary in "$build"/fuzz/*_fuzz; do
+    name=${binary##*/}
+    targets+=("${name%_fuzz}")
+  done
+fi
 failed=()
 summary=()
-for name in $targets; do
+for name in "${targets[@]}"; do
   binary="$build/fuzz/${name}_fuzz"
   corpus="$scratch/$name"
   mkdir -p "$corpus"
   [ -d "fuzz/corpus/$name" ] && cp fuzz/corpus/"$name"/* "$corpus"/
   log="$scratch/$name.log"
-  echo "== $name: ${seconds}s from $(ls "$corpus" | wc -l) seeds"
+  echo "== $name: ${seconds}s from $(count_files "$corpus") seeds"
   status=0
   "$binary" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$name-" "$corpus" >"$log" 2>&1 || status=$?
@@ -44,7 +57,7 @@ for name in $targets; do
     summary+=("$(printf '%-14s FAILED (exit %s), inputs kept in %s' "$name" "$status" "$artifacts")")
   else
     summary+=("$(printf '%-14s %s s, libFuzzer runs %s; %s; corpus %s -> %s' "$name" "$seconds" "$runs" "$tally" \
-      "$(ls "fuzz/corpus/$name" 2>/dev/null | wc -l)" "$(ls "$corpus" | wc -l)")")
+      "$(count_files "fuzz/corpus/$name")" "$(count_files "$corpus")")")
   fi
 done
 

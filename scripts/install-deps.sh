@@ -17,31 +17,59 @@ fi
 if [ "$mode" = test ]; then
   # The page's test: a real browser, driven by puppeteer-core from npm.
   packages+=(chromium npm)
-  packages+=(libgtest-dev tmux clang libclang-rt-14-dev xvfb xauth xdotool imagemagick)
+  packages+=(libgtest-dev tmux clang xvfb xauth xdotool imagemagick)
+  # The style check: Debian's formatter and linter.
+  packages+=(clang-format clang-tidy)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-  # A node and npm from elsewhere (NodeSource's nodejs bundles npm) serve as well; Debian's npm would
-  # conflict with them.
-  case $package in
-    nodejs) command -v node >/dev/null 2>&1 && continue ;;
-    npm) command -v npm >/dev/null 2>&1 && continue ;;
-  esac
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Installs those of the given packages that are not installed yet.
+install_missing() {
+  local missing=() package
+  for package in "$@"; do
+    # A node and npm from elsewhere (NodeSource's nodejs bundles npm) serve as well; Debian's npm would
+    # conflict with them.
+    case $package in
+      nodejs) command -v node >/dev/null 2>&1 && continue ;;
+      npm) command -v npm >/dev/null 2>&1 && continue ;;
+    esac
+    installed "$package" || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo)
-else
-  echo "Missing packages; install them as root with:" >&2
-  echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
-  exit 1
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "Missing packages; install them as root with:" >&2
+      echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+      exit 1
+    fi
+    as_root=(sudo)
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+# The sanitizers' and libFuzzer's runtime for the clang on this machine: Debian packages it per clang
+# version, as libclang-rt-<major>-dev since clang 14 and inside libclang-common-<major>-dev before (which
+# clang itself depends on). A clang that does not say its version gets the runtime of Debian's default.
+clang_runtime_package() {
+  local major
+  major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\)\..*/\1/p' | head -n 1)
+  if [ -z "$major" ]; then
+    echo libclang-rt-dev
+  elif [ "$major" -ge 14 ]; then
+    echo "libclang-rt-$major-dev"
+  else
+    echo "libclang-common-$major-dev"
+  fi
+}
+
+install_missing "${packages[@]}"
+if [ "$mode" = test ]; then
+  runtime=$(clang_runtime_package)
+  install_missing "$runtime"
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq "${missing[@]}"

@@ -11,12 +11,14 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
-# Debian puts games in /usr/games.
-cmake -S . -B build/package -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
-cmake --build build/package -j"$(nproc)" >/dev/null
+# The preset puts the game in /usr/games, as Debian does.
+cmake --preset package -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+cmake --build --preset package -j"$(nproc)" >/dev/null
 rm -f dist/problemas_*.deb
 (cd build/package && cpack -G DEB >/dev/null)
-package=$(ls dist/problemas_*.deb)
-echo "$PWD/$package"
+packages=(dist/problemas_*.deb)
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+  echo "package.sh: cpack left no single dist/problemas_*.deb" >&2
+  exit 1
+fi
+echo "$PWD/${packages[0]}"

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh play
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target problemas >/dev/null
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)" >/dev/null
 exec build/release/problemas "$@"

@@ -6,10 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh play
-build=build/screenshots
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF >/dev/null
-cmake --build "$build" -j4 --target problemas_snapshot
-"$build/tools/snapshot/problemas_snapshot" screenshots docs/screenshots
+cmake --preset screenshots >/dev/null
+cmake --build --preset screenshots -j4
+build/screenshots/tools/snapshot/problemas_snapshot screenshots docs/screenshots
 for moving in title.gif title.flac; do
   [ -f "docs/screenshots/$moving" ] || { echo "no $moving: the tool was built without giflib or libsndfile" >&2; exit 1; }
 done

@@ -10,21 +10,21 @@ jobs=$(nproc)
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 echo "== the glyphs, from the fonts-pc font"
-cmake -S . -B build/web-host -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_TESTS=OFF -DPROBLEMAS_BENCH=OFF >/dev/null
-if ! cmake --build build/web-host -j"$jobs" --target problemas_glyphs >/dev/null 2>&1; then
+cmake --preset web-host >/dev/null
+if ! cmake --build --preset web-host -j"$jobs" >/dev/null 2>&1; then
   if ! grep -q '^problemas_glyphs:' <(cmake --build build/web-host --target help 2>/dev/null); then
     echo "web.sh: the page's glyphs need the window's font loader, and this build has no window:" >&2
     echo "        install libsdl2-dev, libsdl2-ttf-dev and fonts-pc (scripts/install-deps.sh web)" >&2
     exit 1
   fi
-  cmake --build build/web-host -j"$jobs" --target problemas_glyphs
+  cmake --build --preset web-host -j"$jobs"
 fi
 build/web-host/tools/glyphs/problemas_glyphs build/web-host/vga_glyphs.cpp
 
 echo "== the page"
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DPROBLEMAS_WERROR=ON \
-  -DPROBLEMAS_WEB_GLYPHS="$PWD/build/web-host/vga_glyphs.cpp" >/dev/null
-cmake --build build/web -j"$jobs"
+# emcmake adds emscripten's toolchain to the preset.
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j"$jobs"
 
 rm -rf dist/web
 mkdir -p dist/web

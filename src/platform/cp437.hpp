@@ -11,6 +11,8 @@
 
 namespace problemas {
 
+// Sixteen glyphs a line, as the code page is printed.
+// clang-format off
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     // 0x00: the control bytes are glyphs on the PC screen.
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -32,6 +34,7 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 // The CP437 byte whose glyph is the code point. Printable ASCII maps to itself; the glyphs of the bytes
 // 1..31 (arrows, card suits) map to those bytes, which a keyboard reader may prefer to drop, since as keys

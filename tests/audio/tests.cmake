@@ -1,7 +1,6 @@
 # The speaker's rendering on the sound library's disk driver: a real audio callback, judged by the samples
 # it wrote. It needs the build with SDL2.
-get_property(problemas_have_sdl2 GLOBAL PROPERTY PROBLEMAS_HAVE_SDL2)
-if(problemas_have_sdl2)
+if(TARGET problemas_sdl_speaker)
   add_executable(audio_disk_playback ${CMAKE_CURRENT_LIST_DIR}/disk_playback.cpp)
   target_include_directories(audio_disk_playback PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
   target_link_libraries(audio_disk_playback PRIVATE problemas_pc problemas_platform_headless problemas_platform_audio

@@ -59,7 +59,7 @@ struct Session {
   bool returned = false;
 
   template <typename Script>
-  explicit Session(Script&& script) {
+  explicit Session(Script&& script) {  // NOLINT(bugprone-forwarding-reference-overload): never copied
     if constexpr (std::is_convertible_v<Script, std::string>) {
       machine.keys.Type(std::string(script));
     } else {

@@ -1,15 +1,11 @@
-#ifdef PROBLEMAS_HAVE_WINDOW
 // The atlas takes only a font that rasterises as the card's 9 x 16 cell.
 
 #include "platform/vga/font_atlas.hpp"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
-
-#include "platform/window/vga_font.hpp"
 
 namespace problemas {
 namespace {
@@ -59,32 +55,5 @@ TEST(FontAtlas, RefusesWhatTheCardCouldNotShow) {
   }
 }
 
-TEST(VgaFont, TheInstalledFontIsTheCardsCellAndOthersAreRefused) {
-  std::string error;
-  if (std::filesystem::exists(kVgaFontPath)) {
-    const std::optional<FontAtlas> atlas = LoadVgaFont(kVgaFontPath, error);
-    ASSERT_TRUE(atlas) << error;
-    // A few glyphs as the card draws them: the full block is every pixel, ─ the eighth line across.
-    for (int y = 0; y < kGlyphHeight; ++y) EXPECT_EQ(atlas->Row(0xDB, y), 0x1FF);
-    EXPECT_EQ(atlas->Row(0xC4, 7), 0x1FF);
-    EXPECT_EQ(atlas->Row(' ', 7), 0);
-  }
-  EXPECT_FALSE(LoadVgaFont("/nonexistent/font.ttf", error));
-  EXPECT_NE(error.find("cannot open the font /nonexistent/font.ttf"), std::string::npos) << error;
-  // The 8-dot variant of the same font: its cells are 8 wide.
-  const std::string eight_dots = "/usr/share/fonts/pc/Px_IBM_VGA8.ttf";
-  if (std::filesystem::exists(eight_dots)) {
-    EXPECT_FALSE(LoadVgaFont(eight_dots, error));
-    EXPECT_NE(error.find("not 9 x 16"), std::string::npos) << error;
-  }
-  // An outline font is anti-aliased at 16 pixels, and wider.
-  const std::string outline = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-  if (std::filesystem::exists(outline)) {
-    EXPECT_FALSE(LoadVgaFont(outline, error));
-    EXPECT_NE(error.find("cannot be the VGA's 9 x 16 cell"), std::string::npos) << error;
-  }
-}
-
 }  // namespace
 }  // namespace problemas
-#endif

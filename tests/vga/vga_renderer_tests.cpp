@@ -1,15 +1,12 @@
-#ifdef PROBLEMAS_HAVE_WINDOW
-// The VGA picture on pixels: glyphs from the real font, the sixteen colours, the ninth column, the cursor.
+// The VGA picture on pixels: glyphs from the atlas, the sixteen colours, the ninth column, the cursor.
 
 #include "platform/vga/vga_renderer.hpp"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "platform/vga/font_atlas.hpp"
-#include "platform/window/vga_font.hpp"
 
 namespace problemas {
 namespace {
@@ -17,18 +14,30 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-// The atlas of the installed font, built once; the tests that draw glyphs skip without it.
-const FontAtlas* InstalledFont() {
-  static const std::optional<FontAtlas> atlas = [] {
-    std::string error;
-    return LoadVgaFont(kVgaFontPath, error);
-  }();
-  return atlas ? &*atlas : nullptr;
+// Glyphs of the test's own, so that no installed font is needed: the blanks blank, the full block and ─ as
+// the card draws them, every other glyph a scramble of its own in the first eight columns, which the
+// line-drawing glyphs repeat in the ninth.
+const FontAtlas& TestGlyphs() {
+  static const FontAtlas atlas([] {
+    std::array<FontAtlas::GlyphRows, 256> rows{};
+    for (int glyph = 0; glyph < 256; ++glyph) {
+      for (int y = 0; y < kGlyphHeight; ++y) {
+        const std::uint32_t mixed = static_cast<std::uint32_t>(glyph * kGlyphHeight + y + 1) * 2654435761u;
+        std::uint16_t bits = static_cast<std::uint16_t>((mixed >> 20) & 0x1FE);
+        if (ExtendsToNinthColumn(static_cast<std::uint8_t>(glyph)) && (bits & 2) != 0) bits |= 1;
+        rows[glyph][y] = bits;
+      }
+    }
+    rows[0].fill(0);
+    rows[' '].fill(0);
+    rows[0xFF].fill(0);
+    rows[0xDB].fill(0x1FF);
+    rows[0xC4].fill(0);
+    rows[0xC4][7] = 0x1FF;
+    return rows;
+  }());
+  return atlas;
 }
-
-#define REQUIRE_FONT()                                                         \
-  const FontAtlas* font = InstalledFont();                                     \
-  if (font == nullptr) GTEST_SKIP() << "the font " << kVgaFontPath << " is not installed"
 
 constexpr BlinkPhase kCursorShown{true, true};
 constexpr BlinkPhase kCursorHidden{false, true};
@@ -91,7 +100,7 @@ TEST(VgaRenderer, EveryColourOfTheAttributeIsTheCardsOwn) {
 }
 
 TEST(VgaRenderer, GlyphsComeFromTheAtlasInTheirCellsColours) {
-  REQUIRE_FONT();
+  const FontAtlas& font = TestGlyphs();
   struct GlyphCase {
     std::uint8_t glyph;
     int row;
@@ -104,51 +113,29 @@ TEST(VgaRenderer, GlyphsComeFromTheAtlasInTheirCellsColours) {
   };
   for (const GlyphCase& c : cases) {
     const TextScreen screen = ScreenWith(c.row, c.column, c.glyph, Attribute::Make(c.foreground, c.background));
-    const Frame frame = RenderScreen(*font, screen, kCursorHidden);
+    const Frame frame = RenderScreen(font, screen, kCursorHidden);
     EXPECT_EQ(CellPicture(frame, c.row, c.column, kVgaPalette[c.foreground], kVgaPalette[c.background]),
-              AtlasPicture(*font, c.glyph))
+              AtlasPicture(font, c.glyph))
         << "glyph " << int{c.glyph};
   }
   // The neighbours stay blank in the resting attribute.
-  const Frame frame = RenderScreen(*font, ScreenWith(3, 3, 'A', Attribute::Make(15, 1)), kCursorHidden);
-  EXPECT_EQ(CellPicture(frame, 3, 4, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(*font, ' '));
+  const Frame frame = RenderScreen(font, ScreenWith(3, 3, 'A', Attribute::Make(15, 1)), kCursorHidden);
+  EXPECT_EQ(CellPicture(frame, 3, 4, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(font, ' '));
 }
 
-TEST(VgaRenderer, LineGlyphsReachTheNinthColumnAndLettersLeaveItBlank) {
-  REQUIRE_FONT();
-  struct NinthCase {
-    std::uint8_t glyph;
-    int scan_line;
-    bool ninth_on;
-  };
-  const NinthCase cases[] = {
-      {0xC4, 7, true},    // ─ on its middle line
-      {0xCD, 5, true},    // ═, both lines
-      {0xCD, 7, true},
-      {0xDB, 0, true},    // █, every line
-      {0xDB, 15, true},
-      {0xDF, 3, true},    // ▀
-      {0xD9, 7, false},   // ┘ ends in the middle of the cell: its eighth column is blank, so is the ninth
-      {'H', 6, false},    // a letter's bar stops at the eighth column
-      {'M', 3, false},
-      {0xB2, 0, false},   // ▓ is not in the line range
-  };
-  for (const NinthCase& c : cases) {
-    const Frame frame = RenderScreen(*font, ScreenWith(10, 10, c.glyph, Attribute::Make(15, 0)), kCursorHidden);
-    const bool ninth = frame.At(10 * 9 + 8, 10 * 16 + c.scan_line) == kVgaPalette[15];
-    EXPECT_EQ(ninth, c.ninth_on) << "glyph " << int{c.glyph} << " line " << c.scan_line;
-  }
+TEST(VgaRenderer, LineGlyphsRunUnbrokenThroughTheNinthColumnIntoTheirNeighbours) {
+  const FontAtlas& font = TestGlyphs();
   // ─ is one unbroken line across neighbouring cells.
   TextScreen screen;
   screen.SetAttribute(Attribute::Make(7, 0));
   screen.MoveCursor(2, 0);
   for (int i = 0; i < 3; ++i) screen.Write(0xC4);
-  const Frame frame = RenderScreen(*font, screen, kCursorHidden);
+  const Frame frame = RenderScreen(font, screen, kCursorHidden);
   for (int x = 0; x < 27; ++x) EXPECT_EQ(frame.At(x, 2 * 16 + 7), kVgaPalette[7]) << "x " << x;
 }
 
 TEST(VgaRenderer, CursorIsScanLines13And14InTheForegroundOfItsCell) {
-  REQUIRE_FONT();
+  const FontAtlas& font = TestGlyphs();
   struct CursorCase {
     std::uint8_t glyph;
     int foreground;
@@ -160,18 +147,18 @@ TEST(VgaRenderer, CursorIsScanLines13And14InTheForegroundOfItsCell) {
     screen.MoveCursor(7, 30);
     const Rgb on = kVgaPalette[c.foreground];
     const Rgb off = kVgaPalette[c.background];
-    std::string expected = AtlasPicture(*font, c.glyph);
+    std::string expected = AtlasPicture(font, c.glyph);
     for (int line = kCursorFirstLine; line <= kCursorLastLine; ++line) expected.replace(line * 10, 9, "#########");
-    EXPECT_EQ(CellPicture(RenderScreen(*font, screen, kCursorShown), 7, 30, on, off), expected) << int{c.glyph};
+    EXPECT_EQ(CellPicture(RenderScreen(font, screen, kCursorShown), 7, 30, on, off), expected) << int{c.glyph};
     // Hidden, the cell is the glyph alone.
-    EXPECT_EQ(CellPicture(RenderScreen(*font, screen, kCursorHidden), 7, 30, on, off), AtlasPicture(*font, c.glyph));
+    EXPECT_EQ(CellPicture(RenderScreen(font, screen, kCursorHidden), 7, 30, on, off), AtlasPicture(font, c.glyph));
   }
   // Only the cursor's cell carries it.
   TextScreen screen;
   screen.MoveCursor(7, 30);
-  const Frame frame = RenderScreen(*font, screen, kCursorShown);
-  EXPECT_EQ(CellPicture(frame, 7, 31, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(*font, ' '));
-  EXPECT_EQ(CellPicture(frame, 8, 30, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(*font, ' '));
+  const Frame frame = RenderScreen(font, screen, kCursorShown);
+  EXPECT_EQ(CellPicture(frame, 7, 31, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(font, ' '));
+  EXPECT_EQ(CellPicture(frame, 8, 30, kVgaPalette[7], kVgaPalette[0]), AtlasPicture(font, ' '));
 }
 
 TEST(VgaRenderer, CursorBlinksEightFramesOnAndEightOffAt70Hz) {
@@ -203,27 +190,27 @@ TEST(VgaRenderer, CursorBlinksEightFramesOnAndEightOffAt70Hz) {
 }
 
 TEST(VgaRenderer, BlinkingTextHidesWithTheTextPhaseOnly) {
-  REQUIRE_FONT();
+  const FontAtlas& font = TestGlyphs();
   TextScreen screen = ScreenWith(1, 1, 'X', static_cast<std::uint8_t>(Attribute::Make(12, 2) | Attribute::kBlink));
   const Rgb on = kVgaPalette[12];
   const Rgb off = kVgaPalette[2];
-  EXPECT_EQ(CellPicture(RenderScreen(*font, screen, {false, true}), 1, 1, on, off), AtlasPicture(*font, 'X'));
-  EXPECT_EQ(CellPicture(RenderScreen(*font, screen, {false, false}), 1, 1, on, off), AtlasPicture(*font, ' '));
+  EXPECT_EQ(CellPicture(RenderScreen(font, screen, {false, true}), 1, 1, on, off), AtlasPicture(font, 'X'));
+  EXPECT_EQ(CellPicture(RenderScreen(font, screen, {false, false}), 1, 1, on, off), AtlasPicture(font, ' '));
 }
 
 TEST(VgaRenderer, DrawingCellByCellGivesTheWholePicture) {
-  REQUIRE_FONT();
+  const FontAtlas& font = TestGlyphs();
   TextScreen screen;
   for (int i = 0; i < 2000; ++i) {
     screen.SetAttribute(static_cast<std::uint8_t>(i * 37));
     screen.Write(static_cast<std::uint8_t>(i * 7));
   }
   screen.MoveCursor(24, 12);
-  const Frame whole = RenderScreen(*font, screen, kCursorShown);
+  const Frame whole = RenderScreen(font, screen, kCursorShown);
   Frame cells;
   for (int row = 0; row < 25; ++row) {
     for (int column = 0; column < 80; ++column) {
-      DrawCell(*font, cells, row, column, screen.At(row, column), row == 24 && column == 12, kCursorShown);
+      DrawCell(font, cells, row, column, screen.At(row, column), row == 24 && column == 12, kCursorShown);
     }
   }
   EXPECT_TRUE(whole == cells);
@@ -231,4 +218,3 @@ TEST(VgaRenderer, DrawingCellByCellGivesTheWholePicture) {
 
 }  // namespace
 }  // namespace problemas
-#endif

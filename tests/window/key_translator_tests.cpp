@@ -1,4 +1,3 @@
-#ifdef PROBLEMAS_HAVE_WINDOW
 // The window's keys give the same PC key stream as the terminal's.
 
 #include "platform/window/key_translator.hpp"
@@ -156,4 +155,3 @@ TEST(KeyTranslator, KeysComeOutInTheOrderTheyWereTyped) {
 
 }  // namespace
 }  // namespace problemas
-#endif

@@ -1,17 +1,17 @@
-# The window's pure parts (renderer, font atlas, key translation, geometry) join the unit tests when the
-# window is built; the real window is checked by running the built game under Xvfb, and that test is
-# skipped (exit 77) in a build without the window.
-get_property(problemas_have_window GLOBAL PROPERTY PROBLEMAS_HAVE_WINDOW)
-if(problemas_have_window)
+# The window's own parts (its font loader, its key translation) join the unit tests when the window is
+# built; the real window is checked by running the built game under Xvfb, and that test is skipped
+# (exit 77) in a build without the window.
+if(TARGET problemas_platform_window)
+  target_sources(problemas_tests PRIVATE ${WINDOW_TEST_SOURCES})
   target_link_libraries(problemas_tests PRIVATE problemas_platform_window)
-endif()
-if(problemas_have_window)
   find_package(PkgConfig QUIET)
   if(PKG_CONFIG_FOUND)
     pkg_check_modules(X11 QUIET IMPORTED_TARGET x11)
   endif()
+else()
+  message(STATUS "problemas: no window in this build, so none of its tests (tests/window)")
 endif()
-if(problemas_have_window AND TARGET problemas_snapshot_support AND TARGET PkgConfig::X11)
+if(TARGET problemas_platform_window AND TARGET problemas_snapshot_support AND TARGET PkgConfig::X11)
   add_executable(window_test_helper ${CMAKE_CURRENT_LIST_DIR}/window_test_helper.cpp)
   target_link_libraries(window_test_helper PRIVATE problemas_snapshot_support PkgConfig::X11 problemas_warnings)
   # With sound, the game's last click is judged from the disk driver's capture.
