@@ -7,7 +7,10 @@
 //      the volume slider scales the sound, the mute toggle silences it; the answer "S" stays the game's;
 //   4. the settings survive a reload, and still act on the sound;
 //   5. with the server stopped, a reload plays to the menu;
-//   6. a new build served at the same address runs at the next load, and its worker drops the old cache.
+//   6. a new build served at the same address runs at the next load, and its worker drops the old cache;
+//   7. in full screen Esc reaches the game and full screen stays (the Keyboard Lock); without the lock the
+//      page says once how full screen is left; a control reached by the focus takes the keys, Esc gives
+//      them back to the game.
 //
 // Usage: node install_in_chromium.mjs PAGE_FOLDER [SCREENSHOT.png]
 // Exit 77 (skipped) when the page has not been built.
@@ -246,6 +249,50 @@ try {
   }), 15000);
   Expect(controller === newName, `the page is in the new worker's hands (${controller})`,
     `the page's worker is build ${controller}`);
+
+  // 7. Esc in full screen, and the keys of a focused control.
+  const Read = (tab) => tab.evaluate(() => window.problemas.reads.map((read) => read.byte));
+  await page.reload({ waitUntil: 'load' });
+  await WaitUntilKeysTaken(page, 0, 'the sound question');
+  await page.click('#full-screen');
+  await WaitInPage(page, 'full screen', () => document.fullscreenElement !== null, 5000);
+  const locked = await WaitInPage(page, 'Esc locked', () => window.problemas.escapeLocked, 5000);
+  await page.keyboard.press('Escape');
+  const escaped = await WaitUntilKeysTaken(page, 1, 'Esc to reach the game', 5000).then(() => Read(page), () => Read(page));
+  const stillFull = await page.evaluate(() => document.fullscreenElement !== null);
+  Expect(locked && escaped[0] === 27 && stillFull, 'in full screen Esc is locked to the game: it read 27 and full screen stayed',
+    `in full screen: locked ${locked}, the game read ${JSON.stringify(escaped)}, full screen ${stillFull}`);
+  await page.evaluate(() => document.exitFullscreen());
+  await page.focus('#volume');
+  const volumeBefore = await page.$eval('#volume', (slider) => Number(slider.value));
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('Escape');
+  await page.keyboard.press('s');
+  await WaitUntilKeysTaken(page, 2, 'the key after the control let go', 5000).catch(() => {});
+  const afterControl = { volume: await page.$eval('#volume', (slider) => Number(slider.value)), reads: await Read(page),
+                         focus: await page.evaluate(() => document.activeElement === document.body) };
+  Expect(afterControl.volume < volumeBefore && afterControl.focus && JSON.stringify(afterControl.reads) === '[27,115,null]',
+    'the focused slider took the arrow, Esc gave the keys back, and the next key was the game\'s',
+    `a focused control and the keys: ${JSON.stringify(afterControl)} (volume before ${volumeBefore})`);
+
+  const unlocked = await browser.newPage();
+  await unlocked.evaluateOnNewDocument(() => { if (window.Keyboard) delete Keyboard.prototype.lock; });
+  await unlocked.goto(server.url, { waitUntil: 'load' });
+  await WaitUntilKeysTaken(unlocked, 0, 'the sound question, without the lock');
+  const Hint = () => unlocked.$eval('#full-screen-hint', (hint) => (hint.hidden ? '' : hint.textContent));
+  await unlocked.click('#full-screen');
+  await WaitInPage(unlocked, 'full screen', () => document.fullscreenElement !== null, 5000);
+  const firstHint = await Hint();
+  await unlocked.evaluate(async () => {
+    await document.exitFullscreen();
+    document.getElementById('full-screen-hint').hidden = true;
+  });
+  await unlocked.click('#full-screen');
+  await WaitInPage(unlocked, 'full screen again', () => document.fullscreenElement !== null, 5000);
+  const secondHint = await Hint();
+  Expect(/Esc/.test(firstHint) && secondHint === '', `without the lock the page says once: "${firstHint}"`,
+    `without the lock the hints were ${JSON.stringify([firstHint, secondHint])}`);
+  await unlocked.close();
 } catch (error) {
   Fail(error.message);
 } finally {

@@ -459,7 +459,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   // The volume and mute controls: the page's, not the game's. They take keys only while one of them has
-  // the focus (reached by Tab, or by a pointer while it is pressed); Esc gives the keys back to the game.
+  // the focus (reached by Tab, or by a pointer until it lets go); Esc gives the keys back to the game.
   const kVolumeKey = 'problemas.volume';
   const kMutedKey = 'problemas.muted';
 
@@ -477,9 +477,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     } catch (error) {}
   }
 
+  // The game has the keys while the focus is on the page itself (or its picture); a control, a link or a
+  // touch key that has it (reached by Tab from the browser's bar, say) takes them, Esc excepted.
   function pageControlHasKeys(event) {
-    const controls = byId('page-controls');
-    if (!controls || !(event.target instanceof Node) || !controls.contains(event.target)) return false;
+    const target = event.target;
+    if (!(target instanceof Element) || target === document.body || target === document.documentElement) return false;
+    const stage = byId('stage');
+    if (stage && stage.contains(target)) return false;
     if (event.key === 'Escape') {
       event.preventDefault();
       event.target.blur();
