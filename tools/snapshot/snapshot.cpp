@@ -8,7 +8,6 @@
 //                                             for a home screen that cuts its icons to its own shape
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,7 +125,7 @@ std::vector<Rgb> Resample(const Frame& frame, double x0, double y0, double x1, d
 // The icon is the game's own: a red knight in its green square of the Cavalos board, as the renderer
 // draws it at the first move (the square's frame is rows 4 to 8, columns 4 to 13 of the screen). A
 // maskable icon keeps it within the circle of 80 % of the side that every home screen's mask leaves
-// whole (the largest square in that circle), on black to the edges.
+// whole, on black to the edges.
 int WriteIcon(const std::string& size_text, const std::string& path, bool maskable) {
   const int size = std::atoi(size_text.c_str());
   const std::vector<int> sizes = maskable ? std::vector<int>{192, 512} : std::vector<int>{16, 32, 48, 64, 128, 180, 192, 256, 512};
@@ -142,7 +141,8 @@ int WriteIcon(const std::string& size_text, const std::string& path, bool maskab
   }
   const Frame board = problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
   constexpr int kFirstColumn = 3, kLastColumn = 12, kFirstRow = 3, kLastRow = 7;
-  const int drawn = maskable ? static_cast<int>(size * 0.8 / std::sqrt(2.0)) : size;
+  // 0.56 of the side: the square whose corners fall just inside that circle (0.8 / sqrt 2 = 0.566).
+  const int drawn = maskable ? size * 56 / 100 : size;
   const std::vector<Rgb> knight =
       Resample(board, kFirstColumn * problemas::kGlyphWidth, kFirstRow * problemas::kGlyphHeight,
                (kLastColumn + 1) * problemas::kGlyphWidth, (kLastRow + 1) * problemas::kGlyphHeight, drawn);
