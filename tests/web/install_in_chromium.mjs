@@ -10,7 +10,8 @@
 //   6. a new build served at the same address runs at the next load, and its worker drops the old cache;
 //   7. in full screen Esc reaches the game and full screen stays (the Keyboard Lock); without the lock the
 //      page says once how full screen is left; a control reached by the focus takes the keys, Esc gives
-//      them back to the game.
+//      them back to the game;
+//   8. served from a sub-path, the worker's scope and the manifest's start are that folder.
 //
 // Usage: node install_in_chromium.mjs PAGE_FOLDER [SCREENSHOT.png]
 // Exit 77 (skipped) when the page has not been built.
@@ -293,6 +294,26 @@ try {
   Expect(/Esc/.test(firstHint) && secondHint === '', `without the lock the page says once: "${firstHint}"`,
     `without the lock the hints were ${JSON.stringify([firstHint, secondHint])}`);
   await unlocked.close();
+
+  // 8. From a sub-path of another host.
+  const parent = await ServeFolder(work);
+  try {
+    const deep = await browser.newPage();
+    await deep.goto(`${parent.url}new-build/`, { waitUntil: 'load' });
+    await WaitUntilKeysTaken(deep, 0, 'the sound question, from a sub-path');
+    await WaitInPage(deep, 'the worker, from a sub-path', () => navigator.serviceWorker.controller !== null, 15000);
+    const where = await deep.evaluate(async () => {
+      const manifest = await (await fetch(document.querySelector('link[rel="manifest"]').href)).json();
+      return { scope: (await navigator.serviceWorker.getRegistration()).scope,
+               start: new URL(manifest.start_url, document.querySelector('link[rel="manifest"]').href).href };
+    });
+    const folder = `${parent.url}new-build/`;
+    Expect(where.scope === folder && where.start === folder, `from ${folder} the worker's scope and the start are there`,
+      `from ${folder}: ${JSON.stringify(where)}`);
+    await deep.close();
+  } finally {
+    await parent.close();
+  }
 } catch (error) {
   Fail(error.message);
 } finally {

@@ -191,6 +191,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const node = new AudioWorkletNode(context, 'problemas-speaker',
                                         {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
       node.connect(context.destination);
+      node.port.postMessage({type: 'volume', value: speakerVolume});
       return {context, node};
     }, (error) => {
       URL.revokeObjectURL(url);
@@ -406,10 +407,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function showLoading(loaded, total) {
     const line = byId('loading');
     if (!line) return;
-    const megabytes = (bytes) => (bytes / 1048576).toFixed(1) + ' MB';
+    const amount = (bytes) => (bytes < 1048576 ? Math.round(bytes / 1024) + ' kB' : (bytes / 1048576).toFixed(1) + ' MB');
     const known = total > 0 && loaded <= total;
-    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + megabytes(loaded) +
-                                  (known ? ' / ' + megabytes(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '');
+    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + amount(loaded) +
+                                  (known ? ' / ' + amount(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '');
     const bar = line.querySelector('progress');
     if (bar) {
       if (known) bar.value = loaded / total;
