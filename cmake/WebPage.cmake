@@ -37,12 +37,16 @@ foreach(icon IN LISTS problemas_page_icons)
 endforeach()
 configure_file(${problemas_page_sources}/manifest.webmanifest ${problemas_page_dir}/manifest.webmanifest COPYONLY)
 set(problemas_page_kept index.html problemas.js problemas.wasm manifest.webmanifest ${problemas_page_icons})
+# The files copied at configure time are named as they lie in the page's folder; the program's two are
+# the target's.
+set(problemas_page_copies index.html manifest.webmanifest ${problemas_page_icons})
+list(TRANSFORM problemas_page_copies PREPEND ${problemas_page_dir}/)
 add_custom_command(
   OUTPUT ${problemas_page_dir}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${problemas_page_dir} "-DKEPT=${problemas_page_kept}"
           -DTEMPLATE=${problemas_page_sources}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.cmake
-  DEPENDS problemas ${problemas_page_sources}/sw.js ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.cmake
-          ${problemas_page_sources}/index.html ${problemas_page_sources}/manifest.webmanifest
+  DEPENDS problemas ${problemas_page_copies} ${problemas_page_sources}/sw.js
+          ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.cmake
   COMMENT "Naming the page's build for its service worker"
   VERBATIM)
 add_custom_target(problemas_page_worker ALL DEPENDS ${problemas_page_dir}/sw.js)

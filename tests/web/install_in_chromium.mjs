@@ -283,13 +283,18 @@ try {
   const Hint = () => unlocked.$eval('#full-screen-hint', (hint) => (hint.hidden ? '' : hint.textContent));
   await unlocked.click('#full-screen');
   await WaitInPage(unlocked, 'full screen', () => document.fullscreenElement !== null, 5000);
-  const firstHint = await Hint();
+  // The hint comes with the full-screen change's event, a moment after the element.
+  const firstHint = await WaitInPage(unlocked, 'the hint', () => {
+    const hint = document.getElementById('full-screen-hint');
+    return !hint.hidden && hint.textContent;
+  }, 3000).catch(() => Hint());
   await unlocked.evaluate(async () => {
     await document.exitFullscreen();
     document.getElementById('full-screen-hint').hidden = true;
   });
   await unlocked.click('#full-screen');
   await WaitInPage(unlocked, 'full screen again', () => document.fullscreenElement !== null, 5000);
+  await new Promise((resolve) => setTimeout(resolve, 500));
   const secondHint = await Hint();
   Expect(/Esc/.test(firstHint) && secondHint === '', `without the lock the page says once: "${firstHint}"`,
     `without the lock the hints were ${JSON.stringify([firstHint, secondHint])}`);

@@ -27,7 +27,7 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
-function kept(request) {
+function ours(request) {
   if (request.method !== 'GET') return false;
   const url = new URL(request.url);
   return url.origin === self.location.origin && url.pathname.startsWith(new URL('./', self.location).pathname);
@@ -35,13 +35,18 @@ function kept(request) {
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (!kept(request)) return;
-  event.respondWith(
-    fetch(request).catch(async (error) => {
-      const cache = await caches.open(kCache);
-      // The page opened with a query (?touch) is the same page.
-      const found = await cache.match(request, {ignoreSearch: true}) ||
-                    (request.mode === 'navigate' ? await cache.match('./') : undefined);
+  if (!ours(request)) return;
+  const kept = async () => {
+    const cache = await caches.open(kCache);
+    // The page opened with a query (?touch) is the same page.
+    return await cache.match(request, {ignoreSearch: true}) ||
+           (request.mode === 'navigate' ? await cache.match('./') : undefined);
+  };
+  // A host that answers with an error (down for maintenance, say) is as good as no network.
+  event.respondWith(fetch(request).then(
+    async (response) => (response.ok ? response : (await kept()) || response),
+    async (error) => {
+      const found = await kept();
       if (found) return found;
       throw error;
     }));
