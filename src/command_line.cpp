@@ -44,8 +44,8 @@ struct Flag {
 
 constexpr Flag kFlags[] = {
     {"--window", "", "play in a window: the VGA text screen, 720 x 400 pixels shown at 4:3",
-     [](std::string_view, PlayOptions& options) { return SetPlace(options, Place::kWindow); }, CommandLine::Action::kPlay,
-     1},
+     [](std::string_view, PlayOptions& options) { return SetPlace(options, Place::kWindow); },
+     CommandLine::Action::kPlay, 1},
     {"--terminal", "", "play in the terminal, which needs at least 80 columns and 25 rows",
      [](std::string_view, PlayOptions& options) { return SetPlace(options, Place::kTerminal); },
      CommandLine::Action::kPlay, 1},

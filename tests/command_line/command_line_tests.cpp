@@ -119,12 +119,12 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] "
-                                "[--volume PERCENT]\n       problemas --help | --version\n"))
+  EXPECT_TRUE(
+      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] "
+                        "[--volume PERCENT]\n       problemas --help | --version\n"))
       << usage;
-  for (const std::string_view flag :
-       {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ", "  --volume PERCENT  ",
-        "  --help  ", "  --version  "}) {
+  for (const std::string_view flag : {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ",
+                                      "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag << " missing from\n" << usage;
   }
   for (std::size_t start = 0, end = 0; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -114,7 +114,8 @@ const newName = `${oldName}-new`;
 writeFileSync(path.join(newBuild, 'sw.js'),
   readFileSync(path.join(newBuild, 'sw.js'), 'utf8').replace(`'${oldName}'`, `'${newName}'`));
 writeFileSync(path.join(newBuild, 'index.html'),
-  readFileSync(path.join(newBuild, 'index.html'), 'utf8').replace('<title>', '<meta name="test-build" content="new">\n<title>'));
+  readFileSync(path.join(newBuild, 'index.html'), 'utf8')
+    .replace('<title>', '<meta name="test-build" content="new">\n<title>'));
 
 let server = await ServeFolder(pageFolder);
 const browser = await LaunchChromium();
@@ -147,8 +148,9 @@ try {
                  { url: links['apple-touch-icon'], sizes: '180x180', purpose: 'apple-touch-icon' }];
   for (const icon of icons) {
     const size = PngSize(await FetchBytes(icon.url));
-    Expect(size && `${size.width}x${size.height}` === icon.sizes, `${path.basename(icon.url)} (${icon.purpose}) is a ${icon.sizes} PNG`,
-      `${icon.url} (${icon.purpose}) is ${size ? `${size.width}x${size.height}` : 'no PNG'}, the manifest says ${icon.sizes}`);
+    const shown = size ? `${size.width}x${size.height}` : 'no PNG';
+    Expect(shown === icon.sizes, `${path.basename(icon.url)} (${icon.purpose}) is a ${icon.sizes} PNG`,
+      `${icon.url} (${icon.purpose}) is ${shown}, the manifest says ${icon.sizes}`);
   }
   for (const size of ['192x192', '512x512']) {
     Expect(manifest.icons.some((icon) => icon.sizes === size && (icon.purpose ?? 'any').includes('any')),
@@ -164,7 +166,8 @@ try {
     `the loading line: ${JSON.stringify(loading)}, the .wasm has ${wasmBytes} bytes`);
 
   // 2. The worker, after the first load.
-  await WaitInPage(page, 'the service worker to take the page', () => navigator.serviceWorker.controller !== null, 15000);
+  await WaitInPage(page, 'the service worker to take the page',
+    () => navigator.serviceWorker.controller !== null, 15000);
   let state = await Offline(page);
   Expect(state.active === 'activated' && state.caches.length === 1 && state.caches[0] === `problemas-${oldName}`,
     `after the first load the worker is active, its cache 'problemas-${oldName}'`,
@@ -173,7 +176,8 @@ try {
   const expectedKept = ['/', '/index.html', '/problemas.js', '/problemas.wasm', '/manifest.webmanifest',
     ...manifest.icons.map((icon) => '/' + icon.src), '/favicon.png', '/apple-touch-icon.png'];
   const missing = expectedKept.filter((file) => !kept.includes(file));
-  Expect(missing.length === 0, `the cache keeps the page's ${kept.length} files`, `the cache lacks ${missing.join(', ')}`);
+  Expect(missing.length === 0, `the cache keeps the page's ${kept.length} files`,
+    `the cache lacks ${missing.join(', ')}`);
 
   // 3. Volume and mute, measured at the speaker node's output while the title plays.
   await AnswerOpening(page);
@@ -191,7 +195,8 @@ try {
   const muted = await Peak(page, 2000);
   console.log(`speaker output, loudest sample over 2 s: ${full.toFixed(4)} at 100 %, ${half.toFixed(4)} at 50 %, ` +
               `${muted} muted`);
-  Expect(full > 0.1, `at full volume the title sounds (${full.toFixed(4)})`, `at full volume the output peaks at ${full}`);
+  Expect(full > 0.1, `at full volume the title sounds (${full.toFixed(4)})`,
+    `at full volume the output peaks at ${full}`);
   Expect(Math.abs(half / full - 0.5) < 0.02, `at 50 % the output is ${(half / full).toFixed(3)} of full`,
     `at 50 % the output is ${(half / full).toFixed(3)} of full`);
   Expect(muted === 0, 'muted, the speaker node gives exactly 0', `muted, the output peaks at ${muted}`);
@@ -259,9 +264,11 @@ try {
   await WaitInPage(page, 'full screen', () => document.fullscreenElement !== null, 5000);
   const locked = await WaitInPage(page, 'Esc locked', () => window.problemas.escapeLocked, 5000);
   await page.keyboard.press('Escape');
-  const escaped = await WaitUntilKeysTaken(page, 1, 'Esc to reach the game', 5000).then(() => Read(page), () => Read(page));
+  await WaitUntilKeysTaken(page, 1, 'Esc to reach the game', 5000).catch(() => {});
+  const escaped = await Read(page);
   const stillFull = await page.evaluate(() => document.fullscreenElement !== null);
-  Expect(locked && escaped[0] === 27 && stillFull, 'in full screen Esc is locked to the game: it read 27 and full screen stayed',
+  Expect(locked && escaped[0] === 27 && stillFull,
+    'in full screen Esc is locked to the game: it read 27 and full screen stayed',
     `in full screen: locked ${locked}, the game read ${JSON.stringify(escaped)}, full screen ${stillFull}`);
   await page.evaluate(() => document.exitFullscreen());
   await page.focus('#volume');
@@ -272,7 +279,8 @@ try {
   await WaitUntilKeysTaken(page, 2, 'the key after the control let go', 5000).catch(() => {});
   const afterControl = { volume: await page.$eval('#volume', (slider) => Number(slider.value)), reads: await Read(page),
                          focus: await page.evaluate(() => document.activeElement === document.body) };
-  Expect(afterControl.volume < volumeBefore && afterControl.focus && JSON.stringify(afterControl.reads) === '[27,115,null]',
+  Expect(afterControl.volume < volumeBefore && afterControl.focus &&
+         JSON.stringify(afterControl.reads) === '[27,115,null]',
     'the focused slider took the arrow, Esc gave the keys back, and the next key was the game\'s',
     `a focused control and the keys: ${JSON.stringify(afterControl)} (volume before ${volumeBefore})`);
 
@@ -313,7 +321,8 @@ try {
                start: new URL(manifest.start_url, document.querySelector('link[rel="manifest"]').href).href };
     });
     const folder = `${parent.url}new-build/`;
-    Expect(where.scope === folder && where.start === folder, `from ${folder} the worker's scope and the start are there`,
+    Expect(where.scope === folder && where.start === folder,
+      `from ${folder} the worker's scope and the start are there`,
       `from ${folder}: ${JSON.stringify(where)}`);
     await deep.close();
   } finally {

@@ -128,7 +128,8 @@ std::vector<Rgb> Resample(const Frame& frame, double x0, double y0, double x1, d
 // whole, on black to the edges.
 int WriteIcon(const std::string& size_text, const std::string& path, bool maskable) {
   const int size = std::atoi(size_text.c_str());
-  const std::vector<int> sizes = maskable ? std::vector<int>{192, 512} : std::vector<int>{16, 32, 48, 64, 128, 180, 192, 256, 512};
+  const std::vector<int> sizes =
+      maskable ? std::vector<int>{192, 512} : std::vector<int>{16, 32, 48, 64, 128, 180, 192, 256, 512};
   if (std::find(sizes.begin(), sizes.end(), size) == sizes.end() || std::to_string(size) != size_text) {
     std::fputs(kUsage, stderr);
     return 2;
@@ -139,7 +140,8 @@ int WriteIcon(const std::string& size_text, const std::string& path, bool maskab
     std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
     return 1;
   }
-  const Frame board = problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
+  const Frame board =
+      problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
   constexpr int kFirstColumn = 3, kLastColumn = 12, kFirstRow = 3, kLastRow = 7;
   // 0.56 of the side: the square whose corners fall just inside that circle (0.8 / sqrt 2 = 0.566).
   const int drawn = maskable ? size * 56 / 100 : size;
@@ -150,7 +152,8 @@ int WriteIcon(const std::string& size_text, const std::string& path, bool maskab
   const int margin = (size - drawn) / 2;
   for (int y = 0; y < drawn; ++y) {
     for (int x = 0; x < drawn; ++x) {
-      icon[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x + margin)] =
+      icon[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(size) +
+           static_cast<std::size_t>(x + margin)] =
           knight[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn) + static_cast<std::size_t>(x)];
     }
   }

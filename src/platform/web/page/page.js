@@ -402,15 +402,17 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // The program's download, shown as it goes: a page on a slow line is otherwise black for seconds. The
   // .wasm is fetched here rather than by the loader, to count its bytes against the response's length,
   // and still compiled as it streams in.
-  const wasmUrl = new URL('problemas.wasm', (document.currentScript && document.currentScript.src) || location.href).href;
+  const wasmUrl =
+      new URL('problemas.wasm', (document.currentScript && document.currentScript.src) || location.href).href;
 
   function showLoading(loaded, total) {
     const line = byId('loading');
     if (!line) return;
-    const amount = (bytes) => (bytes < 1048576 ? Math.round(bytes / 1024) + ' kB' : (bytes / 1048576).toFixed(1) + ' MB');
+    const amount = (bytes) =>
+      (bytes < 1048576 ? Math.round(bytes / 1024) + ' kB' : (bytes / 1048576).toFixed(1) + ' MB');
     const known = total > 0 && loaded <= total;
-    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + amount(loaded) +
-                                  (known ? ' / ' + amount(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '');
+    const share = known ? ' / ' + amount(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '';
+    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + amount(loaded) + share;
     const bar = line.querySelector('progress');
     if (bar) {
       if (known) bar.value = loaded / total;

@@ -38,7 +38,9 @@ function problemasSpeakerWorklet() {
         const from = Math.max(start, block.first);
         const to = Math.min(end, block.first + block.samples.length);
         const volume = this.volume;
-        for (let frame = from; frame < to; ++frame) channel[frame - start] = volume * block.samples[frame - block.first];
+        for (let frame = from; frame < to; ++frame) {
+          channel[frame - start] = volume * block.samples[frame - block.first];
+        }
       }
       for (let other = 1; other < output.length; ++other) output[other].set(channel);
       return true;
