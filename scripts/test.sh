@@ -26,7 +26,7 @@ cmake --build build/asan -j"$jobs"
 # The page is the same WebAssembly in both runs: the browser plays it once, in the first.
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0} \
-  ctest --test-dir build/asan --output-on-failure -j"$jobs" -E '^page_in_chromium$'
+  ctest --test-dir build/asan --output-on-failure -j"$jobs" -E '^page_(in|installs_in)_chromium$'
 
 fuzz_seconds=${PROBLEMAS_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then

@@ -25,8 +25,11 @@ build/web-host/tools/glyphs/problemas_glyphs build/web-host/vga_glyphs.cpp
 
 echo "== the icons, drawn from the game's own screen"
 if ! cmake --build build/web-host -j"$jobs" --target problemas_snapshot >/dev/null 2>&1; then
-  echo "web.sh: the page's icons need problemas_snapshot, which needs libpng-dev (scripts/install-deps.sh web)" >&2
-  exit 1
+  if ! grep -qE '(^|\.\.\. )problemas_snapshot(:|$)' <(cmake --build build/web-host --target help 2>/dev/null); then
+    echo "web.sh: the page's icons need problemas_snapshot, which needs libpng-dev (scripts/install-deps.sh web)" >&2
+    exit 1
+  fi
+  cmake --build build/web-host -j"$jobs" --target problemas_snapshot
 fi
 icons=build/web-host/page-icons
 mkdir -p "$icons"
