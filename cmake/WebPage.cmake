@@ -20,3 +20,33 @@ target_link_options(problemas PRIVATE
   "SHELL:--pre-js ${problemas_page_sources}/speaker_worklet.js")
 set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts})
 configure_file(${problemas_page_sources}/index.html ${problemas_page_dir}/index.html COPYONLY)
+
+# The installable page: a manifest, the game's icons (drawn by a native build's problemas_snapshot, as the
+# desktop's are) and a service worker that keeps the page's files for playing offline. The worker's cache
+# is named for the build (a hash of every file it keeps), so that a new build brings a new cache and the
+# worker drops the old one.
+set(PROBLEMAS_WEB_ICONS "" CACHE PATH
+    "The page's icons: the folder scripts/web.sh draws them into with a native build's problemas_snapshot")
+set(problemas_page_icons icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png favicon.png)
+foreach(icon IN LISTS problemas_page_icons)
+  if(NOT PROBLEMAS_WEB_ICONS OR NOT EXISTS "${PROBLEMAS_WEB_ICONS}/${icon}")
+    message(FATAL_ERROR "problemas: the page needs its icons: '${PROBLEMAS_WEB_ICONS}/${icon}' is not a file. "
+                        "scripts/web.sh draws them with a native build's problemas_snapshot (libpng).")
+  endif()
+  configure_file(${PROBLEMAS_WEB_ICONS}/${icon} ${problemas_page_dir}/${icon} COPYONLY)
+endforeach()
+configure_file(${problemas_page_sources}/manifest.webmanifest ${problemas_page_dir}/manifest.webmanifest COPYONLY)
+set(problemas_page_kept index.html problemas.js problemas.wasm manifest.webmanifest ${problemas_page_icons})
+# The files copied at configure time are named as they lie in the page's folder; the program's two are
+# the target's.
+set(problemas_page_copies index.html manifest.webmanifest ${problemas_page_icons})
+list(TRANSFORM problemas_page_copies PREPEND ${problemas_page_dir}/)
+add_custom_command(
+  OUTPUT ${problemas_page_dir}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${problemas_page_dir} "-DKEPT=${problemas_page_kept}"
+          -DTEMPLATE=${problemas_page_sources}/sw.js -P ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.cmake
+  DEPENDS problemas ${problemas_page_copies} ${problemas_page_sources}/sw.js
+          ${PROJECT_SOURCE_DIR}/cmake/PageServiceWorker.cmake
+  COMMENT "Naming the page's build for its service worker"
+  VERBATIM)
+add_custom_target(problemas_page_worker ALL DEPENDS ${problemas_page_dir}/sw.js)

@@ -27,7 +27,7 @@ bool HaveWindow() {
 #endif
 }
 
-RealDevices::RealDevices(const ScreenRequest& request) {
+RealDevices::RealDevices(const ScreenRequest& request, double volume) {
   bool window = request.place == ScreenRequest::Place::kWindow;
   if (request.place == ScreenRequest::Place::kChosen) window = !HasTerminal() && HasDisplay() && HaveWindow();
   if (window && !HaveWindow()) {
@@ -42,7 +42,7 @@ RealDevices::RealDevices(const ScreenRequest& request) {
     return;
   }
   // The sound card is opened while the terminal is still the user's.
-  speaker_ = OpenSpeaker(clock_);
+  speaker_ = OpenSpeaker(clock_, volume);
   without_sound_ = speaker_.without_sound;
   stderr_hold_.DiscardSoFar();
   if (window) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "command_line.hpp"
 #include "platform/audio/open_speaker.hpp"
 #include "platform/devices.hpp"
 #include "platform/real_clock.hpp"
@@ -17,26 +18,15 @@
 
 namespace problemas {
 
-// Where the player wants to play, from the command line.
-struct ScreenRequest {
-  enum class Place {
-    kChosen,    // the terminal when there is one, else the window when there is a display
-    kTerminal,
-    kWindow,
-  };
-  Place place = Place::kChosen;
-  int scale = 0;  // the window's whole multiple of 720 x 400; 0: as large as fits the desktop
-  bool square_pixels = false;
-};
-
 // Whether this build can open a window at all.
 bool HaveWindow();
 
 class RealDevices {
  public:
-  // Opens the sound card (or silence) and then the terminal or the window. Standard error is held back
-  // from the first moment: the sound library may print there while it looks for a card.
-  explicit RealDevices(const ScreenRequest& request = {});
+  // Opens the sound card (or silence), its loudness a fraction of full, and then the terminal or the
+  // window. Standard error is held back from the first moment: the sound library may print there while it
+  // looks for a card.
+  explicit RealDevices(const ScreenRequest& request = {}, double volume = 1.0);
   ~RealDevices() { Close(); }
   RealDevices(const RealDevices&) = delete;
   RealDevices& operator=(const RealDevices&) = delete;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "pc/pc.hpp"
+#include "platform/cp437.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/web/built_in_font.hpp"
@@ -21,6 +22,7 @@ EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToStrin
 namespace {
 
 problemas::RealClock* the_clock = nullptr;
+const problemas::TextScreen* the_screen = nullptr;
 
 }  // namespace
 
@@ -29,6 +31,20 @@ extern "C" {
 // The program's clock, for whoever looks from outside (a test): it stands still while the page is hidden.
 EMSCRIPTEN_KEEPALIVE double problemas_clock_ms() {
   return the_clock != nullptr ? static_cast<double>(the_clock->Now()) : 0.0;
+}
+
+// The screen's text as UTF-8, a line a row, for the canvas's text alternative.
+EMSCRIPTEN_KEEPALIVE const char* problemas_screen_text() {
+  static std::string text;
+  text.clear();
+  if (the_screen == nullptr) return text.c_str();
+  for (int row = 0; row < problemas::TextScreen::kRows; ++row) {
+    for (int column = 0; column < problemas::TextScreen::kColumns; ++column) {
+      text += problemas::Cp437ToUtf8(the_screen->At(row, column).glyph);
+    }
+    text += '\n';
+  }
+  return text.c_str();
 }
 
 }  // extern "C"
@@ -42,6 +58,7 @@ int main() {
   page.SetSpeaker(&speaker);
   clock.SetSleeper(&page);
   problemas::TextScreen screen;
+  the_screen = &screen;
   try {
     problemas::Pc pc(problemas::Devices{screen, page, clock, speaker, page});
     problemas::MainProgram program(pc);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,11 +25,11 @@ void PlayMelody(Pc& pc) {
 }
 
 // The speaker on the disk driver, writing to a file of this test's own.
-std::unique_ptr<SdlSpeaker> OpenOnDisk(const RealClock& clock, const std::string& path) {
+std::unique_ptr<SdlSpeaker> OpenOnDisk(const RealClock& clock, const std::string& path, double volume = 1.0) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
   std::string error;
-  auto speaker = SdlSpeaker::Open(clock, error);
+  auto speaker = SdlSpeaker::Open(clock, error, volume);
   EXPECT_TRUE(speaker) << error;
   return speaker;
 }
@@ -121,6 +123,36 @@ TEST(SdlSpeakerOnDisk, FinishingPlaysTheLastKeysClickWhole) {
               last->length, last->hz, last->start, out.size(), finish_ms);
   EXPECT_NEAR(static_cast<double>(last->length), kRate / 100.0, 1.0);
   EXPECT_NEAR(last->hz, 400.0, 1.0);
+}
+
+// The loudest sample of a 440 Hz tone played at a volume (the wave's own overshoot included).
+float LoudestSampleAt(double volume) {
+  const std::string path = "/tmp/problemas-disk-volume-" + std::to_string(getpid()) + ".raw";
+  RealClock clock;
+  auto speaker = OpenOnDisk(clock, path, volume);
+  if (!speaker) return -1.0F;
+  HeadlessPc hw;
+  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
+  pc.Delay(50);
+  speaker->Sound(440);
+  pc.Delay(200);
+  speaker->NoSound();
+  pc.Delay(200);
+  speaker->Close();
+  float loudest = 0.0F;
+  for (const float sample : ReadCapture(path)) loudest = std::max(loudest, std::abs(sample));
+  return loudest;
+}
+
+TEST(SdlSpeakerOnDisk, VolumeScalesEverySample) {
+  const float full = LoudestSampleAt(1.0);
+  const float quarter = LoudestSampleAt(0.25);
+  const float silent = LoudestSampleAt(0.0);
+  std::printf("disk driver: loudest sample %.4f at full volume, %.4f at a quarter, %.4f at none\n", full, quarter,
+              silent);
+  ASSERT_GE(full, SquareSynth::kAmplitude);
+  EXPECT_NEAR(quarter, full / 4.0F, 1e-4F);
+  EXPECT_EQ(silent, 0.0F);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ allowed_for() {
   local file=$1
   case $file in
     main.cpp | real_devices.* | web_main.cpp) echo '.*' ;;
+    # The command line's parser stands beside main.cpp and knows no device.
+    command_line.*) echo 'command_line\.hpp' ;;
     platform/window/*) echo "$platform_core|platform/window/|platform/vga/" ;;
     # The page plays the speaker's own square wave and schedule.
     platform/web/*) echo "$platform_core|platform/web/|platform/vga/|platform/audio/" ;;

@@ -3,6 +3,9 @@ if(TARGET problemas_snapshot)
   add_test(NAME screenshots_match_the_game
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/screenshots_current.sh $<TARGET_FILE:problemas_snapshot>
                    ${PROJECT_SOURCE_DIR}/docs/screenshots)
+  # The page's home-screen icon, which a phone cuts to its own shape.
+  add_test(NAME maskable_icon COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/maskable_icon.sh $<TARGET_FILE:problemas_snapshot>)
+  set_tests_properties(maskable_icon PROPERTIES SKIP_RETURN_CODE 77)
 endif()
 
 # The moving title read back: its own executable, since it needs the picture tool's libraries (the name

@@ -17,10 +17,12 @@ const kTypes = {
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves the folder's files as any static host would; resolves to {url, close}.
-export async function ServeFolder(folder) {
+// Serves the folder's files as any static host would, on the port given or any free one; resolves to
+// {url, port, close}. Closing drops the open connections too, as a server that stops does.
+export async function ServeFolder(folder, port = 0) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -33,6 +35,7 @@ export async function ServeFolder(folder) {
       const body = await readFile(file);
       response.writeHead(200, {
         'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream',
+        'Content-Length': body.length,
         'Cache-Control': 'no-store',
       });
       response.end(body);
@@ -40,10 +43,14 @@ export async function ServeFolder(folder) {
       response.writeHead(404).end();
     }
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    port: server.address().port,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 

@@ -12,3 +12,12 @@ if(TARGET problemas_snapshot_support)
     set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
   endif()
 endif()
+
+# The page as an installed app: manifest and icons, the service worker offline and across a new build,
+# the volume and mute controls measured in the page's audio graph, and their settings across a reload.
+find_program(PROBLEMAS_NODE node)
+if(PROBLEMAS_NODE)
+  add_test(NAME page_installs_in_chromium
+           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/install_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web)
+  set_tests_properties(page_installs_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

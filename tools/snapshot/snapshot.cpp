@@ -3,7 +3,9 @@
 //
 // Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG;
 //                                             the title as it plays (GIF) and its sound (FLAC)
-//        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16, 32, 48, 64, 128 or 256)
+//        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16 to 512, the sizes below)
+//        problemas_snapshot maskable-icon SIZE FILE   the same picture inside the middle of a black square,
+//                                             for a home screen that cuts its icons to its own shape
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +28,8 @@ namespace snapshot = problemas::snapshot;
 
 constexpr const char* kUsage =
     "Usage: problemas_snapshot screenshots DIR\n"
-    "       problemas_snapshot icon SIZE FILE   (SIZE: 16, 32, 48, 64, 128 or 256)\n";
+    "       problemas_snapshot icon SIZE FILE            (SIZE: 16, 32, 48, 64, 128, 180, 192, 256 or 512)\n"
+    "       problemas_snapshot maskable-icon SIZE FILE   (SIZE: 192 or 512)\n";
 
 struct Shot {
   const char* name;
@@ -120,10 +123,14 @@ std::vector<Rgb> Resample(const Frame& frame, double x0, double y0, double x1, d
 }
 
 // The icon is the game's own: a red knight in its green square of the Cavalos board, as the renderer
-// draws it at the first move (the square's frame is rows 4 to 8, columns 4 to 13 of the screen).
-int WriteIcon(const std::string& size_text, const std::string& path) {
+// draws it at the first move (the square's frame is rows 4 to 8, columns 4 to 13 of the screen). A
+// maskable icon keeps it within the circle of 80 % of the side that every home screen's mask leaves
+// whole, on black to the edges.
+int WriteIcon(const std::string& size_text, const std::string& path, bool maskable) {
   const int size = std::atoi(size_text.c_str());
-  if (size != 16 && size != 32 && size != 48 && size != 64 && size != 128 && size != 256) {
+  const std::vector<int> sizes =
+      maskable ? std::vector<int>{192, 512} : std::vector<int>{16, 32, 48, 64, 128, 180, 192, 256, 512};
+  if (std::find(sizes.begin(), sizes.end(), size) == sizes.end() || std::to_string(size) != size_text) {
     std::fputs(kUsage, stderr);
     return 2;
   }
@@ -133,11 +140,23 @@ int WriteIcon(const std::string& size_text, const std::string& path) {
     std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
     return 1;
   }
-  const Frame board = problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
+  const Frame board =
+      problemas::RenderScreen(*font, snapshot::PlayProblem('3', " "), problemas::BlinkPhase{false, true});
   constexpr int kFirstColumn = 3, kLastColumn = 12, kFirstRow = 3, kLastRow = 7;
-  const std::vector<Rgb> icon =
+  // 0.56 of the side: the square whose corners fall just inside that circle (0.8 / sqrt 2 = 0.566).
+  const int drawn = maskable ? size * 56 / 100 : size;
+  const std::vector<Rgb> knight =
       Resample(board, kFirstColumn * problemas::kGlyphWidth, kFirstRow * problemas::kGlyphHeight,
-               (kLastColumn + 1) * problemas::kGlyphWidth, (kLastRow + 1) * problemas::kGlyphHeight, size);
+               (kLastColumn + 1) * problemas::kGlyphWidth, (kLastRow + 1) * problemas::kGlyphHeight, drawn);
+  std::vector<Rgb> icon(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+  const int margin = (size - drawn) / 2;
+  for (int y = 0; y < drawn; ++y) {
+    for (int x = 0; x < drawn; ++x) {
+      icon[static_cast<std::size_t>(y + margin) * static_cast<std::size_t>(size) +
+           static_cast<std::size_t>(x + margin)] =
+          knight[static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn) + static_cast<std::size_t>(x)];
+    }
+  }
   if (!snapshot::WritePng(icon, size, size, path, error)) {
     std::fprintf(stderr, "problemas_snapshot: %s\n", error.c_str());
     return 1;
@@ -149,7 +168,8 @@ int WriteIcon(const std::string& size_text, const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "screenshots") return WriteScreenshots(argv[2]);
-  if (argc == 4 && std::string(argv[1]) == "icon") return WriteIcon(argv[2], argv[3]);
+  if (argc == 4 && std::string(argv[1]) == "icon") return WriteIcon(argv[2], argv[3], false);
+  if (argc == 4 && std::string(argv[1]) == "maskable-icon") return WriteIcon(argv[2], argv[3], true);
   std::fputs(kUsage, stderr);
   return 2;
 }

@@ -21,8 +21,8 @@ struct SpeakerChoice {
   std::string without_sound;
 };
 
-// Opens the audio device on the clock's schedule. Whatever the library prints while it looks for a card
-// goes to standard error: hold that back first.
-SpeakerChoice OpenSpeaker(const RealClock& clock);
+// Opens the audio device on the clock's schedule, its samples scaled by volume (a fraction of full, 0 to
+// 1). Whatever the library prints while it looks for a card goes to standard error: hold that back first.
+SpeakerChoice OpenSpeaker(const RealClock& clock, double volume = 1.0);
 
 }  // namespace problemas

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace problemas {
@@ -16,7 +17,7 @@ void AudioCallback(void* speaker, Uint8* stream, int length) {
 
 }  // namespace
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string& error) {
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string& error, double volume) {
   // The program handles its own signals; the sound library must not take Ctrl+C.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -24,6 +25,7 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string
     return nullptr;
   }
   std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock, 0));
+  speaker->volume_ = static_cast<float>(std::clamp(volume, 0.0, 1.0));
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -127,7 +129,11 @@ void SdlSpeaker::Fill(float* out, int count) {
     if (!synth_.Schedule(*event)) break;
     queue_.Drop();
   }
-  synth_.Render(std::span<float>(out, static_cast<std::size_t>(count)));
+  const std::span<float> samples(out, static_cast<std::size_t>(count));
+  synth_.Render(samples);
+  if (volume_ != 1.0F) {
+    for (float& sample : samples) sample *= volume_;
+  }
   rendered_samples_.store(synth_.NextSample(), std::memory_order_relaxed);
   late_events_.store(synth_.LateEvents(), std::memory_order_relaxed);
 }

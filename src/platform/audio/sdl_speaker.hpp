@@ -27,8 +27,9 @@ class SdlSpeaker final : public Speaker {
   // and only once it exceeds this.
   static constexpr int kDriftToleranceMs = 5;
 
-  // Opens the default audio device, or returns null and says why.
-  static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error);
+  // Opens the default audio device, or returns null and says why. Every sample is scaled by volume, a
+  // fraction of full from 0 to 1.
+  static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error, double volume = 1.0);
   ~SdlSpeaker() override;
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;
@@ -81,6 +82,7 @@ class SdlSpeaker final : public Speaker {
   // Audio thread.
   SquareSynth synth_{kSampleRate};
   std::uint64_t callbacks_ = 0;
+  float volume_ = 1.0F;  // set before the device starts, read only by the callback
 };
 
 }  // namespace problemas

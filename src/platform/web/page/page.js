@@ -153,6 +153,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const gameKeysDown = new Set();
 
   function onKeyDown(event) {
+    if (pageControlHasKeys(event)) return;
     if (event.isTrusted) startSound();
     if (press(event.key, event.code, modifiers(event), event)) {
       event.preventDefault();
@@ -190,6 +191,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       const node = new AudioWorkletNode(context, 'problemas-speaker',
                                         {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
       node.connect(context.destination);
+      node.port.postMessage({type: 'volume', value: speakerVolume});
       return {context, node};
     }, (error) => {
       URL.revokeObjectURL(url);
@@ -198,6 +200,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     soundReady.catch(() => {});
     soundReady.context = context;
+  }
+
+  // The player's volume, a fraction of full (0 when muted): a gain the worklet applies to the samples, so
+  // that the game's own answer to "QUERES SOM?" stays its switch.
+  let speakerVolume = 1;
+  function SetSpeakerVolume(fraction) {
+    speakerVolume = Math.min(1, Math.max(0, fraction));
+    if (soundReady) {
+      soundReady.then(({node}) => node.port.postMessage({type: 'volume', value: speakerVolume}), () => {});
+    }
   }
 
   function startSound() {
@@ -306,6 +318,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
     // lasted its nominal time when the clocks' differences agree.
     readBegins() {
+      describeScreen();
       problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
                             clockAnswered: null});
     },
@@ -384,6 +397,212 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   }
 
+  // ---- The page as an app: loading, the player's controls, full screen's Esc, the label, offline. ----
+
+  // The program's download, shown as it goes: a page on a slow line is otherwise black for seconds. The
+  // .wasm is fetched here rather than by the loader, to count its bytes against the response's length,
+  // and still compiled as it streams in.
+  const wasmUrl =
+      new URL('problemas.wasm', (document.currentScript && document.currentScript.src) || location.href).href;
+
+  function showLoading(loaded, total) {
+    const line = byId('loading');
+    if (!line) return;
+    const amount = (bytes) =>
+      (bytes < 1048576 ? Math.round(bytes / 1024) + ' kB' : (bytes / 1048576).toFixed(1) + ' MB');
+    const known = total > 0 && loaded <= total;
+    const share = known ? ' / ' + amount(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '';
+    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + amount(loaded) + share;
+    const bar = line.querySelector('progress');
+    if (bar) {
+      if (known) bar.value = loaded / total;
+      else bar.removeAttribute('value');
+    }
+    problemas.loaded = {loaded, total};
+  }
+
+  function hideLoading() {
+    const line = byId('loading');
+    if (line) line.hidden = true;
+  }
+
+  async function fetchProgram(imports) {
+    const response = await fetch(wasmUrl, {credentials: 'same-origin'});
+    if (!response.ok) throw new Error('problemas.wasm: HTTP ' + response.status);
+    const total = Number(response.headers.get('Content-Length')) || 0;
+    let loaded = 0;
+    showLoading(0, total);
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        const {done, value} = await reader.read();
+        if (done) {
+          controller.close();
+          return;
+        }
+        loaded += value.byteLength;
+        showLoading(loaded, total);
+        controller.enqueue(value);
+      },
+    });
+    const program = new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
+    if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(program, imports);
+    return WebAssembly.instantiate(await program.arrayBuffer(), imports);
+  }
+
+  Module['instantiateWasm'] = (imports, receiveInstance) => {
+    fetchProgram(imports).then(({instance, module}) => {
+      hideLoading();
+      receiveInstance(instance, module);
+    }, (error) => {
+      hideLoading();
+      fail(error && error.message ? error.message : String(error));
+    });
+    return {};
+  };
+
+  // The volume and mute controls: the page's, not the game's. They take keys only while one of them has
+  // the focus (reached by Tab, or by a pointer until it lets go); Esc gives the keys back to the game.
+  const kVolumeKey = 'problemas.volume';
+  const kMutedKey = 'problemas.muted';
+
+  function remembered(key) {
+    try {
+      return localStorage.getItem(key);
+    } catch (error) {
+      return null;  // storage refused (a private window): the controls start as new each time
+    }
+  }
+
+  function remember(key, value) {
+    try {
+      localStorage.setItem(key, value);
+    } catch (error) {}
+  }
+
+  // The game has the keys while the focus is on the page itself (or its picture); a control, a link or a
+  // touch key that has it (reached by Tab from the browser's bar, say) takes them, Esc excepted.
+  function pageControlHasKeys(event) {
+    const target = event.target;
+    if (!(target instanceof Element) || target === document.body || target === document.documentElement) return false;
+    const stage = byId('stage');
+    if (stage && stage.contains(target)) return false;
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      event.target.blur();
+    }
+    return true;
+  }
+
+  function pageControls() {
+    const controls = byId('page-controls');
+    const mute = byId('mute');
+    const volume = byId('volume');
+    if (!controls || !mute || !volume) return;
+    const percent = Number(remembered(kVolumeKey));
+    if (remembered(kVolumeKey) !== null && percent >= 0 && percent <= 100) volume.value = String(percent);
+    mute.setAttribute('aria-pressed', remembered(kMutedKey) === '1' ? 'true' : 'false');
+    const apply = () => {
+      const muted = mute.getAttribute('aria-pressed') === 'true';
+      mute.textContent = muted ? 'Com som / unmute' : 'Mudo / mute';
+      volume.setAttribute('aria-valuetext', volume.value + ' %');
+      SetSpeakerVolume(muted ? 0 : Number(volume.value) / 100);
+    };
+    mute.addEventListener('click', () => {
+      const muted = mute.getAttribute('aria-pressed') !== 'true';
+      mute.setAttribute('aria-pressed', muted ? 'true' : 'false');
+      remember(kMutedKey, muted ? '1' : '0');
+      apply();
+    });
+    volume.addEventListener('input', () => {
+      remember(kVolumeKey, volume.value);
+      apply();
+    });
+    // A control used with a pointer gives the keys back to the game as soon as it is let go.
+    controls.addEventListener('pointerup', () => {
+      setTimeout(() => {
+        if (controls.contains(document.activeElement)) document.activeElement.blur();
+      }, 0);
+    });
+    apply();
+  }
+
+  // Esc belongs to the game ("ESC - ABORTAR"). In full screen the browser takes it to leave, unless the
+  // page locks it (Chromium's Keyboard Lock: a held Esc still leaves, and the browser says so); where it
+  // cannot, the page says once how full screen is left.
+  let fullScreenHintShown = false;
+  function onFullScreenChange() {
+    const keyboard = navigator.keyboard;
+    if (!document.fullscreenElement) {
+      if (keyboard && keyboard.unlock) keyboard.unlock();
+      problemas.escapeLocked = false;
+      return;
+    }
+    const hint = () => {
+      if (fullScreenHintShown) return;
+      fullScreenHintShown = true;
+      const element = byId('full-screen-hint');
+      if (!element) return;
+      element.textContent = 'Esc sai do ecrã inteiro e não chega ao jogo / Esc leaves full screen and does not ' +
+                            'reach the game';
+      element.hidden = false;
+      setTimeout(() => { element.hidden = true; }, 8000);
+    };
+    if (keyboard && keyboard.lock) {
+      keyboard.lock(['Escape']).then(() => { problemas.escapeLocked = true; }, hint);
+    } else {
+      hint();
+    }
+  }
+
+  // The canvas's text alternative, at each key wait (the screen then stands still): the game's name and
+  // the screen's text, line by line, without the frames drawn in box characters.
+  function describeScreen() {
+    const view = byId('view');
+    if (!view || !Module['_problemas_screen_text']) return;
+    const text = UTF8ToString(Module['_problemas_screen_text']());
+    const lines = text.split('\n')
+      .map((line) => line.replace(/[\u2500-\u259f\u25a0-\u25ff]+/g, ' ').replace(/\s+/g, ' ').trim())
+      .filter((line) => line.length > 0);
+    view.setAttribute('aria-label', ['problemas'].concat(lines).join('. '));
+  }
+
+  // For a look from outside (a test): the loudest sample at the speaker node's output over the next ms,
+  // through a tap made only when asked; null without a running sound.
+  problemas.speakerPeak = (ms) => new Promise((resolve) => {
+    if (!sound || problemas.audio !== 'running') {
+      resolve(null);
+      return;
+    }
+    const tap = sound.context.createAnalyser();
+    tap.fftSize = 2048;
+    sound.node.connect(tap);
+    const samples = new Float32Array(tap.fftSize);
+    let peak = 0;
+    const until = performance.now() + ms;
+    const look = () => {
+      tap.getFloatTimeDomainData(samples);
+      for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+      if (performance.now() < until) {
+        setTimeout(look, 10);
+        return;
+      }
+      sound.node.disconnect(tap);
+      resolve(peak);
+    };
+    look();
+  });
+
+  // Installable and offline: the service worker keeps the page's files. Where none can run (a page from
+  // disk, a browser without them) the page plays as it always did.
+  function installable() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+    // After the page's own downloads, which it must not slow down.
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register);
+  }
+
   function start() {
     screenCanvas = byId('screen');
     viewCanvas = byId('view');
@@ -393,11 +612,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
     touchKeys();
     prepareSound();
+    pageControls();
+    installable();
     const button = byId('full-screen');
     if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
     layout();
     window.addEventListener('resize', layout);
     document.addEventListener('fullscreenchange', layout);
+    document.addEventListener('fullscreenchange', onFullScreenChange);
     if (location.protocol === 'file:') showMessage(servedHint, 'error');
   }
 

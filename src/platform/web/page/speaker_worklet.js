@@ -9,8 +9,12 @@ function problemasSpeakerWorklet() {
       this.blocks = [];
       // Frames that came after their moment had passed: the program rendered too little ahead.
       this.lateFrames = 0;
+      // The player's volume (page.js): a fraction of full, 0 when muted.
+      this.volume = 1;
       this.port.onmessage = (event) => {
-        if (event.data.clear) {
+        if (event.data.type === 'volume') {
+          this.volume = event.data.value;
+        } else if (event.data.clear) {
           this.blocks = [];
         } else {
           this.lateFrames += Math.max(0, Math.min(event.data.samples.length, currentFrame - event.data.first));
@@ -33,7 +37,10 @@ function problemasSpeakerWorklet() {
         if (block.first >= end) continue;
         const from = Math.max(start, block.first);
         const to = Math.min(end, block.first + block.samples.length);
-        for (let frame = from; frame < to; ++frame) channel[frame - start] = block.samples[frame - block.first];
+        const volume = this.volume;
+        for (let frame = from; frame < to; ++frame) {
+          channel[frame - start] = volume * block.samples[frame - block.first];
+        }
       }
       for (let other = 1; other < output.length; ++other) output[other].set(channel);
       return true;
