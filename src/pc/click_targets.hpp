@@ -2,7 +2,6 @@
 // Pieces every screen's click targets are made of: the bytes of the keys, and the key names of a help bar.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,17 +31,5 @@ struct NamedKey {
   std::string_view name;
   std::string keys;
 };
-
-// The names of `bar`, the help bar's text as written from column 0 of `row`: each name found becomes a
-// target over its cells.
-inline void AddHelpBarTargets(std::vector<PointerTarget>& targets, int row, std::string_view bar,
-                              std::initializer_list<NamedKey> names) {
-  for (const NamedKey& named : names) {
-    const std::size_t at = bar.find(named.name);
-    if (at == std::string_view::npos || named.keys.empty()) continue;
-    const int left = static_cast<int>(at);
-    targets.push_back({{row, left, row, left + static_cast<int>(named.name.size()) - 1}, named.keys});
-  }
-}
 
 }  // namespace problemas

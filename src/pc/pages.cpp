@@ -43,6 +43,15 @@ void DrawHelpBar(Pc& pc, const HelpBar& bar) {
   pc.SetBackground(colour::kBlack);
 }
 
+void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names) {
+  for (const NamedKey& named : names) {
+    const std::size_t at = bar.legend.find(named.name);
+    if (at == std::string_view::npos || named.keys.empty()) continue;
+    const int left = static_cast<int>(at);
+    targets.push_back({{kBottomRow, left, kBottomRow, left + static_cast<int>(named.name.size()) - 1}, named.keys});
+  }
+}
+
 void WriteBanner(Pc& pc, const Banner& banner) {
   pc.MoveTo(banner.row, banner.column);
   pc.Write(banner.first_line);

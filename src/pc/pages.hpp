@@ -2,9 +2,12 @@
 // The screen pieces that the problems share, each problem's own words and places given as data: the
 // instruction page, the help bar on the bottom row, the two-line verdict banners and the move counter.
 
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "pc/click_targets.hpp"
 #include "pc/pc.hpp"
 
 namespace problemas {
@@ -28,6 +31,9 @@ struct HelpBar {
   int background = colour::kBlue;
 };
 void DrawHelpBar(Pc& pc, const HelpBar& bar);
+// The key names of the bar as click targets over their cells on the bottom row; a name with no keys is
+// shown but not taken now.
+void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names);
 
 // A verdict of two lines at a 0-based row and column, the second line under the first; the cursor stays
 // at the end of the second.

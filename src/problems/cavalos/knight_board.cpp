@@ -1,6 +1,7 @@
 #include "problems/cavalos/knight_board.hpp"
 
 #include "pc/pages.hpp"
+#include "problems/cavalos/cavalos_targets.hpp"
 
 namespace problemas {
 
@@ -24,14 +25,12 @@ constexpr int kUpperKnightColour = colour::kRed;
 constexpr int kLowerKnightColour = colour::kBlue;
 constexpr int kRestingColour = colour::kLightGrey;
 
-constexpr HelpBar kCavalosHelpBar{"   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR"};
 constexpr Banner kTooManyKnightMoves{18, 0, kTooManyMovesLine, kTryAgainLine};
 
-// 0-based screen row and column of the top-left corner of cell k's inside.
+}  // namespace
+
 int CellTopRow(int k) { return 12 - 4 * ((k - 1) / 3); }
 int CellLeftColumn(int k) { return 8 * ((k - 1) % 3) + 5; }
-
-}  // namespace
 
 void KnightAttempt::SetUpKnights() {
   for (int cell = 1; cell <= 9; ++cell) {

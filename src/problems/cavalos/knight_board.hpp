@@ -34,6 +34,11 @@ inline constexpr int kKnightMoveLimit = 20;
 
 // The state of one Cavalos attempt and the operations on it. The Cavalos driver holds one and adds the
 // prompts, the verdicts and the retry loop.
+// 0-based screen row and column of the top-left corner of cell k's inside, as the board is drawn: the
+// keypad's order, 7 8 9 at the top.
+int CellTopRow(int k);
+int CellLeftColumn(int k);
+
 class KnightAttempt {
  public:
   explicit KnightAttempt(Pc& pc) : pc_(pc) {}

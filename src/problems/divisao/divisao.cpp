@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 1> kPortugueseLines = {"     > Divide o l
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Split the milk in two equal parts. #"};
 constexpr InstructionPage kDivisaoPage{"DIVISAO", kPortugueseLines, kEnglishLines};
 
-constexpr HelpBar kDivisaoHelpBar{"   1,2,3 - MOVER    ESC - ABORTAR"};
-
 // The verdicts on screen rows 22 and 23.
 constexpr Banner kTooManyPours{21, 0, kTooManyMovesLine, kTryAgainLine};
 constexpr Banner kDivisaoSolved{21, 0, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######", Blanks(33)};

@@ -12,8 +12,6 @@ namespace {
 // 0-based rows. The tallest container reaches the top row, so each container's target runs from there
 // down to its bottom line: the counters and the question above the shorter two belong to them too.
 constexpr int kTopRow = 0;
-constexpr int kHelpRow = 23;
-constexpr std::string_view kHelpBar = "   1,2,3 - MOVER    ESC - ABORTAR";
 
 }  // namespace
 
@@ -24,7 +22,7 @@ std::vector<PointerTarget> DivisaoTargets(PourQuestion question) {
     targets.push_back({{kTopRow, left, Containers::kBottomRow, left + Containers::kUnitWidth - 1},
                        std::string(1, static_cast<char>('0' + k))});
   }
-  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+  AddHelpBarTargets(targets, kDivisaoHelpBar,
                     {{"1", "1"}, {"2", "2"}, {"3", "3"},
                      {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
   return targets;

@@ -3,9 +3,13 @@
 
 #include <vector>
 
+#include "pc/pages.hpp"
 #include "platform/pointer.hpp"
 
 namespace problemas {
+
+// The key legend on the bottom row: the screen draws it, and its names are click targets.
+inline constexpr HelpBar kDivisaoHelpBar{"   1,2,3 - MOVER    ESC - ABORTAR"};
 
 // The two questions of a pour: the container to pour from, then the one to pour into.
 enum class PourQuestion { kFrom, kInto };

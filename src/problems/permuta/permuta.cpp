@@ -28,9 +28,6 @@ constexpr std::array<std::string_view, 4> kEnglishLines = {
 
 constexpr InstructionPage kPermutaPage{"PERMUTA", kPortugueseLines, kEnglishLines};
 
-constexpr HelpBar kPermutaHelpBar{
-    "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437};
-
 // On screen rows 21 and 22, under the floor; the second line is blanks.
 constexpr Banner kPermutaSolved{20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###", Blanks(38)};
 

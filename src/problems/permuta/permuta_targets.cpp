@@ -17,9 +17,6 @@ constexpr int kBottomRow = 16;
 constexpr int PlaceOfColumn(int column) { return (column - 12) / 2; }
 constexpr int FirstColumn(int place) { return 2 * place + 12; }
 
-constexpr int kHelpRow = 23;
-constexpr std::string_view kHelpBar =
-    "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437;
 
 // As the rules have them: a pair rests with its middle on these floor places, and is carried with it on
 // 2..25 in the lifted row.
@@ -93,7 +90,7 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
       targets.push_back({{kTopRow, column, kBottomRow, column}, keys});
     }
   }
-  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+  AddHelpBarTargets(targets, kPermutaHelpBar,
                     {{"\x11", kLeftKeyBytes}, {"\x10", kRightKeyBytes}, {"\x1e", kUpKeyBytes},
                      {"\x1f", kDownKeyBytes}, {"SPACE - AGARRAR/LARGAR", " "}, {"ESC - ABORTAR", kEscapeKeyBytes}});
   return targets;

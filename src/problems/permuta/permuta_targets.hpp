@@ -4,10 +4,15 @@
 
 #include <vector>
 
+#include "pc/pages.hpp"
 #include "platform/pointer.hpp"
 #include "problems/permuta/permuta_board.hpp"
 
 namespace problemas {
+
+// The key legend on the bottom row: the screen draws it, and its names are click targets.
+inline constexpr HelpBar kPermutaHelpBar{
+    "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437};
 
 // With no pair held, a block that can be grabbed with a neighbour types the Left or Right arrows that
 // bring the cursor onto the big block's half that touches the small one, then Space. A big block with a

@@ -28,8 +28,6 @@ constexpr std::array<std::string_view, 2> kEnglishLines = {
 };
 constexpr InstructionPage kRainhasPage{"RAINHAS", kPortugueseLines, kEnglishLines};
 
-constexpr HelpBar kRainhasHelpBar{"   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
-
 // On screen rows 22 and 23, under the board.
 constexpr Banner kTooManyQueens{21, 19, "###**=-- DEMASIADAS RAINHAS --=**###", "                     tenta novamente"};
 

@@ -10,9 +10,6 @@ namespace problemas {
 
 namespace {
 
-constexpr int kHelpRow = 23;
-constexpr std::string_view kHelpBar =
-    "   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437;
 
 // Square (row, column) covers these two screen rows and four columns, 0-based, as the board is drawn.
 CellArea SquareArea(int row, int column) { return {2 * row - 2, 4 * column + 15, 2 * row - 1, 4 * column + 18}; }
@@ -30,7 +27,7 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column)
       targets.push_back({SquareArea(row, column), vertical + horizontal + " "});
     }
   }
-  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+  AddHelpBarTargets(targets, kRainhasHelpBar,
                     {{"\x11", kLeftKeyBytes}, {"\x10", kRightKeyBytes}, {"\x1e", kUpKeyBytes},
                      {"\x1f", kDownKeyBytes}, {"SPACE - INSERIR/RETIRAR", " "}, {"ESC - ABORTAR", kEscapeKeyBytes}});
   return targets;

@@ -1,6 +1,7 @@
 #include "problems/travessia/crossing.hpp"
 
 #include "pc/pages.hpp"
+#include "problems/travessia/travessia_targets.hpp"
 
 namespace problemas {
 
@@ -18,8 +19,6 @@ constexpr std::array<std::string_view, 3> kGroundLines = {
 static_assert(kGroundLines[0].size() == 79 && kGroundLines[1].size() == 79 && kGroundLines[2].size() == 79);
 static_assert(static_cast<std::uint8_t>(kGroundLines[2][0]) == 178);
 // Black on green, unlike the other problems' bars.
-constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack, colour::kGreen};
-
 // Screen rows and columns as the console counts them, from 0.
 constexpr int kLabelRow = 19;
 constexpr int kGroundRow = 20;

@@ -11,14 +11,12 @@ namespace {
 // Where the river scene stands (0-based rows and columns), as the scene is drawn.
 constexpr int kLabelRow = 19;
 constexpr int kGroundRow = 20;
-constexpr int kHelpRow = 23;
 constexpr int kLeftLabelsColumn = 0;
 constexpr int kRightLabelsColumn = 61;
 constexpr int kBoatAtLeftColumn = 21;
 constexpr int kBoatAtRightColumn = 46;
 constexpr int kBoatWidth = 13;  // a blank at each end
 constexpr CellArea kWater{20, 22, 21, 57};
-constexpr std::string_view kHelpBar = "   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR";
 
 // Person k's weight label on a bank, with the sky above it and his number on the ground below.
 CellArea OnBank(int labels_column, int person) {
@@ -69,7 +67,7 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
   }
 
   const bool space_taken = unloading || !crossing.BoatEmpty() || crossing.Solved();
-  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+  AddHelpBarTargets(targets, kTravessiaHelpBar,
                     {{"1", person_keys[1]}, {"2", person_keys[2]}, {"3", person_keys[3]},
                      {"SPACE - ATRAVESSAR", space_taken ? " " : ""}});
   return targets;

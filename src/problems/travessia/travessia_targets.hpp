@@ -4,10 +4,14 @@
 
 #include <vector>
 
+#include "pc/pages.hpp"
 #include "platform/pointer.hpp"
 #include "problems/travessia/crossing.hpp"
 
 namespace problemas {
+
+// The key legend on the bottom row: the screen draws it, and its names are click targets.
+inline constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack, colour::kGreen};
 
 // The two phases of a turn, by the prompt they ask: "QUE TIRO DO BARCO ?" then "QUE PONHO NO BARCO ?".
 enum class TurnPhase { kUnloading, kLoading };
