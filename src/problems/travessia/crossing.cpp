@@ -18,16 +18,8 @@ constexpr std::array<std::string_view, 3> kGroundLines = {
 };
 static_assert(kGroundLines[0].size() == 79 && kGroundLines[1].size() == 79 && kGroundLines[2].size() == 79);
 static_assert(static_cast<std::uint8_t>(kGroundLines[2][0]) == 178);
-// Black on green, unlike the other problems' bars.
-// Screen rows and columns as the console counts them, from 0.
-constexpr int kLabelRow = 19;
-constexpr int kGroundRow = 20;
-constexpr int kLeftLabelsColumn = 0;
-constexpr int kRightLabelsColumn = 61;
-constexpr int kWaterColumn = 22;
-// The boat picture's first column at each bank; the glide passes every column in between.
-constexpr int kBoatAtLeftColumn = 21;
-constexpr int kBoatAtRightColumn = 46;
+
+using namespace river_scene;
 
 constexpr int kPersons = 3;
 

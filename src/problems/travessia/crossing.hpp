@@ -12,6 +12,20 @@
 
 namespace problemas {
 
+// Where the river scene stands on the screen, 0-based rows and columns: the scene is drawn there and its
+// click targets stand there.
+namespace river_scene {
+inline constexpr int kLabelRow = 19;
+inline constexpr int kGroundRow = 20;
+inline constexpr int kLeftLabelsColumn = 0;
+inline constexpr int kRightLabelsColumn = 61;
+inline constexpr int kWaterColumn = 22;
+// The boat picture's first column at each bank; the glide passes every column in between.
+inline constexpr int kBoatAtLeftColumn = 21;
+inline constexpr int kBoatAtRightColumn = 46;
+inline constexpr int kBoatWidth = 13;  // a blank at each end
+}  // namespace river_scene
+
 // One place (a bank or the boat): character k is "X" when person k is there, a blank otherwise.
 // Persons 1 and 2 are the sons (50 kg), 3 is the father (100 kg).
 using Place = RangeArray<char, 1, 3>;

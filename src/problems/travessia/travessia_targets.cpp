@@ -8,15 +8,10 @@ namespace problemas {
 
 namespace {
 
-// Where the river scene stands (0-based rows and columns), as the scene is drawn.
-constexpr int kLabelRow = 19;
-constexpr int kGroundRow = 20;
-constexpr int kLeftLabelsColumn = 0;
-constexpr int kRightLabelsColumn = 61;
-constexpr int kBoatAtLeftColumn = 21;
-constexpr int kBoatAtRightColumn = 46;
-constexpr int kBoatWidth = 13;  // a blank at each end
-constexpr CellArea kWater{20, 22, 21, 57};
+using namespace river_scene;
+
+// The river's two rows between the banks.
+constexpr CellArea kWater{kGroundRow, kWaterColumn, kGroundRow + 1, 57};
 
 // Person k's weight label on a bank, with the sky above it and his number on the ground below.
 CellArea OnBank(int labels_column, int person) {
