@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 #include <string_view>
 
 #include "pc/pc.hpp"
@@ -39,7 +40,7 @@ struct ByteReader {
 
 // The PC's key stream and nothing else: an ordinary key's character (or ESC, Enter, Backspace, Tab), or 0
 // and a scan code the PC's keyboard has (the keys of its own, Shift and Alt with them, the Alt chords).
-inline void RequirePcKeyStream(const std::deque<std::uint8_t>& keys) {
+inline void RequirePcKeyStream(const std::vector<std::uint8_t>& keys) {
   const auto known_scan_code = [](std::uint8_t code) {
     const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
                            (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;

@@ -270,9 +270,8 @@ std::uint8_t Terminal::ReadByte() {
   for (;;) {
     ThrowIfEndingSignal();
     // While the screen cannot be shown the keys wait in the queue.
-    if (!held_ && !keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!held_ && !keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       return byte;
     }
     Pump(kSliceMs);

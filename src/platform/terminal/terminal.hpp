@@ -5,16 +5,16 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/display.hpp"
 #include "platform/ending_signals.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
-#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
@@ -40,6 +40,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
 
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
   RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
@@ -59,8 +60,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void ShowNotice(int rows, int columns);
 
   std::unique_ptr<Session> session_;
-  std::deque<std::uint8_t> keys_;
-  KeyDecoder decoder_{keys_};
+  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
+  TerminalKeys decoder_{keys_};
   std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> shown_{};
   bool drawn_once_ = false;
   int cursor_row_ = 0;

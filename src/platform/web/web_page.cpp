@@ -57,7 +57,7 @@ WebPage::~WebPage() {
   if (current_ == this) current_ = nullptr;
 }
 
-DomKeyUse WebPage::KeyDown(const DomKeyPress& press) { return TranslateDomKey(press, keys_); }
+DomKeyUse WebPage::KeyDown(const DomKeyPress& press) { return TranslatePageKey(press, keys_); }
 
 void WebPage::Present(const TextScreen& screen) {
   if (!dirty_ && screen.Version() == pending_.Version() && frame_update_.DrawnOnce()) return;
@@ -109,9 +109,8 @@ std::uint8_t WebPage::ReadByte() {
   page_read_begins();
   for (;;) {
     Refresh(RealClock::SteadyClock::now());
-    if (!keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       page_read_ends(byte);
       return byte;
     }

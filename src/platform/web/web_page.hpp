@@ -8,11 +8,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "platform/display.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
@@ -20,7 +20,7 @@
 #include "platform/vga/frame_update.hpp"
 #include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
-#include "platform/web/dom_keys.hpp"
+#include "platform/web/page_keys.hpp"
 #include "platform/web/web_speaker.hpp"
 
 namespace problemas {
@@ -42,6 +42,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   // screen presented whenever anything else can look at it.
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
   TimePoint::duration SleepUntil(TimePoint due) override;
 
   // Draws what is still waiting to be drawn: the program has ended.
@@ -78,7 +79,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   TimePoint next_blink_;
   double last_turn_ms_ = 0;
   bool hidden_ = false;
-  std::deque<std::uint8_t> keys_;
+  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
   WebSpeaker* speaker_ = nullptr;
 };
 

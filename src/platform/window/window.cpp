@@ -219,9 +219,8 @@ std::uint8_t Window::ReadByte() {
     Pump(0);
     CheckEnded();
     Refresh(SteadyClock::now());
-    if (!keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       return byte;
     }
     WaitUntil(NextRefresh());

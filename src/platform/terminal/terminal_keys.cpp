@@ -1,8 +1,8 @@
-#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 
 #include <curses.h>
 
-#include "platform/cp437.hpp"
+#include "platform/key_names.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_key_codes.hpp"
 
@@ -23,7 +23,7 @@ const KeypadKey* KeypadKeyOf(char32_t final_byte) {
 
 }  // namespace
 
-void KeyDecoder::LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of) {
+void TerminalKeys::LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of) {
   keypad_codes_.clear();
   const auto learn = [&](const KeypadKey& key) {
     const char sequence[] = {'\033', 'O', key.final_byte, '\0'};
@@ -34,25 +34,20 @@ void KeyDecoder::LearnKeypadCodes(const std::function<int(const char* sequence)>
   learn(kKeypadSeparator);
 }
 
-void KeyDecoder::Extended(std::uint8_t scan_code) {
-  keys_.push_back(0);
-  keys_.push_back(scan_code);
-}
-
-void KeyDecoder::Plain(char32_t character) {
+void TerminalKeys::Plain(char32_t character) {
   if (character == 0) {
-    Extended(kCtrlAtScan);
+    keys_.PushExtended(kCtrlAtScan);
   } else if (character == 0x7F) {
-    keys_.push_back(kBackspace);  // most terminals send DEL for the Backspace key
-  } else if (character < 0x80) {
-    keys_.push_back(static_cast<std::uint8_t>(character));
-  } else if (const auto byte = UnicodeToCp437(character)) {
-    keys_.push_back(*byte);
+    keys_.PushCharacter(kBackspace);  // most terminals send DEL for the Backspace key
+  } else if (character < 0x20) {
+    keys_.PushCharacter(static_cast<std::uint8_t>(character));  // Enter, Tab, Ctrl with a letter
+  } else if (const auto byte = TypedCharacterByte(character)) {
+    keys_.PushCharacter(*byte);
   }
   // A character that code page 437 lacks has no key on the PC: dropped.
 }
 
-void KeyDecoder::Character(char32_t character) {
+void TerminalKeys::Character(char32_t character) {
   switch (state_) {
     case State::kPlain:
       if (character == kEscape) {
@@ -73,13 +68,13 @@ void KeyDecoder::Character(char32_t character) {
         state_ = State::kAfterSs3;
         return;
       }
-      keys_.push_back(kEscape);
+      keys_.PushCharacter(kEscape);
       state_ = State::kPlain;
       Character(character);
       return;
     case State::kAfterSs3:
       if (const KeypadKey* key = KeypadKeyOf(character)) {
-        keys_.push_back(key->key);
+        keys_.PushCharacter(key->key);
         state_ = State::kPlain;
         return;
       }
@@ -95,48 +90,48 @@ void KeyDecoder::Character(char32_t character) {
   }
 }
 
-void KeyDecoder::KeyCode(int code) {
-  if (state_ == State::kAfterEscape) keys_.push_back(kEscape);
+void TerminalKeys::KeyCode(int code) {
+  if (state_ == State::kAfterEscape) keys_.PushCharacter(kEscape);
   state_ = State::kPlain;
   for (const auto& [keypad_code, key] : keypad_codes_) {
     if (code == keypad_code) {
-      keys_.push_back(key);
+      keys_.PushCharacter(key);
       return;
     }
   }
   switch (code) {
-    case KEY_UP: Extended(scan::kUp); return;
-    case KEY_DOWN: Extended(scan::kDown); return;
-    case KEY_LEFT: Extended(scan::kLeft); return;
-    case KEY_RIGHT: Extended(scan::kRight); return;
+    case KEY_UP: keys_.PushExtended(scan::kUp); return;
+    case KEY_DOWN: keys_.PushExtended(scan::kDown); return;
+    case KEY_LEFT: keys_.PushExtended(scan::kLeft); return;
+    case KEY_RIGHT: keys_.PushExtended(scan::kRight); return;
+    case KEY_HOME: keys_.PushExtended(scan::kHome); return;
+    case KEY_END: keys_.PushExtended(scan::kEnd); return;
+    case KEY_PPAGE: keys_.PushExtended(scan::kPageUp); return;
+    case KEY_NPAGE: keys_.PushExtended(scan::kPageDown); return;
     // The keypad's corners where the description gives them bytes of their own, not the application
     // keypad's (those were learnt as its digits): the keys they are with NumLock off.
-    case KEY_HOME:
-    case KEY_A1: Extended(scan::kHome); return;
-    case KEY_END:
-    case KEY_C1: Extended(scan::kEnd); return;
-    case KEY_PPAGE:
-    case KEY_A3: Extended(scan::kPageUp); return;
-    case KEY_NPAGE:
-    case KEY_C3: Extended(scan::kPageDown); return;
-    case KEY_IC: Extended(scan::kInsert); return;
-    case KEY_DC: Extended(scan::kDelete); return;
-    case KEY_BTAB: Extended(scan::kShiftTab); return;
-    case KEY_ENTER: keys_.push_back(kEnter); return;
-    case KEY_BACKSPACE: keys_.push_back(kBackspace); return;
+    case KEY_A1: keys_.PushExtended(*KeypadNavigationScan('7')); return;
+    case KEY_C1: keys_.PushExtended(*KeypadNavigationScan('1')); return;
+    case KEY_A3: keys_.PushExtended(*KeypadNavigationScan('9')); return;
+    case KEY_C3: keys_.PushExtended(*KeypadNavigationScan('3')); return;
+    case KEY_IC: keys_.PushExtended(scan::kInsert); return;
+    case KEY_DC: keys_.PushExtended(scan::kDelete); return;
+    case KEY_BTAB: keys_.PushExtended(scan::kShiftTab); return;
+    case KEY_ENTER: keys_.PushCharacter(kEnter); return;
+    case KEY_BACKSPACE: keys_.PushCharacter(kBackspace); return;
     default: break;
   }
   // The terminal library numbers Shift+F1..F12 as F13..F24.
   if (code >= KEY_F(1) && code <= KEY_F(12)) {
-    Extended(scan::FunctionKey(code - KEY_F(0), false, false));
+    keys_.PushExtended(scan::FunctionKey(code - KEY_F(0), false, false));
   } else if (code >= KEY_F(13) && code <= KEY_F(24)) {
-    Extended(scan::FunctionKey(code - KEY_F(12), true, false));
+    keys_.PushExtended(scan::FunctionKey(code - KEY_F(12), true, false));
   }
   // Any other key (a mouse report, a modified key the PC had no code for) is ignored.
 }
 
-void KeyDecoder::InputDrained() {
-  if (state_ == State::kAfterEscape) keys_.push_back(kEscape);
+void TerminalKeys::InputDrained() {
+  if (state_ == State::kAfterEscape) keys_.PushCharacter(kEscape);
   state_ = State::kPlain;
 }
 

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/key_stream.hpp"
 
 namespace problemas {
 
@@ -26,9 +27,9 @@ inline constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
 // writes a comma.
 inline constexpr KeypadKey kKeypadSeparator = {'l', ','};
 
-class KeyDecoder {
+class TerminalKeys {
  public:
-  explicit KeyDecoder(std::deque<std::uint8_t>& keys) : keys_(keys) {}
+  explicit TerminalKeys(KeyStream& keys) : keys_(keys) {}
 
   // Learns which of the terminal library's key codes stand for the keypad's sequences: a terminal
   // description may name them (ka1, kb2, kpADD, ...) or even file them as function keys, and the library
@@ -47,9 +48,8 @@ class KeyDecoder {
   enum class State { kPlain, kAfterEscape, kAfterSs3, kInSequence };
 
   void Plain(char32_t character);
-  void Extended(std::uint8_t scan_code);
 
-  std::deque<std::uint8_t>& keys_;
+  KeyStream& keys_;
   State state_ = State::kPlain;
   std::vector<std::pair<int, std::uint8_t>> keypad_codes_;
 };

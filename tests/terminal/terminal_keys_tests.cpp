@@ -1,4 +1,4 @@
-#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -27,15 +27,15 @@ struct Drained {};
 using Input = std::variant<char32_t, Code, Drained>;
 
 std::vector<std::uint8_t> Decode(const std::vector<Input>& inputs) {
-  std::deque<std::uint8_t> keys;
-  KeyDecoder decoder(keys);
+  KeyStream keys{KeyStream::kUnbounded};
+  TerminalKeys decoder(keys);
   for (const Input& input : inputs) {
     if (const auto* character = std::get_if<char32_t>(&input)) decoder.Character(*character);
     if (const auto* code = std::get_if<Code>(&input)) decoder.KeyCode(code->value);
     if (std::holds_alternative<Drained>(input)) decoder.InputDrained();
   }
   decoder.InputDrained();
-  return {keys.begin(), keys.end()};
+  return keys.PopAll();
 }
 
 struct KeyCase {
@@ -44,7 +44,7 @@ struct KeyCase {
   std::vector<std::uint8_t> bytes;
 };
 
-TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
+TEST(TerminalKeys, TranslatesTerminalKeysToThePcStream) {
   const std::vector<KeyCase> cases = {
       {"arrows", {Code{KEY_UP}, Code{KEY_DOWN}, Code{KEY_LEFT}, Code{KEY_RIGHT}}, {0, 72, 0, 80, 0, 75, 0, 77}},
       {"editing keys",
@@ -90,7 +90,7 @@ TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
   for (const KeyCase& c : cases) EXPECT_EQ(Decode(c.inputs), c.bytes) << c.name;
 }
 
-TEST(KeyDecoder, PastedTextArrivesWhole) {
+TEST(TerminalKeys, PastedTextArrivesWhole) {
   std::vector<Input> inputs;
   std::vector<std::uint8_t> expected;
   for (char32_t c : std::u32string(U"1234 peças, à tôa!\r")) inputs.push_back(c);
@@ -120,8 +120,8 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
     WINDOW* input = newpad(1, 1);
     keypad(input, TRUE);
     wtimeout(input, 200);
-    std::deque<std::uint8_t> keys;
-    KeyDecoder decoder(keys);
+    KeyStream keys{KeyStream::kUnbounded};
+    TerminalKeys decoder(keys);
     decoder.LearnKeypadCodes([](const char* sequence) { return key_defined(sequence); });
     const std::string bytes = compose();
     EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -136,7 +136,7 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
       }
     }
     decoder.InputDrained();
-    result.emplace(keys.begin(), keys.end());
+    result.emplace(keys.PopAll());
     delwin(input);
     endwin();
     delscreen(screen);
@@ -147,7 +147,7 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
   return result;
 }
 
-TEST(KeyDecoder, KeypadGivesItsKeysUnderRealTerminalDescriptions) {
+TEST(TerminalKeys, KeypadGivesItsKeysUnderRealTerminalDescriptions) {
   // Some descriptions name the keypad's keys (xterm's ka1, kb2, kpADD; vt100 files them as F5..F10), some
   // do not (tmux, screen): either way the keypad gives its digits and signs.
   std::string keypad;
