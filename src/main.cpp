@@ -16,7 +16,7 @@ namespace {
 constexpr int kLargestScale = 8;
 
 constexpr const char* kUsage =
-    "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels]\n"
+    "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
     "       problemas --help | --version\n"
     "Five logic problems on an 80 x 25 PC text screen, with PC-speaker sound.\n"
     "\n"
@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  --terminal       play in the terminal, which needs at least 80 columns and 25 rows\n"
     "  --scale N        open the window at N times 720 x 400 (N from 1 to 8; without it, as large as fits)\n"
     "  --square-pixels  show the window's pixels square instead of stretched to 4:3\n"
+    "  --no-mouse       in the terminal, leave the mouse to the terminal (selecting text): no clicks\n"
     "  --help           print this help and exit\n"
     "  --version        print the version, the licence and the font's credit, and exit\n"
     "\n"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
       request.place = place;
     } else if (argument == "--square-pixels") {
       request.square_pixels = true;
+    } else if (argument == "--no-mouse") {
+      request.terminal_mouse = false;
     } else if (argument == "--scale" || argument.starts_with("--scale=")) {
       std::string_view value;
       if (argument == "--scale") {

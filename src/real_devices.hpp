@@ -27,6 +27,7 @@ struct ScreenRequest {
   Place place = Place::kChosen;
   int scale = 0;  // the window's whole multiple of 720 x 400; 0: as large as fits the desktop
   bool square_pixels = false;
+  bool terminal_mouse = true;  // false: the terminal keeps its mouse (text selection), clicks do nothing
 };
 
 // Whether this build can open a window at all.
@@ -60,7 +61,7 @@ class RealDevices {
   const std::string& WithoutSound() const { return without_sound_; }
 
  private:
-  void OpenTerminal();
+  void OpenTerminal(const ScreenRequest& request);
   void OpenWindow(const ScreenRequest& request);
 
   StderrHold stderr_hold_;

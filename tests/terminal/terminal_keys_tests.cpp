@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/terminal/terminal_style.hpp"
 #include "platform/text_screen.hpp"
@@ -99,6 +100,42 @@ TEST(TerminalKeys, PastedTextArrivesWhole) {
   EXPECT_EQ(Decode(inputs), expected);
 }
 
+TEST(TerminalKeys, ALeftPressOnTheScreenClicksItsCell) {
+  // The screen stands at row 3, column 10 of a larger terminal (0-based); a report counts from 1.
+  const std::vector<PointerTarget> targets = {{CellArea{0, 0, 0, 0}, "A"},
+                                              {CellArea{24, 79, 24, 79}, "Z"},
+                                              {CellArea{10, 0, 10, 79}, std::string{'\0', '\x48', ' '}}};
+  struct MouseCase {
+    const char* name;
+    std::u32string typed;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<MouseCase> cases = {
+      {"the screen's first cell", U"\x1b[<0;11;4M", {'A'}},
+      {"its last cell", U"\x1b[<0;90;28M", {'Z'}},
+      {"a target of several keys", U"\x1b[<0;50;14M", {0, 0x48, ' '}},
+      {"with Shift, Meta or Ctrl held it is still a click", U"\x1b[<20;11;4M", {'A'}},
+      {"the release", U"\x1b[<0;11;4m", {}},
+      {"the middle and right buttons", U"\x1b[<1;11;4M\x1b[<2;11;4M", {}},
+      {"motion with the button held", U"\x1b[<32;11;4M", {}},
+      {"the wheel", U"\x1b[<64;11;4M\x1b[<65;11;4M", {}},
+      {"beside the screen", U"\x1b[<0;10;4M\x1b[<0;11;3M\x1b[<0;91;4M\x1b[<0;11;29M", {}},
+      {"a report that is not one", U"\x1b[<0;11M\x1b[<0;;4M\x1b[<0;11;4;1M\x1b[0;11;4M", {}},
+      {"keys around a report stay in order, the click after the key typed before it is no click",
+       U"q\x1b[<0;11;4Mw", {'q', 'w'}},
+      {"an endless report is swallowed", U"\x1b[<0;11;4" + std::u32string(100, U'1') + U"M" + U"k", {'k'}},
+  };
+  for (const MouseCase& c : cases) {
+    KeyStream keys;
+    keys.OfferTargets(targets);
+    TerminalKeys decoder(keys);
+    decoder.SetScreenOrigin(3, 10);
+    for (const char32_t character : c.typed) decoder.Character(character);
+    decoder.InputDrained();
+    EXPECT_EQ(keys.PopAll(), c.bytes) << c.name;
+  }
+}
+
 // What the description in force says a key sends; empty when it names no such key.
 std::string Capability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
@@ -119,6 +156,7 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
     set_escdelay(25);
     WINDOW* input = newpad(1, 1);
     keypad(input, TRUE);
+    keyok(KEY_MOUSE, FALSE);  // as the terminal has it
     wtimeout(input, 200);
     KeyStream keys{KeyStream::kUnbounded};
     TerminalKeys decoder(keys);
@@ -145,6 +183,15 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
   std::fclose(in);
   std::fclose(out);
   return result;
+}
+
+TEST(TerminalKeys, AMouseReportLeavesNoKeysUnderRealTerminalDescriptions) {
+  // xterm's description names the report's start as its mouse key; tmux's knows only the old form.
+  for (const char* type : {"xterm-256color", "tmux-256color", "screen"}) {
+    const auto keys = ReadThrough(type, [] { return std::string("a\033[<0;12;5M\033[<0;12;5mb"); });
+    if (!keys) continue;
+    EXPECT_EQ(*keys, (std::vector<std::uint8_t>{'a', 'b'})) << type;
+  }
 }
 
 TEST(TerminalKeys, KeypadGivesItsKeysUnderRealTerminalDescriptions) {

@@ -19,6 +19,13 @@
 
 namespace problemas {
 
+struct TerminalOptions {
+  // The terminal reports the mouse's presses (xterm's SGR reports, which tmux and terminals over SSH
+  // pass on) and a click on the screen types the keys of what is under it. Off, the terminal keeps its
+  // mouse for itself (selecting text).
+  bool mouse = true;
+};
+
 class Terminal final : public Display, public Keyboard, public RealClock::Sleeper {
  public:
   // A wait or a read looks for the ending signals at least this often.
@@ -30,7 +37,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   static bool CanShowScreen(std::string& error);
   // Takes over the terminal on standard input and output; null, with the reason, when there is none.
   // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived.
-  static std::unique_ptr<Terminal> Open(std::string& error);
+  static std::unique_ptr<Terminal> Open(std::string& error, const TerminalOptions& options = {});
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -40,7 +47,9 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
 
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
-  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
+  void OfferTargets(std::span<const PointerTarget> targets) override {
+    if (mouse_) keys_.OfferTargets(targets);
+  }
   RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
@@ -72,6 +81,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   bool colours_ = false;
   bool sixteen_colours_ = false;
   bool held_ = false;
+  bool mouse_ = false;  // the terminal's mouse reports are on
   RealClock::SteadyClock::time_point held_since_{};
   RealClock::SteadyClock::duration held_total_{};
   std::function<void(bool)> hold_listener_;

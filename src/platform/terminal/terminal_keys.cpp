@@ -2,15 +2,45 @@
 
 #include <curses.h>
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "platform/key_names.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_key_codes.hpp"
+#include "platform/text_screen.hpp"
 
 namespace problemas {
 
 namespace {
 
 constexpr std::uint8_t kCtrlAtScan = 3;  // Ctrl+2 on the PC: the 0 byte as a key
+// "<" and three numbers of at most four digits (a terminal of 9999 columns), and their separators.
+constexpr std::size_t kLongestReport = 1 + 3 * 4 + 2;
+// The modifier bits of a mouse report's button: Shift, Meta, Ctrl. A click with them is still a click.
+constexpr int kReportModifiers = 4 | 8 | 16;
+
+// The three numbers of an SGR mouse report's parameters ("<0;12;5"), if they are that.
+std::optional<std::array<int, 3>> ReportNumbers(std::string_view parameters) {
+  if (parameters.empty() || parameters[0] != '<') return std::nullopt;
+  std::array<int, 3> numbers{};
+  std::size_t at = 1;
+  for (std::size_t n = 0; n < numbers.size(); ++n) {
+    if (n > 0) {
+      if (at >= parameters.size() || parameters[at] != ';') return std::nullopt;
+      ++at;
+    }
+    const std::size_t first = at;
+    while (at < parameters.size() && parameters[at] >= '0' && parameters[at] <= '9') {
+      numbers[n] = numbers[n] * 10 + (parameters[at] - '0');
+      ++at;
+    }
+    if (at == first) return std::nullopt;
+  }
+  if (at != parameters.size()) return std::nullopt;
+  return numbers;
+}
 
 // The keypad's key for the final byte of ESC O, if it is one.
 const KeypadKey* KeypadKeyOf(char32_t final_byte) {
@@ -47,6 +77,19 @@ void TerminalKeys::Plain(char32_t character) {
   // A character that code page 437 lacks has no key on the PC: dropped.
 }
 
+void TerminalKeys::SequenceEnded(char32_t final_byte) {
+  // A press ends in "M", its release in "m"; motion and the wheel set bits above the button's.
+  if (final_byte != U'M') return;
+  const auto numbers = ReportNumbers(parameters_);
+  if (!numbers) return;
+  const auto [button, column, row] = *numbers;
+  if ((button & ~kReportModifiers) != 0) return;  // the left button's press, nothing else
+  const int screen_row = row - 1 - top_;
+  const int screen_column = column - 1 - left_;
+  if (screen_row < 0 || screen_row >= TextScreen::kRows || screen_column < 0 || screen_column >= TextScreen::kColumns) return;
+  keys_.Click(screen_row, screen_column);
+}
+
 void TerminalKeys::Character(char32_t character) {
   switch (state_) {
     case State::kPlain:
@@ -62,6 +105,7 @@ void TerminalKeys::Character(char32_t character) {
       // keys.
       if (character == '[') {
         state_ = State::kInSequence;
+        parameters_.clear();
         return;
       }
       if (character == 'O') {
@@ -79,13 +123,20 @@ void TerminalKeys::Character(char32_t character) {
         return;
       }
       state_ = State::kInSequence;
+      parameters_.clear();
       Character(character);
       return;
     case State::kInSequence:
-      if (character >= 0x20 && character <= 0x3F) return;  // parameters and intermediates
+      if (character >= 0x20 && character <= 0x3F) {  // parameters and intermediates
+        if (parameters_.size() < kLongestReport) parameters_.push_back(static_cast<char>(character));
+        return;
+      }
       state_ = State::kPlain;
-      if (character >= 0x40 && character <= 0x7E) return;  // the final byte
-      Character(character);                                 // broken off: this is a key of its own
+      if (character >= 0x40 && character <= 0x7E) {  // the final byte
+        SequenceEnded(character);
+        return;
+      }
+      Character(character);  // broken off: this is a key of its own
       return;
   }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,14 @@ class TerminalKeys {
   // From then on such a code is the keypad's key, whatever the description calls it.
   void LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of);
 
+  // Where the game's 80 x 25 screen stands in the terminal (0-based row and column of its corner): a
+  // mouse report (xterm's SGR form, ESC [ < button ; column ; row M) of a left press on the screen
+  // clicks its cell; the other reports, and a press beside the screen, are swallowed.
+  void SetScreenOrigin(int top, int left) {
+    top_ = top;
+    left_ = left;
+  }
+
   // A character, as the terminal library's wide-character read returns it.
   void Character(char32_t character);
   // One of the terminal library's key codes (KEY_UP and the like).
@@ -48,10 +57,15 @@ class TerminalKeys {
   enum class State { kPlain, kAfterEscape, kAfterSs3, kInSequence };
 
   void Plain(char32_t character);
+  // The sequence's parameters and final byte: a mouse report clicks.
+  void SequenceEnded(char32_t final_byte);
 
   KeyStream& keys_;
   State state_ = State::kPlain;
   std::vector<std::pair<int, std::uint8_t>> keypad_codes_;
+  std::string parameters_;  // of the sequence being read, as far as a mouse report needs them
+  int top_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace problemas

@@ -78,6 +78,9 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
 
   void Pump(int timeout_ms);
   void Handle(const SDL_Event& event);
+  // A click or a tap at a point of the window, in the window's own coordinates: the keys of the target
+  // under it, if the point is on the picture.
+  void PointAt(double x, double y);
   // Alt+Enter: full screen, or the window as it was.
   void ToggleFullScreen();
   // Throws WindowClosed when the window was closed, EndingSignalArrived when the program was asked to end.
