@@ -12,6 +12,8 @@ constexpr std::size_t kMaxTextLength = 255;
 
 bool IsTypeLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+const PointerTarget kAnywhereIsSpace[] = {{kWholeScreen, " "}};
+
 }  // namespace
 
 Pc::Pc(Devices devices) : devices_(devices) {}
@@ -75,14 +77,15 @@ void Pc::TypeLine(std::string_view cp437_text) {
 
 void Pc::WaitKey() {
   PromptBeep();
-  ReadKeyByte();
+  ReadKeyByte(kAnywhereIsSpace);
 }
 
-std::uint8_t Pc::ReadCommandKey() {
-  const std::uint8_t key = ReadKeyByte();
+std::uint8_t Pc::ReadCommandKey(std::span<const PointerTarget> targets) {
+  const std::uint8_t key = ReadKeyByte(targets);
   KeyClick();
   if (key != 0) return key;
-  const std::uint8_t scan_code = ReadKeyByte();
+  // The scan code came with its 0: a click cannot fall between them.
+  const std::uint8_t scan_code = ReadKeyByte({});
   switch (scan_code) {
     case scan::kUp: return 'D';
     case scan::kDown: return 'C';
@@ -136,9 +139,11 @@ void Pc::StartTone(long hz) {
   devices_.speaker.Sound(static_cast<int>(hz));
 }
 
-std::uint8_t Pc::ReadKeyByte() {
+std::uint8_t Pc::ReadKeyByte(std::span<const PointerTarget> targets) {
   PresentIfChanged();
+  devices_.keyboard.OfferTargets(targets);
   const std::uint8_t byte = devices_.keyboard.ReadByte();
+  devices_.keyboard.OfferTargets({});
   devices_.clock.Resync();
   return byte;
 }

@@ -3,11 +3,13 @@
 // reaches the devices any other way.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "pc/colours.hpp"
 #include "platform/cp437.hpp"
 #include "platform/devices.hpp"
+#include "platform/pointer.hpp"
 
 namespace problemas {
 
@@ -46,10 +48,19 @@ class Pc {
   void TypeLine(std::string_view cp437_text);
 
   // PromptBeep, then one key byte, discarded. The scan code of an extended key stays for the next read.
+  // A click anywhere is the space bar.
   void WaitKey();
   // One key, with its click; arrows come back as "D" (up), "C" (down), "O" (left), "P" (right), any
   // other extended key as its scan code.
-  std::uint8_t ReadCommandKey();
+  //
+  // `targets` are what a click or a tap types while this one read waits: the screen states them at every
+  // read from what it shows and would accept now, so no target outlives the read it was made for. While
+  // the program is busy between reads the keyboard is offered none, and a click there types nothing.
+  std::uint8_t ReadCommandKey(std::span<const PointerTarget> targets = {});
+
+  // Where the next character goes: a screen that has just written a prompt finds its targets from here.
+  int CursorRow() const { return devices_.screen.CursorRow(); }
+  int CursorColumn() const { return devices_.screen.CursorColumn(); }
 
   // Starts the tone (if SoundOn) at the frequency rounded half away from zero and waits the duration
   // truncated to whole milliseconds. The tone keeps sounding afterwards.
@@ -69,7 +80,7 @@ class Pc {
   // The timer cannot play 18 Hz or less: such a request leaves the speaker as it was.
   void StartTone(long hz);
   void Cue(int hz, int ms);
-  std::uint8_t ReadKeyByte();
+  std::uint8_t ReadKeyByte(std::span<const PointerTarget> targets);
   void PresentIfChanged();
   void SetAttributePart(int foreground, int background);
 

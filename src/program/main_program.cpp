@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "program/program_targets.hpp"
 #include "title/title_sequence.hpp"
 
 namespace problemas {
@@ -89,8 +90,9 @@ void MainProgram::ShowOpeningPage() {
 }
 
 bool MainProgram::AskYesNo() {
+  const auto targets = YesNoPromptTargets(pc_.CursorRow(), pc_.CursorColumn());
   do {
-    menu_key_ = pc_.ReadCommandKey();
+    menu_key_ = pc_.ReadCommandKey(targets);
   } while (!IsYesNo(menu_key_));
   return menu_key_ == 'S' || menu_key_ == 's';
 }
@@ -124,8 +126,9 @@ void MainProgram::ShowMenu() {
 }
 
 void MainProgram::ReadMenuChoice() {
+  const auto targets = MenuTargets(problems_, solved_marks_, pc_.CursorRow());
   do {
-    menu_key_ = pc_.ReadCommandKey();
+    menu_key_ = pc_.ReadCommandKey(targets);
   } while (menu_key_ < '0' || menu_key_ > '6');
   menu_choice_ = menu_key_ - '0';
   if (menu_choice_ >= 1 && menu_choice_ <= 5) solved_marks_[menu_choice_ - 1] = 'x';

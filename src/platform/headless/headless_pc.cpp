@@ -4,26 +4,44 @@ namespace problemas {
 
 std::uint8_t ScriptedKeyboard::ReadByte() {
   if (before_read) before_read();
+  while (!queue_.empty() && queue_.front().click) {
+    const Step click = queue_.front();
+    queue_.pop_front();
+    ++clicks_reached_;
+    const std::string_view keys = KeysForClick(targets_, click.row, click.column);
+    if (!keys.empty()) ++clicks_on_targets_;
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+      queue_.push_front({false, static_cast<std::uint8_t>(*key), 0, 0});
+    }
+  }
   if (queue_.empty()) throw KeysExhausted();
-  const std::uint8_t byte = queue_.front();
+  const std::uint8_t byte = queue_.front().byte;
   queue_.pop_front();
   ++bytes_read_;
   return byte;
 }
 
+void ScriptedKeyboard::OfferTargets(std::span<const PointerTarget> targets) {
+  targets_.assign(targets.begin(), targets.end());
+}
+
 ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view text) {
-  for (char c : text) queue_.push_back(static_cast<std::uint8_t>(c));
+  for (char c : text) Key(static_cast<std::uint8_t>(c));
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Key(std::uint8_t byte) {
-  queue_.push_back(byte);
+  queue_.push_back({false, byte, 0, 0});
   return *this;
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Extended(std::uint8_t scan_code) {
-  queue_.push_back(0);
-  queue_.push_back(scan_code);
+  Key(0);
+  return Key(scan_code);
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Click(int row, int column) {
+  queue_.push_back({true, 0, row, column});
   return *this;
 }
 

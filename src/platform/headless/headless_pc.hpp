@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,9 +20,13 @@ struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the scripted keys are used up") {}
 };
 
+// A script, not a typist: it never runs out of room and feeds its keys in order. A click in the script
+// stands where the player would have clicked and becomes the keys of the target under it when a read
+// reaches it, against the targets offered at that read; a click on nothing is used up and types nothing.
 class ScriptedKeyboard final : public Keyboard {
  public:
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override;
 
   // Ordinary keys: each byte of the text (CP437) is one key.
   ScriptedKeyboard& Type(std::string_view text);
@@ -34,15 +40,32 @@ class ScriptedKeyboard final : public Keyboard {
   ScriptedKeyboard& Left() { return Extended(scan::kLeft); }
   ScriptedKeyboard& Right() { return Extended(scan::kRight); }
   ScriptedKeyboard& F(int number);  // F1..F12
+  // A click on the 0-based (row, column) cell.
+  ScriptedKeyboard& Click(int row, int column);
 
+  // Key bytes and clicks not yet reached.
   std::size_t Pending() const { return queue_.size(); }
   std::uint64_t BytesRead() const { return bytes_read_; }
+  // Clicks reached, and those of them that fell on a target.
+  std::uint64_t ClicksReached() const { return clicks_reached_; }
+  std::uint64_t ClicksOnTargets() const { return clicks_on_targets_; }
+  // The targets offered now (none while the program is busy).
+  const std::vector<PointerTarget>& OfferedTargets() const { return targets_; }
   // Called before every read, with the script still holding the byte about to be read (if any).
   std::function<void()> before_read;
 
  private:
-  std::deque<std::uint8_t> queue_;
+  struct Step {
+    bool click;
+    std::uint8_t byte;
+    int row;
+    int column;
+  };
+  std::deque<Step> queue_;
+  std::vector<PointerTarget> targets_;
   std::uint64_t bytes_read_ = 0;
+  std::uint64_t clicks_reached_ = 0;
+  std::uint64_t clicks_on_targets_ = 0;
 };
 
 class VirtualClock final : public Clock {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "problems/cavalos/cavalos_driver.hpp"
+#include "problems/cavalos/cavalos_targets.hpp"
 
 namespace problemas {
 
@@ -60,7 +61,7 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = pc_.ReadCommandKey();
+    last_key_ = pc_.ReadCommandKey(CavalosTargets());
     if (last_key_ == kEscapeKey) last_key_ = '0';
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "problems/divisao/divisao_driver.hpp"
+#include "problems/divisao/divisao_targets.hpp"
 
 namespace problemas {
 
@@ -76,7 +77,7 @@ void Divisao::ReadPour() {
   do {
     MoveToCell(2, 22);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
-    last_key_ = pc_.ReadCommandKey();
+    last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kFrom));
     if (last_key_ == kEscape) last_key_ = '0';
   } while (last_key_ < '0' || last_key_ > '3');
   PourFrom = last_key_ - '0';
@@ -87,7 +88,7 @@ void Divisao::ReadPour() {
       pc_.Write("DE ");
       pc_.WriteNumber(PourFrom);
       pc_.Write(" PARA O RECIPIENTE NUMERO...");
-      last_key_ = pc_.ReadCommandKey();
+      last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kInto));
     } while (last_key_ < '1' || last_key_ > '3');
     PourTo = last_key_ - '0';
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "problems/permuta/permuta_driver.hpp"
+#include "problems/permuta/permuta_targets.hpp"
 
 namespace problemas {
 
@@ -103,7 +104,7 @@ void PermutaDriver::ReadPermutaKey() {
     // The blinking text cursor on the right half of the place, third screen row of the block row, is the
     // only mark of the selection.
     pc_.MoveTo(4 * board_.CursorRow + 7, 2 * board_.CursorPlace + 13);
-    std::uint8_t key = pc_.ReadCommandKey();
+    std::uint8_t key = pc_.ReadCommandKey(PermutaTargets(board_));
     if (key > 'Z') key = static_cast<std::uint8_t>(key - 32);
     if (key == kEscape) key = '0';
     if (IsPermutaKey(key)) {

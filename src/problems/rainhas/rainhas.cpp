@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "problems/rainhas/rainhas_driver.hpp"
+#include "problems/rainhas/rainhas_targets.hpp"
 
 namespace problemas {
 
@@ -86,7 +87,7 @@ void Rainhas::StartRainhasAttempt() {
 void Rainhas::ReadQueenKey() {
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
-    std::uint8_t key = pc_.ReadCommandKey();
+    std::uint8_t key = pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol()));
     if (key > 'Z') key = static_cast<std::uint8_t>(key - 32);
     if (key == kEscape) key = kAbortKey;
     last_key_ = key;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "problems/travessia/travessia_driver.hpp"
+#include "problems/travessia/travessia_targets.hpp"
 
 namespace problemas {
 
@@ -70,7 +71,8 @@ void Travessia::ShowTravessiaPage() {
 void Travessia::AskPrompt(std::string_view prompt) {
   pc_.MoveTo(kMessageRow, kPromptColumn);
   pc_.Write(prompt);
-  key_ = pc_.ReadCommandKey();
+  key_ = pc_.ReadCommandKey(
+      TravessiaTargets(crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading));
 }
 
 // Unloading comes first and only then loading, so nobody leaves the boat once loading has begun. Any key but

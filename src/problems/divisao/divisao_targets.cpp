@@ -1,0 +1,32 @@
+#include "problems/divisao/divisao_targets.hpp"
+
+#include <string>
+
+#include "pc/click_targets.hpp"
+#include "problems/divisao/containers.hpp"
+
+namespace problemas {
+
+namespace {
+
+// 0-based rows: the counters and the question stand above the containers, the help bar below.
+constexpr int kTopRow = 2;
+constexpr int kHelpRow = 23;
+constexpr std::string_view kHelpBar = "   1,2,3 - MOVER    ESC - ABORTAR";
+
+}  // namespace
+
+std::vector<PointerTarget> DivisaoTargets(PourQuestion question) {
+  std::vector<PointerTarget> targets;
+  for (int k = 1; k <= 3; ++k) {
+    const int left = Containers::LeftWallColumn(k) - 1;
+    targets.push_back({{kTopRow, left, Containers::kBottomRow - 1, left + Containers::kUnitWidth - 1},
+                       std::string(1, static_cast<char>('0' + k))});
+  }
+  AddHelpBarTargets(targets, kHelpRow, kHelpBar,
+                    {{"1", "1"}, {"2", "2"}, {"3", "3"},
+                     {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
+  return targets;
+}
+
+}  // namespace problemas

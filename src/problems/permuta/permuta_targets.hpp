@@ -1,0 +1,25 @@
+#pragma once
+// What a click or a tap types on the Permuta board: it grabs the pair at a block, or carries the held
+// pair to a place and puts it down, as the arrows and Space would.
+
+#include <vector>
+
+#include "platform/pointer.hpp"
+#include "problems/permuta/permuta_board.hpp"
+
+namespace problemas {
+
+// With no pair held, a block that can be grabbed with a neighbour types the Left or Right arrows that
+// bring the cursor onto the big block's half that touches the small one, then Space. A big block with a
+// small one on each side, or a small one between two big ones, pairs with the neighbour on the side of
+// the half clicked.
+//
+// With a pair held, a place (either row) types the moves that bring the pair's middle there on the floor
+// and release it: Up when it lies on the floor, the sideways steps, Down, Space. Only where the rules let
+// it down and release it; its own place on the floor types only Space. A lowering that ends the attempt
+// (the limit) is not followed by the Space, which the banner would take.
+//
+// The help bar's arrows, "SPACE" and "ESC" type their keys.
+std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board);
+
+}  // namespace problemas

@@ -1,0 +1,16 @@
+#pragma once
+// What a click or a tap types on the Rainhas board: a square is selected and a queen put on it or taken
+// off, as the arrows and Space would.
+
+#include <vector>
+
+#include "platform/pointer.hpp"
+
+namespace problemas {
+
+// With the selection on (row, column), 1..10: a square types the Up or Down arrows, then the Left or Right
+// arrows, that bring the selection onto it, then Space. The help bar's arrows, "SPACE" and "ESC" type
+// their keys.
+std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column);
+
+}  // namespace problemas

@@ -1,0 +1,24 @@
+#pragma once
+// What a click or a tap types during a Travessia turn: a person steps in or out, the boat or the river
+// sends the boat across, and the help bar's keys.
+
+#include <vector>
+
+#include "platform/pointer.hpp"
+#include "problems/travessia/crossing.hpp"
+
+namespace problemas {
+
+// The two phases of a turn, by the prompt they ask: "QUE TIRO DO BARCO ?" then "QUE PONHO NO BARCO ?".
+enum class TurnPhase { kUnloading, kLoading };
+
+// Each target gives only keys the turn takes now and that do what the click means:
+// - a person in the boat, while unloading: his digit (once loading has begun nobody leaves the boat);
+// - a person on the bank where the boat lies: his digit while loading; while unloading, Space first, which
+//   ends the unloading;
+// - the boat or the river: the Spaces that end the turn and so send the boat across, unless the boat is
+//   empty (it never crosses empty) and the problem is not solved;
+// - the help bar's "1,2,3" and "SPACE", when the prompt takes them.
+std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase);
+
+}  // namespace problemas

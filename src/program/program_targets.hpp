@@ -1,0 +1,22 @@
+#pragma once
+// What a click or a tap types on the program's own screens: the opening page's prompts and the menu.
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/pointer.hpp"
+#include "program/problem_table.hpp"
+
+namespace problemas {
+
+// The "(S/N) " prompt that has just been written, the cursor just behind it: its "(S" types S and its
+// "N)" types N.
+std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column);
+
+// The menu as it stands, its "QUE QUERES? " prompt on `prompt_row`: each line shown types its digit, the
+// lines of solved problems being gone.
+std::vector<PointerTarget> MenuTargets(std::span<const ProblemEntry> problems, const std::string& solved_marks,
+                                       int prompt_row);
+
+}  // namespace problemas
