@@ -59,6 +59,16 @@ void OnCrashSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
+void WriteToTerminal(const char* bytes) {
+  std::fflush(stdout);
+  for (std::size_t left = std::strlen(bytes); left > 0;) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, left);
+    if (written <= 0) return;
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
 void AppendResetBytes(const char* value) {
   const std::size_t length = std::strlen(value);
   if (crash_reset.length + length > crash_reset.bytes.size()) return;
@@ -147,12 +157,14 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
   if (options.mouse) AppendResetBytes(kMouseOff);
   for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) AppendCapability(name);
   crash_reset.armed.store(true);
-  if (options.mouse) {
-    putp(kMouseOn);
-    terminal->mouse_ = true;
-  }
 
   terminal->OnResize();
+  // Straight to the terminal, after everything the library has sent so far: the library's own mouse is
+  // not in use, and its buffer is empty after a refresh.
+  if (options.mouse) {
+    WriteToTerminal(kMouseOn);
+    terminal->mouse_ = true;
+  }
   return terminal;
 }
 
@@ -162,7 +174,8 @@ void Terminal::Close() {
   if (session.screen != nullptr) {
     crash_reset.armed.store(false);
     if (mouse_) {
-      putp(kMouseOff);
+      doupdate();
+      WriteToTerminal(kMouseOff);
       mouse_ = false;
     }
     if (session.input != nullptr) delwin(session.input);

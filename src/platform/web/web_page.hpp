@@ -50,6 +50,11 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
 
   // A key press from the browser.
   DomKeyUse KeyDown(const DomKeyPress& press);
+  // A press of the mouse, a finger or a pen at (x, y) of the element that shows the picture, which is
+  // width x height; the picture stands 4:3 in its middle. True when it clicked a target.
+  bool PointAt(double x, double y, double width, double height);
+  // Keystrokes typed and not yet read (at most the PC's 15).
+  std::size_t KeystrokesWaiting() const { return keys_.Keystrokes(); }
   static WebPage* Current() { return current_; }
 
  private:
