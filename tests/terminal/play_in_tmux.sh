@@ -156,7 +156,7 @@ open_cavalos() {
 }
 
 # --- Run 6: xterm's description, which names the keypad's corners and centre (ka1, kb2, ...) and, as
-# extensions, its other keys. Cavalos solved with the keypad alone, typed ahead; then in Rainhas the
+# extensions, its other keys. Cavalos solved with the keypad alone, typed a move ahead; then in Rainhas the
 # keypad with NumLock off, whose Down and Right send the cursor keys' bytes, moves the selection.
 start_game TERM=xterm
 if reach_menu && open_cavalos "xterm keypad"; then

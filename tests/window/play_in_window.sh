@@ -160,7 +160,7 @@ start_display
 if start_game --window --scale 1 --square-pixels; then
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   [[ "$geometry" == 720x400 ]] || fail "the window is $geometry, not 720x400"
-  # The answers go in at once: keys are never dropped, so each waits in order for its question.
+  # The answers go in at once: two keys fit in the PC's 15, so each waits in order for its question.
   xdotool key --window "$window" s s
   if expect_picture menu "ss " 120 nudge; then
     xdotool key --window "$window" 6
