@@ -123,6 +123,7 @@ TEST(TerminalKeys, ALeftPressOnTheScreenClicksItsCell) {
       {"a report that is not one", U"\x1b[<0;11M\x1b[<0;;4M\x1b[<0;11;4;1M\x1b[0;11;4M", {}},
       {"keys around a report stay in order, the click after the key typed before it is no click",
        U"q\x1b[<0;11;4Mw", {'q', 'w'}},
+      {"a number longer than any terminal is wide", U"\x1b[<0;11;00004M\x1b[<0;99999999999;4M", {}},
       {"an endless report is swallowed", U"\x1b[<0;11;4" + std::u32string(100, U'1') + U"M" + U"k", {'k'}},
   };
   for (const MouseCase& c : cases) {

@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::uint8_t kCtrlAtScan = 3;  // Ctrl+2 on the PC: the 0 byte as a key
 // "<" and three numbers of at most four digits (a terminal of 9999 columns), and their separators.
-constexpr std::size_t kLongestReport = 1 + 3 * 4 + 2;
+constexpr std::size_t kLongestNumber = 4;
+constexpr std::size_t kLongestReport = 1 + 3 * kLongestNumber + 2;
 // The modifier bits of a mouse report's button: Shift, Meta, Ctrl. A click with them is still a click.
 constexpr int kReportModifiers = 4 | 8 | 16;
 
@@ -33,6 +34,8 @@ std::optional<std::array<int, 3>> ReportNumbers(std::string_view parameters) {
     }
     const std::size_t first = at;
     while (at < parameters.size() && parameters[at] >= '0' && parameters[at] <= '9') {
+      // More digits than a terminal has columns: no report of ours, and no number that could overflow.
+      if (at - first == kLongestNumber) return std::nullopt;
       numbers[n] = numbers[n] * 10 + (parameters[at] - '0');
       ++at;
     }
