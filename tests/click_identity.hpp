@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,14 +64,15 @@ inline PlayedRun PlayScripted(const Script& script, const Play& play) {
   return run;
 }
 
-// Every click of `clicked` lands on a target, and the two plays match moment for moment.
-inline void ExpectClicksPlayAsTyped(const Script& typed, const Script& clicked, const Play& play) {
+// Every click of `clicked` lands on a target, and the two plays match moment for moment. Returns the
+// number of clicks.
+inline std::uint64_t ExpectClicksPlayAsTyped(const Script& typed, const Script& clicked, const Play& play) {
   const PlayedRun by_keys = PlayScripted(typed, play);
   const PlayedRun by_clicks = PlayScripted(clicked, play);
   EXPECT_GT(by_clicks.clicks, 0u);
   EXPECT_EQ(by_clicks.clicks_on_targets, by_clicks.clicks);
-  ASSERT_EQ(by_clicks.moments.size(), by_keys.moments.size());
-  for (std::size_t i = 0; i < by_keys.moments.size(); ++i) {
+  EXPECT_EQ(by_clicks.moments.size(), by_keys.moments.size());
+  for (std::size_t i = 0; i < std::min(by_keys.moments.size(), by_clicks.moments.size()); ++i) {
     const std::string& typed_moment = by_keys.moments[i];
     const std::string& clicked_moment = by_clicks.moments[i];
     if (clicked_moment == typed_moment) continue;
@@ -78,9 +80,31 @@ inline void ExpectClicksPlayAsTyped(const Script& typed, const Script& clicked, 
     std::size_t from = 0;
     while (from < typed_moment.size() && typed_moment[from] == clicked_moment[from]) ++from;
     from = typed_moment.rfind('\n', from) == std::string::npos ? 0 : typed_moment.rfind('\n', from) + 1;
-    FAIL() << "at read " << i << "\ntyped:   " << typed_moment.substr(from, 200)
-           << "\nclicked: " << clicked_moment.substr(from, 200);
+    ADD_FAILURE() << "at read " << i << "\ntyped:   " << typed_moment.substr(from, 200)
+                  << "\nclicked: " << clicked_moment.substr(from, 200);
+    break;
   }
+  return by_clicks.clicks;
+}
+
+// The text on the screen under the top row of a target.
+inline std::string TextUnder(const TextScreen& screen, const PointerTarget& target) {
+  return screen.RowText(target.area.top_row)
+      .substr(static_cast<std::size_t>(target.area.left_column),
+              static_cast<std::size_t>(target.area.right_column - target.area.left_column + 1));
+}
+
+// The targets offered on one row, left to right, each as the text under it and the keys it types.
+inline std::vector<std::pair<std::string, std::string>> TargetsOnRow(const HeadlessPc& hw, int row) {
+  std::vector<PointerTarget> on_row;
+  for (const PointerTarget& target : hw.keys.OfferedTargets()) {
+    if (target.area.top_row == row && target.area.bottom_row == row) on_row.push_back(target);
+  }
+  std::sort(on_row.begin(), on_row.end(),
+            [](const auto& a, const auto& b) { return a.area.left_column < b.area.left_column; });
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const PointerTarget& target : on_row) found.emplace_back(TextUnder(hw.screen, target), target.keys);
+  return found;
 }
 
 }  // namespace problemas::testing

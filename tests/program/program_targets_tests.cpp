@@ -33,10 +33,7 @@ TEST_F(ProgramTargetsTest, EachPromptOffersItsOwnSAndN) {
     ASSERT_EQ(targets.size(), 2u);
     for (const PointerTarget& target : targets) {
       EXPECT_EQ(target.area.top_row, 24);
-      const std::string under = machine.screen.RowText(24).substr(
-          static_cast<std::size_t>(target.area.left_column),
-          static_cast<std::size_t>(target.area.right_column - target.area.left_column + 1));
-      EXPECT_EQ(under, target.keys == "S" ? "(S" : "N)");
+      EXPECT_EQ(TextUnder(machine.screen, target), target.keys == "S" ? "(S" : "N)");
     }
   }
 }
@@ -46,7 +43,8 @@ TEST_F(ProgramTargetsTest, MenuLinesTypeTheirDigitsAndSolvedLinesAreGone) {
     std::string marks;
     std::vector<int> rows_of_1_to_5;  // 0-based; -1: no line
   };
-  const Case cases[] = {{"12345", {16, 17, 18, 19, 20}}, {"x23x5", {-1, 18, 19, -1, 20}}, {"xxxx5", {-1, -1, -1, -1, 20}}};
+  const Case cases[] = {
+      {"12345", {16, 17, 18, 19, 20}}, {"x23x5", {-1, 18, 19, -1, 20}}, {"xxxx5", {-1, -1, -1, -1, 20}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.marks);
     const auto targets = MenuTargets(kInstantProblems, c.marks, 24);

@@ -49,7 +49,8 @@ class ScriptedKeyboard final : public Keyboard {
   // Clicks reached, and those of them that fell on a target.
   std::uint64_t ClicksReached() const { return clicks_reached_; }
   std::uint64_t ClicksOnTargets() const { return clicks_on_targets_; }
-  // The targets offered now (none while the program is busy).
+  // The targets offered now: none while the program is busy; after a read that found the script empty,
+  // that read's.
   const std::vector<PointerTarget>& OfferedTargets() const { return targets_; }
   // Called before every read, with the script still holding the byte about to be read (if any).
   std::function<void()> before_read;

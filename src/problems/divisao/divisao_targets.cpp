@@ -9,8 +9,9 @@ namespace problemas {
 
 namespace {
 
-// 0-based rows: the counters and the question stand above the containers, the help bar below.
-constexpr int kTopRow = 2;
+// 0-based rows. The tallest container reaches the top row, so each container's target runs from there
+// down to its bottom line: the counters and the question above the shorter two belong to them too.
+constexpr int kTopRow = 0;
 constexpr int kHelpRow = 23;
 constexpr std::string_view kHelpBar = "   1,2,3 - MOVER    ESC - ABORTAR";
 

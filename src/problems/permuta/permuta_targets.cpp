@@ -54,9 +54,9 @@ std::optional<int> GrabPlace(const PlaceRows& rows, int place, bool right_half) 
 
 // The keys that put the held pair down with its middle on floor place `place` and release it.
 std::string PutDownKeys(const PermutaBoard& board, int place) {
+  if (place < kLeftmostGrabPlace || place > kRightmostGrabPlace) return "";
   const bool on_floor = board.CursorRow == PlaceRows::kFloorRow;
   if (on_floor && place == board.CursorPlace) return " ";
-  if (place < kLeftmostGrabPlace || place > kRightmostGrabPlace) return "";
   // The floor as it will be under the lifted pair.
   PlaceRows rows = board.BlockRows;
   if (on_floor) {

@@ -22,7 +22,8 @@ CellArea SquareArea(int row, int column) { return {2 * row - 2, 4 * column + 15,
 std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column) {
   std::vector<PointerTarget> targets;
   for (int row = 1; row <= QueenBoard::kSize; ++row) {
-    const std::string vertical = Repeated(row < selected_row ? kUpKeyBytes : kDownKeyBytes, std::abs(row - selected_row));
+    const std::string vertical =
+        Repeated(row < selected_row ? kUpKeyBytes : kDownKeyBytes, std::abs(row - selected_row));
     for (int column = 1; column <= QueenBoard::kSize; ++column) {
       const std::string horizontal =
           Repeated(column < selected_column ? kLeftKeyBytes : kRightKeyBytes, std::abs(column - selected_column));
