@@ -10,12 +10,12 @@
 #   4. the display's connection killed: the game ends by SIGHUP, the speaker silent.
 #   5. a storm of resizes, hidings and showings while the answers are typed: no crash, no key lost, and
 #      back at 720 x 400 the menu is the headless PC's, pixel for pixel.
-#   7. clicks: in a window wider than the picture (black bars left and right), a click on the bar does
-#      nothing, a click on the menu's line opens Cavalos, clicks pass its page and solve it on its cells;
-#      each step's picture is the headless PC's after the same keys typed.
 #   6. Rainhas: Alt+D places a queen, as Space does. Then, with no window manager on this display, Alt+Enter
 #      makes the window cover the display with the whole picture, scaled, and Alt+Enter again gives back
 #      the window of 720 x 400 with the picture pixel for pixel.
+#   7. clicks: in a window wider than the picture (black bars left and right), a click on the bar does
+#      nothing, a click on the menu's line opens Cavalos, clicks pass its page and solve it on its cells;
+#      each step's picture is the headless PC's after the same keys typed.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
 # Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
 set -u
@@ -264,8 +264,8 @@ if start_game --window --scale 1; then
   xdotool windowsize "$window" 1000 540
   xdotool key --window "$window" s s
   if click_until_picture menu-by-click "$(cell_x 40)" "$(cell_y 12)" "ss " 40; then
-    # On the bar beside the menu's line of Cavalos: nothing.
-    xdotool mousemove --window "$window" 60 "$(cell_y 18)" click 1
+    # On the bar beside the menu's line of entry 6: nothing (entry 6's page would not lead to Cavalos).
+    xdotool mousemove --window "$window" 60 "$(cell_y 21)" click 1
     sleep 1
     click_until_picture cavalos-page "$(cell_x 5)" "$(cell_y 18)" "ss 3" &&
       click_until_picture cavalos-board "$(cell_x 40)" "$(cell_y 12)" "ss 3 " && {
@@ -277,6 +277,7 @@ if start_game --window --scale 1; then
         column=$((8 * ((cell - 1) % 3) + 7))
         click_until_picture "cavalos-click-$i" "$(cell_x "$column")" "$(cell_y "$row")" "ss 3 ${solution:0:i+1}" || break
       done
+      ((i == ${#solution})) && echo "clicks: Cavalos solved by ${#solution} clicks on its cells"
     }
   fi
   kill "$(cat "$work/pid")"
