@@ -188,6 +188,13 @@ void Terminal::Close() {
   session_.reset();
 }
 
+void Terminal::OfferTargets(std::span<const PointerTarget> targets) {
+  if (!mouse_) return;
+  targets_.assign(targets.begin(), targets.end());
+  // While the notice stands in the screen's place, a click is on the notice.
+  if (!held_) keys_.OfferTargets(targets_);
+}
+
 void Terminal::SetHoldListener(std::function<void(bool held)> listener) {
   hold_listener_ = std::move(listener);
   if (held_ && hold_listener_) hold_listener_(true);
@@ -262,6 +269,7 @@ void Terminal::OnResize() {
     if (!held_) {
       held_ = true;
       held_since_ = now;
+      keys_.OfferTargets({});
       if (hold_listener_) hold_listener_(true);
     }
     ShowNotice(rows, columns);
@@ -270,6 +278,7 @@ void Terminal::OnResize() {
   if (held_) {
     held_ = false;
     held_total_ += now - held_since_;
+    keys_.OfferTargets(targets_);
     if (hold_listener_) hold_listener_(false);
   }
   top_ = (rows - kRows) / 2;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.hpp"
 #include "platform/ending_signals.hpp"
@@ -47,9 +48,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
 
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
-  void OfferTargets(std::span<const PointerTarget> targets) override {
-    if (mouse_) keys_.OfferTargets(targets);
-  }
+  void OfferTargets(std::span<const PointerTarget> targets) override;
   RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
@@ -82,6 +81,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   bool sixteen_colours_ = false;
   bool held_ = false;
   bool mouse_ = false;  // the terminal's mouse reports are on
+  std::vector<PointerTarget> targets_;  // offered by the program; clickable while the screen is shown
   RealClock::SteadyClock::time_point held_since_{};
   RealClock::SteadyClock::duration held_total_{};
   std::function<void(bool)> hold_listener_;
