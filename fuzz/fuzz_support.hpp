@@ -46,7 +46,8 @@ inline void RequirePcKeyStream(const std::vector<std::uint8_t>& keys, bool with_
   const auto known_scan_code = [&](std::uint8_t code) {
     const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
                            (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;
-    return alt_chord || code == 15 || (with_control_keys && code == 3) || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
+    if (with_control_keys && code == 3) return true;
+    return alt_chord || code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
            code == 75 || code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
   };
   const auto ordinary_key = [&](std::uint8_t byte) {

@@ -49,8 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 3: decoder.Character(static_cast<char32_t>(input.Word() % 0x110000)); break;
       case 4: {
         // A mouse report, its numbers of any size, perhaps broken off.
-        const std::string report = "\x1b[<" + std::to_string(input.Byte() % 96) + ";" + std::to_string(input.Word() % 200) +
-                                   ";" + std::to_string(input.Byte()) + ((kind & 0x10) ? "M" : "m");
+        const std::string report = "\x1b[<" + std::to_string(input.Byte() % 96) + ";" +
+                                   std::to_string(input.Word() % 200) + ";" + std::to_string(input.Byte()) +
+                                   ((kind & 0x10) ? "M" : "m");
         const std::size_t length = (kind & 0x20) ? input.Byte() % (report.size() + 1) : report.size();
         for (std::size_t i = 0; i < length; ++i) decoder.Character(static_cast<unsigned char>(report[i]));
         break;
