@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <vector>
 #include <string_view>
 
 #include "pc/pc.hpp"
@@ -39,14 +40,19 @@ struct ByteReader {
 
 // The PC's key stream and nothing else: an ordinary key's character (or ESC, Enter, Backspace, Tab), or 0
 // and a scan code the PC's keyboard has (the keys of its own, Shift and Alt with them, the Alt chords).
-inline void RequirePcKeyStream(const std::deque<std::uint8_t>& keys) {
-  const auto known_scan_code = [](std::uint8_t code) {
+// With control keys, also Ctrl with a letter (1..31) and Ctrl+2 (0 and 3), which a terminal passes on as
+// the PC gave them.
+inline void RequirePcKeyStream(const std::vector<std::uint8_t>& keys, bool with_control_keys = false) {
+  const auto known_scan_code = [&](std::uint8_t code) {
     const bool alt_chord = (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
                            (code >= 104 && code <= 113) || (code >= 120 && code <= 131) || code == 139 || code == 140;
+    if (with_control_keys && code == 3) return true;
     return alt_chord || code == 15 || (code >= 59 && code <= 68) || code == 71 || code == 72 || code == 73 ||
            code == 75 || code == 77 || (code >= 79 && code <= 93) || (code >= 133 && code <= 136);
   };
-  const auto ordinary_key = [](std::uint8_t byte) { return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32; };
+  const auto ordinary_key = [&](std::uint8_t byte) {
+    return byte == 8 || byte == 9 || byte == 13 || byte == 27 || byte >= 32 || (with_control_keys && byte > 0);
+  };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i] == 0) {
       Require(i + 1 < keys.size(), "an extended key has its scan code");

@@ -3,11 +3,10 @@
 // keys come out only when the game takes the press, and nothing comes out but the PC's key bytes.
 
 #include <array>
-#include <deque>
 #include <string>
 
 #include "fuzz_support.hpp"
-#include "platform/web/dom_keys.hpp"
+#include "platform/web/page_keys.hpp"
 
 namespace {
 
@@ -39,7 +38,7 @@ std::u32string Text(problemas::fuzz::ByteReader& input, const std::u32string_vie
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   problemas::fuzz::Tally();
-  std::deque<std::uint8_t> keys;
+  problemas::KeyStream keys{problemas::KeyStream::kUnbounded};
   problemas::fuzz::ByteReader input{data, size};
   while (input.size > 0) {
     const std::u32string key = Text(input, kKeyNames.data(), kKeyNames.size());
@@ -51,15 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     press.alt = held & 4;
     press.meta = held & 8;
     press.alt_graph = held & 16;
-    const std::size_t before = keys.size();
-    const problemas::DomKeyUse use = problemas::TranslateDomKey(press, keys);
+    const std::size_t before = keys.Bytes();
+    const problemas::DomKeyUse use = problemas::TranslatePageKey(press, keys);
     Require(use == problemas::DomKeyUse::kGame || use == problemas::DomKeyUse::kBrowsers ||
                 use == problemas::DomKeyUse::kToggleFullScreen,
             "a press is the game's, the browser's or the full-screen switch");
-    Require((keys.size() > before) == (use == problemas::DomKeyUse::kGame),
+    Require((keys.Bytes() > before) == (use == problemas::DomKeyUse::kGame),
             "keys come out exactly when the game takes the press");
   }
-  problemas::fuzz::RequirePcKeyStream(keys);
-  problemas::fuzz::Tally().Add(keys.size(), true);
+  const std::vector<std::uint8_t> bytes = keys.PopAll();
+  problemas::fuzz::RequirePcKeyStream(bytes);
+  problemas::fuzz::Tally().Add(bytes.size(), true);
   return 0;
 }

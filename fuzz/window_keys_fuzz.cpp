@@ -3,15 +3,14 @@
 // scan code), whatever the scan codes, key codes, modifiers and UTF-8 (or not) in the text.
 
 #include <cstring>
-#include <deque>
 
 #include "fuzz_support.hpp"
-#include "platform/window/key_translator.hpp"
+#include "platform/window/window_keys.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   problemas::fuzz::Tally();
-  std::deque<std::uint8_t> keys;
-  problemas::KeyTranslator translator(keys);
+  problemas::KeyStream keys{problemas::KeyStream::kUnbounded};
+  problemas::WindowKeys translator(keys);
   problemas::fuzz::ByteReader input{data, size};
   while (input.size > 0) {
     SDL_Event event{};
@@ -50,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (kind & 0x80) translator.EventsDrained();
   }
   translator.EventsDrained();
-  problemas::fuzz::RequirePcKeyStream(keys);
-  problemas::fuzz::Tally().Add(keys.size(), true);
+  const std::vector<std::uint8_t> bytes = keys.PopAll();
+  problemas::fuzz::RequirePcKeyStream(bytes);
+  problemas::fuzz::Tally().Add(bytes.size(), true);
   return 0;
 }

@@ -64,6 +64,11 @@ constexpr Flag kFlags[] = {
        options.screen.square_pixels = true;
        return {};
      }},
+    {"--no-mouse", "", "in the terminal, leave the mouse to the terminal (selecting text): no clicks",
+     [](std::string_view, PlayOptions& options) -> std::string {
+       options.screen.terminal_mouse = false;
+       return {};
+     }},
     {"--volume", "PERCENT", "the speaker's loudness, from 0 (silent) to 100 (the default, full)",
      [](std::string_view value, PlayOptions& options) -> std::string {
        const auto percent = ParseWhole(value, 0, 100);

@@ -18,6 +18,7 @@ struct ScreenRequest {
   Place place = Place::kChosen;
   int scale = 0;  // the window's whole multiple of 720 x 400; 0: as large as fits the desktop
   bool square_pixels = false;
+  bool terminal_mouse = true;  // false: the terminal keeps its mouse (text selection), clicks do nothing
 };
 
 struct PlayOptions {

@@ -48,7 +48,7 @@ RealDevices::RealDevices(const ScreenRequest& request, double volume) {
   if (window) {
     OpenWindow(request);
   } else {
-    OpenTerminal();
+    OpenTerminal(request);
   }
   if (display_ == nullptr) {
     speaker_.speaker.reset();
@@ -56,8 +56,10 @@ RealDevices::RealDevices(const ScreenRequest& request, double volume) {
   }
 }
 
-void RealDevices::OpenTerminal() {
-  terminal_ = Terminal::Open(error_);
+void RealDevices::OpenTerminal(const ScreenRequest& request) {
+  TerminalOptions options;
+  options.mouse = request.terminal_mouse;
+  terminal_ = Terminal::Open(error_, options);
   if (!terminal_) return;
   terminal_->SetHoldListener(speaker_.hold);
   clock_.SetSleeper(terminal_.get());

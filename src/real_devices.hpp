@@ -50,7 +50,7 @@ class RealDevices {
   const std::string& WithoutSound() const { return without_sound_; }
 
  private:
-  void OpenTerminal();
+  void OpenTerminal(const ScreenRequest& request);
   void OpenWindow(const ScreenRequest& request);
 
   StderrHold stderr_hold_;

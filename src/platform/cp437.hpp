@@ -50,6 +50,36 @@ constexpr std::optional<std::uint8_t> UnicodeToCp437(char32_t code_point) {
 // The glyph of a CP437 byte as UTF-8.
 std::string Cp437ToUtf8(std::uint8_t byte);
 
+// The code point of the UTF-8 sequence at text[i], moving i past it; nullopt for a malformed sequence
+// (cut short, overlong, a surrogate, past U+10FFFF), past whose first byte i then moves.
+constexpr std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& i) {
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(i++);
+  if (lead < 0x80) return lead;
+  std::size_t extra = 0;
+  char32_t code_point = 0;
+  char32_t smallest = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, code_point = lead & 0x1Fu, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, code_point = lead & 0x0Fu, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, code_point = lead & 0x07u, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (i + extra > text.size()) return std::nullopt;
+  for (std::size_t k = 0; k < extra; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return std::nullopt;
+    code_point = (code_point << 6) | (byte(i + k) & 0x3Fu);
+  }
+  if (code_point < smallest || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  i += extra;
+  return code_point;
+}
+
 namespace cp437_detail {
 
 template <std::size_t N>
@@ -64,30 +94,9 @@ struct Utf8Source {
 // Decodes one UTF-8 sequence at position i; a malformed sequence is a compile error.
 template <std::size_t N>
 constexpr char32_t DecodeAt(const Utf8Source<N>& source, std::size_t& i) {
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(source.bytes[at]); };
-  const unsigned char lead = byte(i);
-  int extra = 0;
-  char32_t code_point = 0;
-  if (lead < 0x80) {
-    code_point = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    code_point = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    code_point = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    code_point = lead & 0x07;
-  } else {
-    throw "malformed UTF-8 in a CP437 literal";
-  }
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= source.size || (byte(i + k) & 0xC0) != 0x80) throw "malformed UTF-8 in a CP437 literal";
-    code_point = (code_point << 6) | (byte(i + k) & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return code_point;
+  const std::optional<char32_t> code_point = DecodeUtf8(std::string_view(source.bytes, source.size), i);
+  if (!code_point) throw "malformed UTF-8 in a CP437 literal";
+  return *code_point;
 }
 
 template <std::size_t N>

@@ -47,9 +47,26 @@ std::uint8_t KeyStream::Pop() {
   return byte;
 }
 
+std::size_t KeyStream::KeystrokesOf(std::string_view key_bytes) {
+  std::size_t keystrokes = 0;
+  for (std::size_t i = 0; i < key_bytes.size(); ++i) {
+    if (key_bytes[i] == 0 && i + 1 < key_bytes.size()) ++i;
+    ++keystrokes;
+  }
+  return keystrokes;
+}
+
+std::vector<std::uint8_t> KeyStream::PopAll() {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(bytes_.size());
+  while (!Empty()) bytes.push_back(Pop());
+  return bytes;
+}
+
 bool KeyStream::Click(int row, int column) {
+  if (!Empty()) return false;
   const std::string_view keys = KeysForClick(targets_, row, column);
-  if (keys.empty()) return false;
+  if (keys.empty() || !Fits(KeystrokesOf(keys))) return false;
   PushKeys(keys);
   return true;
 }

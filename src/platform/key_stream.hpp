@@ -33,17 +33,24 @@ class KeyStream {
   bool Empty() const { return bytes_.empty(); }
   // The next byte; the stream is not empty.
   std::uint8_t Pop();
+  // Everything unread, in order, the stream emptied: what a test or a fuzzer looks at.
+  std::vector<std::uint8_t> PopAll();
   // Unread keystrokes (an extended key whose 0 was read still counts until its scan code is read).
   std::size_t Keystrokes() const { return keystrokes_; }
   std::size_t Bytes() const { return bytes_.size(); }
 
   // The targets of the screen as the program waits for a key; none while it is busy.
   void OfferTargets(std::span<const PointerTarget> targets) { targets_.assign(targets.begin(), targets.end()); }
-  // A click on the cell types the keys of the target under it. False when there was none.
+  // A click on the cell types the keys of the target under it, all of them or, when they do not all fit,
+  // none. The targets are the screen's as it waits with nothing unread: while keys typed before the click
+  // wait unread, the screen they will change is not the one clicked on, and the click gives nothing.
+  // False when it gave nothing.
   bool Click(int row, int column);
 
  private:
   bool Fits(std::size_t keystrokes) const { return capacity_ - keystrokes_ >= keystrokes; }
+  // The keystrokes of key bytes in the stream's own form.
+  static std::size_t KeystrokesOf(std::string_view key_bytes);
 
   std::size_t capacity_;
   std::size_t keystrokes_ = 0;

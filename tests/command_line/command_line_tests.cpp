@@ -23,6 +23,7 @@ struct Played {
   int scale;
   bool square_pixels;
   int volume_percent;
+  bool terminal_mouse = true;
 };
 
 TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
@@ -42,6 +43,8 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
       {{"--volume", "100"}, Place::kChosen, 0, false, 100},
       {{"--volume", "007"}, Place::kChosen, 0, false, 7},
       {{"--terminal", "--volume=5", "--square-pixels", "--scale", "2"}, Place::kTerminal, 2, true, 5},
+      {{"--no-mouse"}, Place::kChosen, 0, false, 100, false},
+      {{"--terminal", "--no-mouse", "--volume", "60"}, Place::kTerminal, 0, false, 60, false},
   };
   for (const Played& expected : cases) {
     std::string line;
@@ -53,6 +56,7 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
     EXPECT_EQ(parsed.options.screen.scale, expected.scale);
     EXPECT_EQ(parsed.options.screen.square_pixels, expected.square_pixels);
     EXPECT_EQ(parsed.options.volume_percent, expected.volume_percent);
+    EXPECT_EQ(parsed.options.screen.terminal_mouse, expected.terminal_mouse);
     EXPECT_TRUE(parsed.error.empty());
   }
 }
@@ -120,11 +124,11 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
   EXPECT_TRUE(
-      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] "
-                        "[--volume PERCENT]\n       problemas --help | --version\n"))
+      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
+                        "                 [--volume PERCENT]\n       problemas --help | --version\n"))
       << usage;
   for (const std::string_view flag : {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ",
-                                      "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
+                                      "  --no-mouse  ", "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag << " missing from\n" << usage;
   }
   for (std::size_t start = 0, end = 0; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {

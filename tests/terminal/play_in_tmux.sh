@@ -6,6 +6,8 @@
 # application keypad mode: its digits answer Cavalos' prompts (with xterm's description, which names
 # some of its keys, and with tmux's, which names none), and what it sends with NumLock off (the cursor
 # keys' bytes) moves Rainhas' selection.
+# Then the mouse: SGR reports choose the menu entry and solve Cavalos; --no-mouse leaves the mouse to
+# the terminal; every ending (a crash too) turns its reports off again.
 # Usage: play_in_tmux.sh GAME WAIT_STATUS [LAST_SOUND]   (LAST_SOUND: the audio_last_sound tool)
 set -u
 game=$(realpath "$1")
@@ -48,6 +50,7 @@ if reach_menu; then
     [15]=" PROBLEMAS DISPONIVEIS:" [16]="" [17]="  1 - Travessia2" [18]="  2 - Divisao2" [19]="  3 - Cavalos"
     [20]="  4 - Rainhas" [21]="  5 - Permuta" [22]="  6 - Ratoeira" [23]="  0 - abandonar" [24]=""
     [25]="QUE QUERES? ")
+  [[ "$(mouse_modes)" == "1 1" ]] || fail "the game has not the mouse's SGR reports ($(mouse_modes))"
   for n in $(seq 15 25); do
     actual=$(row "$n")
     [[ "$actual" == "$(padded "${expected[$n]}")" ]] || fail "menu row $n is '$actual'"
@@ -134,6 +137,16 @@ wait_for_cursor() {
   return 1
 }
 
+# Waits up to $2 seconds for Cavalos' count of moves to read $1.
+wait_for_move() {
+  local deadline=$((SECONDS + $2))
+  while ((SECONDS < deadline)); do
+    tmux_ capture-pane -p -t game | grep -qE "movimento  actual : $1( |$)" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Cavalos from the menu, its page passed with the keypad's Enter.
 open_cavalos() {
   tmux_ send-keys -t game 3
@@ -143,14 +156,16 @@ open_cavalos() {
 }
 
 # --- Run 6: xterm's description, which names the keypad's corners and centre (ka1, kb2, ...) and, as
-# extensions, its other keys. Cavalos solved with the keypad alone, typed ahead; then in Rainhas the
+# extensions, its other keys. Cavalos solved with the keypad alone, typed a move ahead; then in Rainhas the
 # keypad with NumLock off, whose Down and Right send the cursor keys' bytes, moves the selection.
 start_game TERM=xterm
 if reach_menu && open_cavalos "xterm keypad"; then
+  # Typed ahead a move at a time: the PC kept 15 keystrokes and dropped what came while they waited.
   solution=16387267811694294338726781942943
-  keypad_keys=()
-  for ((i = 0; i < ${#solution}; ++i)); do keypad_keys+=("KP${solution:i:1}"); done
-  tmux_ send-keys -t game "${keypad_keys[@]}"
+  for ((i = 0; i < ${#solution}; i += 2)); do
+    tmux_ send-keys -t game "KP${solution:i:1}" "KP${solution:i+1:1}"
+    ((i + 2 < ${#solution})) && wait_for_move $((i / 2 + 1)) 10
+  done
   if wait_for "PARABENS!" 60; then
     tmux_ send-keys -t game Space  # waits in the queue through the fanfare
     wait_for "QUE QUERES?" 30 || fail "xterm keypad: no menu after Cavalos"
@@ -185,6 +200,73 @@ if reach_menu && open_cavalos "tmux keypad"; then
   wait_for "movimento  actual : 1" 10 || fail "tmux keypad: KP6 did not make the move"
   kill -TERM "$(cat "$work/pid")"
   check_ended_by "SIGTERM after the keypad under tmux" 15
+fi
+
+# Clicks at row $1, column $2 until the text $3 is on the screen (a click while the game is busy, sounding
+# a move, is no click: the screen shows what it waits for only once it waits).
+click_until() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    click_at "$1" "$2"
+    local deadline=$((SECONDS + 2))
+    while ((SECONDS < deadline)); do
+      tmux_ capture-pane -p -t game | grep -qE -- "$3" && return 0
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+# --- Run 8: the mouse. A click on the menu's line opens Cavalos, a click anywhere passes its page, and
+# clicks on the board's cells solve it.
+start_game
+if reach_menu; then
+  if click_until 18 5 "PRIME UMA TECLA"; then
+    if click_until 10 40 "MOVER DE"; then
+      solution=16387267811694294338726781942943
+      solved=1
+      # Cell k's inside, as the board is drawn: the keypad's order, 7 8 9 at the top.
+      cell_row() { echo $((12 - 4 * (($1 - 1) / 3) + 1)); }
+      cell_column() { echo $((8 * (($1 - 1) % 3) + 7)); }
+      for ((i = 0; i < ${#solution}; i += 2)); do
+        from=${solution:i:1}
+        to=${solution:i+1:1}
+        click_until "$(cell_row "$from")" "$(cell_column "$from")" "DE $from PARA" ||
+          { solved=0; break; }
+        expected="movimento  actual : $((i / 2 + 1))( |$)"
+        ((i + 2 == ${#solution})) && expected="PARABENS!"
+        click_until "$(cell_row "$to")" "$(cell_column "$to")" "$expected" || { solved=0; break; }
+      done
+      ((solved)) || fail "mouse: Cavalos not solved by clicks ($(tmux_ capture-pane -p -t game | sed -n 7p))"
+    else
+      fail "mouse: a click did not pass Cavalos' page"
+    fi
+  else
+    fail "mouse: a click on the menu's line did not open Cavalos"
+  fi
+  kill -TERM "$(cat "$work/pid")"
+  check_ended_by "SIGTERM after the mouse" 15
+fi
+
+# --- Run 9: --no-mouse leaves the mouse to the terminal: no reports asked for, and a report typed
+# anyway clicks nothing.
+game_args=--no-mouse
+start_game
+if reach_menu; then
+  [[ "$(mouse_modes)" == "0 0" ]] || fail "--no-mouse: the game took the mouse ($(mouse_modes))"
+  click_at 18 5
+  sleep 1
+  [[ "$(row 25 | sed 's/ *$//')" == "QUE QUERES?" ]] || fail "--no-mouse: a click reached the menu"
+  kill -TERM "$(cat "$work/pid")"
+  check_ended_by "SIGTERM with --no-mouse" 15
+fi
+game_args=""
+
+# --- Run 10: a crash: the handler's reset turns the mouse's reports off too.
+start_game
+if reach_menu; then
+  kill -SEGV "$(cat "$work/pid")"
+  check_ended_by "SIGSEGV at the menu" 11
 fi
 
 finish "terminal checks passed"

@@ -20,6 +20,9 @@ padded() { printf '%-80s' "$1"; }
 terminal_type=tmux-256color
 infocmp "$terminal_type" >/dev/null 2>&1 || terminal_type=screen
 
+# The game's own arguments for the next start_game (--no-mouse, say).
+game_args=""
+
 # Starts the game in a fresh server; the arguments are environment assignments for the game alone. The
 # wrapper outlives the game, so that the pane can still be read; it ignores Ctrl+C, the game does not. The
 # waiter writes "exit N" or "signal N" to $work/ending.
@@ -31,7 +34,7 @@ trap '' INT
 stty -g >"$work/stty.before"
 echo "BEFORE THE GAME"
 date +%s.%N >"$work/started"
-"$waiter" "$work/ending" "$work/pid" env $environment "$game" 2>"$work/stderr"
+"$waiter" "$work/ending" "$work/pid" env $environment "$game" $game_args 2>"$work/stderr"
 echo \$? >"$work/rc"
 stty -g >"$work/stty.after"
 echo "AFTER THE GAME"
@@ -68,11 +71,23 @@ wait_for_exit() {
 # How the game ended, as the process that waited for it saw it: "exit N" or "signal N".
 ending() { cat "$work/ending" 2>/dev/null; }
 
+# Whether the pane reports the mouse at all, and in the SGR form: "1 1" while the game has it, "0 0" when
+# the terminal keeps it.
+mouse_modes() { tmux_ display -p -t game '#{mouse_any_flag} #{mouse_sgr_flag}'; }
+
+# A left click at the pane's 0-based row $1 and column $2, as a terminal reports it in the SGR form.
+click_at() {
+  local report
+  report=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $(($2 + 1)) $(($1 + 1)) $(($2 + 1)) $(($1 + 1)))
+  tmux_ send-keys -t game -H $(printf '%s' "$report" | od -An -tx1)
+}
+
 # The same settings as before the game, the main screen back with the shell's text, the cursor visible.
 check_restored() {
   cmp -s "$work/stty.before" "$work/stty.after" || fail "$1: terminal settings changed"
   [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: still on the alternate screen"
   [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
+  [[ "$(mouse_modes)" == "0 0" ]] || fail "$1: the terminal still reports the mouse ($(mouse_modes))"
   wait_for "AFTER THE GAME" 5 || fail "$1: the shell's screen did not come back"
   tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" || fail "$1: the main screen was lost"
 }

@@ -5,8 +5,9 @@
 //      it is shown again; then the title goes on to its end;
 //   3. the menu's 720 x 400 pixels equal the renderer's picture of the headless PC's menu (the cursor's cell
 //      aside), and every speaker change up to it arrived in order, at the same program times;
-//   4. Travessia solved by keys typed in bursts while the page is resized, hidden, shown and loses and
-//      regains focus: no key lost, the menu after it exactly the headless PC's;
+//   4. Travessia solved by keys typed in bursts (as far ahead as the PC's 15 keystrokes hold) while the
+//      page is resized, hidden, shown and loses and regains focus: no key lost, the menu after it exactly
+//      the headless PC's;
 //   5. entry 6 pixel for pixel; entry 0 ends the program, silent, and the page says so.
 //
 // Usage: node play_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE [SCREENSHOT.png]
@@ -202,6 +203,9 @@ try {
   for (let at = 0, burst = 0; at < kTravessia.length; ++burst) {
     const keys = kTravessia.slice(at, at + 3);
     at += keys.length;
+    // Typed ahead as far as the PC's 15 keystrokes hold: what comes while they are all unread is lost.
+    await WaitInPage(page, 'room for a burst', (n) => Module._problemas_keystrokes_waiting() + n <= 15, 60000,
+                     keys.length);
     for (const key of keys) await page.keyboard.press(key === ' ' ? 'Space' : key);
     typed += keys;
     const [width, height] = sizes[burst % sizes.length];

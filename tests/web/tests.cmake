@@ -21,3 +21,11 @@ if(PROBLEMAS_NODE)
            COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/install_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web)
   set_tests_properties(page_installs_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
+
+# The page pointed at: taps on an emulated phone, mouse clicks, the touch keys' layout, the key storm.
+if(TARGET page_reference AND PROBLEMAS_NODE)
+  add_test(NAME page_pointing_in_chromium
+           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/point_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                   $<TARGET_FILE:page_reference>)
+  set_tests_properties(page_pointing_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

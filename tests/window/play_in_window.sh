@@ -13,6 +13,9 @@
 #   6. Rainhas: Alt+D places a queen, as Space does. Then, with no window manager on this display, Alt+Enter
 #      makes the window cover the display with the whole picture, scaled, and Alt+Enter again gives back
 #      the window of 720 x 400 with the picture pixel for pixel.
+#   7. clicks: in a window wider than the picture (black bars left and right), a click on the bar does
+#      nothing, a click on the menu's line opens Cavalos, clicks pass its page and solve it on its cells;
+#      each step's picture is the headless PC's after the same keys typed.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
 # Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
 set -u
@@ -157,7 +160,7 @@ start_display
 if start_game --window --scale 1 --square-pixels; then
   geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
   [[ "$geometry" == 720x400 ]] || fail "the window is $geometry, not 720x400"
-  # The answers go in at once: keys are never dropped, so each waits in order for its question.
+  # The answers go in at once: two keys fit in the PC's 15, so each waits in order for its question.
   xdotool key --window "$window" s s
   if expect_picture menu "ss " 120 nudge; then
     xdotool key --window "$window" 6
@@ -228,6 +231,57 @@ if start_game --window --scale 1 --square-pixels; then
   fi
   kill "$(cat "$work/pid")"
   expect_ending "after full screen" "signal $(kill -l TERM)"
+fi
+
+# Clicks at the window's point ($2, $3) until its pixels are the renderer's picture after the keys $4
+# (label $1), at most $5 times (4): a click while the game is busy (sounding a move, showing the title)
+# is no click, and is made again.
+click_until_picture() {
+  local label=$1 x=$2 y=$3 keys=$4 attempts=${5:-4}
+  local cursor attempt verdict=""
+  cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
+  for ((attempt = 0; attempt < attempts; ++attempt)); do
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    local deadline=$((SECONDS + 3))
+    while ((SECONDS < deadline)); do
+      if import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; then
+        # shellcheck disable=SC2086
+        verdict=$("$helper" compare-scaled "$work/shot.ppm" "$work/expected.ppm" $cursor 0) && return 0
+      fi
+      sleep 0.2
+    done
+  done
+  fail "$label: clicks at $x,$y never gave the headless PC's picture ($verdict)"
+  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
+  return 1
+}
+
+# --- Run 7: clicks. 1000 x 540: the 4:3 picture is 720 x 540 with bars of 140 on either side, its
+# cells 9 x 21.6 pixels; cell_x and cell_y give a cell's middle (0-based row and column).
+cell_x() { echo $((140 + 9 * $1 + 4)); }
+cell_y() { echo $(((216 * $1 + 108) / 10)); }
+if start_game --window --scale 1; then
+  xdotool windowsize "$window" 1000 540
+  xdotool key --window "$window" s s
+  if click_until_picture menu-by-click "$(cell_x 40)" "$(cell_y 12)" "ss " 40; then
+    # On the bar beside the menu's line of entry 6: nothing (entry 6's page would not lead to Cavalos).
+    xdotool mousemove --window "$window" 60 "$(cell_y 21)" click 1
+    sleep 1
+    click_until_picture cavalos-page "$(cell_x 5)" "$(cell_y 18)" "ss 3" &&
+      click_until_picture cavalos-board "$(cell_x 40)" "$(cell_y 12)" "ss 3 " && {
+      solution=16387267811694294338726781942943
+      for ((i = 0; i < ${#solution}; ++i)); do
+        cell=${solution:i:1}
+        # Cell k's inside, as the board is drawn: the keypad's order, 7 8 9 at the top.
+        row=$((12 - 4 * ((cell - 1) / 3) + 1))
+        column=$((8 * ((cell - 1) % 3) + 7))
+        click_until_picture "cavalos-click-$i" "$(cell_x "$column")" "$(cell_y "$row")" "ss 3 ${solution:0:i+1}" || break
+      done
+      ((i == ${#solution})) && echo "clicks: Cavalos solved by ${#solution} clicks on its cells"
+    }
+  fi
+  kill "$(cat "$work/pid")"
+  expect_ending "after the clicks" "signal $(kill -l TERM)"
 fi
 
 stop_game

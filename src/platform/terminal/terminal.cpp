@@ -31,11 +31,17 @@ constexpr int kRows = TextScreen::kRows;
 constexpr int kColumns = TextScreen::kColumns;
 constexpr int kEscapeDelayMs = 25;
 
+// xterm's mouse reporting, which terminals and tmux share whatever their description says: presses and
+// releases (1000) reported in the SGR form (1006), which has no limit of 223 columns. Off in the reverse
+// order.
+constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
+constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
+
 constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // What the crash handler reaches. A handler has no object to work on, and there is one terminal.
 struct CrashReset {
-  std::array<char, 512> bytes{};  // leave the alternate screen, cursor visible, plain attributes
+  std::array<char, 512> bytes{};  // mouse reports off, leave the alternate screen, cursor visible, plain attributes
   std::size_t length = 0;
   termios settings{};             // the terminal's settings before the program took it over
   std::atomic<bool> armed{false};
@@ -53,13 +59,27 @@ void OnCrashSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
-void AppendCapability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+void WriteToTerminal(const char* bytes) {
+  std::fflush(stdout);
+  for (std::size_t left = std::strlen(bytes); left > 0;) {
+    const ssize_t written = write(STDOUT_FILENO, bytes, left);
+    if (written <= 0) return;
+    bytes += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void AppendResetBytes(const char* value) {
   const std::size_t length = std::strlen(value);
   if (crash_reset.length + length > crash_reset.bytes.size()) return;
   std::memcpy(crash_reset.bytes.data() + crash_reset.length, value, length);
   crash_reset.length += length;
+}
+
+void AppendCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  AppendResetBytes(value);
 }
 
 }  // namespace
@@ -78,7 +98,7 @@ Terminal::~Terminal() { Close(); }
 
 bool Terminal::CanShowScreen(std::string& error) { return TerminalCanShowScreen(error); }
 
-std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
+std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptions& options) {
   if (!CanShowScreen(error)) return nullptr;
   std::unique_ptr<Terminal> terminal(new Terminal());
   Session& session = *terminal->session_;
@@ -111,6 +131,10 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
   session.pad = newpad(kRows, kColumns);
   session.input = newpad(1, 1);
   keypad(session.input, TRUE);
+  // A description that names the start of the mouse's SGR report (xterm's "\E[<") would have the library
+  // take it for its own mouse, which is not asked for: the report's bytes come through and are read as
+  // the report they are.
+  keyok(KEY_MOUSE, FALSE);
   terminal->decoder_.LearnKeypadCodes([](const char* sequence) { return key_defined(sequence); });
 
   if (has_colors()) {
@@ -129,10 +153,18 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error) {
     }
   }
 
+  crash_reset.length = 0;
+  if (options.mouse) AppendResetBytes(kMouseOff);
   for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) AppendCapability(name);
   crash_reset.armed.store(true);
 
   terminal->OnResize();
+  // Straight to the terminal, after everything the library has sent so far: the library's own mouse is
+  // not in use, and its buffer is empty after a refresh.
+  if (options.mouse) {
+    WriteToTerminal(kMouseOn);
+    terminal->mouse_ = true;
+  }
   return terminal;
 }
 
@@ -141,6 +173,11 @@ void Terminal::Close() {
   Session& session = *session_;
   if (session.screen != nullptr) {
     crash_reset.armed.store(false);
+    if (mouse_) {
+      doupdate();
+      WriteToTerminal(kMouseOff);
+      mouse_ = false;
+    }
     if (session.input != nullptr) delwin(session.input);
     if (session.pad != nullptr) delwin(session.pad);
     endwin();
@@ -149,6 +186,13 @@ void Terminal::Close() {
   session.ending_signals.reset();
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &session.old_crash[i], nullptr);
   session_.reset();
+}
+
+void Terminal::OfferTargets(std::span<const PointerTarget> targets) {
+  if (!mouse_) return;
+  targets_.assign(targets.begin(), targets.end());
+  // While the notice stands in the screen's place, a click is on the notice.
+  if (!held_) keys_.OfferTargets(targets_);
 }
 
 void Terminal::SetHoldListener(std::function<void(bool held)> listener) {
@@ -225,6 +269,7 @@ void Terminal::OnResize() {
     if (!held_) {
       held_ = true;
       held_since_ = now;
+      keys_.OfferTargets({});
       if (hold_listener_) hold_listener_(true);
     }
     ShowNotice(rows, columns);
@@ -233,10 +278,12 @@ void Terminal::OnResize() {
   if (held_) {
     held_ = false;
     held_total_ += now - held_since_;
+    keys_.OfferTargets(targets_);
     if (hold_listener_) hold_listener_(false);
   }
   top_ = (rows - kRows) / 2;
   left_ = (columns - kColumns) / 2;
+  decoder_.SetScreenOrigin(top_, left_);
   // The whole screen again: the surroundings blank, every cell of the pad sent anew.
   werase(stdscr);
   wnoutrefresh(stdscr);
@@ -270,9 +317,8 @@ std::uint8_t Terminal::ReadByte() {
   for (;;) {
     ThrowIfEndingSignal();
     // While the screen cannot be shown the keys wait in the queue.
-    if (!held_ && !keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!held_ && !keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       return byte;
     }
     Pump(kSliceMs);

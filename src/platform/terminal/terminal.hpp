@@ -5,19 +5,27 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display.hpp"
 #include "platform/ending_signals.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
-#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
+
+struct TerminalOptions {
+  // The terminal reports the mouse's presses (xterm's SGR reports, which tmux and terminals over SSH
+  // pass on) and a click on the screen types the keys of what is under it. Off, the terminal keeps its
+  // mouse for itself (selecting text).
+  bool mouse = true;
+};
 
 class Terminal final : public Display, public Keyboard, public RealClock::Sleeper {
  public:
@@ -30,7 +38,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   static bool CanShowScreen(std::string& error);
   // Takes over the terminal on standard input and output; null, with the reason, when there is none.
   // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived.
-  static std::unique_ptr<Terminal> Open(std::string& error);
+  static std::unique_ptr<Terminal> Open(std::string& error, const TerminalOptions& options = {});
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;
@@ -40,6 +48,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
 
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override;
   RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
@@ -59,8 +68,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void ShowNotice(int rows, int columns);
 
   std::unique_ptr<Session> session_;
-  std::deque<std::uint8_t> keys_;
-  KeyDecoder decoder_{keys_};
+  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
+  TerminalKeys decoder_{keys_};
   std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> shown_{};
   bool drawn_once_ = false;
   int cursor_row_ = 0;
@@ -71,6 +80,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   bool colours_ = false;
   bool sixteen_colours_ = false;
   bool held_ = false;
+  bool mouse_ = false;  // the terminal's mouse reports are on
+  std::vector<PointerTarget> targets_;  // offered by the program; clickable while the screen is shown
   RealClock::SteadyClock::time_point held_since_{};
   RealClock::SteadyClock::duration held_total_{};
   std::function<void(bool)> hold_listener_;

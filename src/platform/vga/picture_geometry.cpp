@@ -1,6 +1,9 @@
 #include "platform/vga/picture_geometry.hpp"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/text_screen.hpp"
 
 #include "platform/vga/vga_renderer.hpp"
 
@@ -42,6 +45,17 @@ PixelRect PictureRect(int output_width, int output_height, bool square_pixels) {
 
 int WholeMultiple(const PixelRect& picture) {
   return std::max(1, std::min(picture.width / kScreenWidth, picture.height / kScreenHeight));
+}
+
+std::optional<ScreenCell> CellAtPoint(const PixelRect& picture, double x, double y) {
+  if (picture.width <= 0 || picture.height <= 0) return std::nullopt;
+  const double across = (x - picture.x) / picture.width;
+  const double down = (y - picture.y) / picture.height;
+  // NaN fails both tests too.
+  if (!(across >= 0 && across < 1 && down >= 0 && down < 1)) return std::nullopt;
+  const auto column = static_cast<int>(std::floor(across * TextScreen::kColumns));
+  const auto row = static_cast<int>(std::floor(down * TextScreen::kRows));
+  return ScreenCell{std::min(row, TextScreen::kRows - 1), std::min(column, TextScreen::kColumns - 1)};
 }
 
 PixelSize OpeningSize(int scale, bool square_pixels, int usable_width, int usable_height) {

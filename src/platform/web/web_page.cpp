@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/vga/picture_geometry.hpp"
 #include "platform/web/wait_plan.hpp"
 
 // The page's side lives in page/page.js, as Module.page.
@@ -57,7 +59,17 @@ WebPage::~WebPage() {
   if (current_ == this) current_ = nullptr;
 }
 
-DomKeyUse WebPage::KeyDown(const DomKeyPress& press) { return TranslateDomKey(press, keys_); }
+DomKeyUse WebPage::KeyDown(const DomKeyPress& press) { return TranslatePageKey(press, keys_); }
+
+bool WebPage::PointAt(double x, double y, double width, double height) {
+  // The browser's sizes are fractions of a CSS pixel; counted in 64ths the picture's place is as exact.
+  constexpr double kSteps = 64;
+  if (!(width > 0 && height > 0 && width < 1e6 && height < 1e6)) return false;
+  const PixelRect picture = PictureRect(static_cast<int>(std::lround(width * kSteps)),
+                                        static_cast<int>(std::lround(height * kSteps)), false);
+  const auto cell = CellAtPoint(picture, x * kSteps, y * kSteps);
+  return cell && keys_.Click(cell->row, cell->column);
+}
 
 void WebPage::Present(const TextScreen& screen) {
   if (!dirty_ && screen.Version() == pending_.Version() && frame_update_.DrawnOnce()) return;
@@ -109,9 +121,8 @@ std::uint8_t WebPage::ReadByte() {
   page_read_begins();
   for (;;) {
     Refresh(RealClock::SteadyClock::now());
-    if (!keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       page_read_ends(byte);
       return byte;
     }
@@ -193,6 +204,18 @@ extern "C" {
 
 // Where the page writes a key press's key and code before it calls problemas_key_down.
 EMSCRIPTEN_KEEPALIVE char32_t* problemas_key_buffer() { return problemas::key_buffer.data(); }
+
+// A press on the picture: 1 when it clicked a target.
+EMSCRIPTEN_KEEPALIVE int problemas_point(double x, double y, double width, double height) {
+  problemas::WebPage* page = problemas::WebPage::Current();
+  return page != nullptr && page->PointAt(x, y, width, height) ? 1 : 0;
+}
+
+// For the page's tests: the keystrokes that wait unread.
+EMSCRIPTEN_KEEPALIVE int problemas_keystrokes_waiting() {
+  problemas::WebPage* page = problemas::WebPage::Current();
+  return page != nullptr ? static_cast<int>(page->KeystrokesWaiting()) : 0;
+}
 
 // 0: the browser's key; 1: the game's; 2: the game asks for full screen.
 EMSCRIPTEN_KEEPALIVE int problemas_key_down(int key_length, int code_length, int modifiers) {

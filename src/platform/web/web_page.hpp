@@ -8,11 +8,11 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <vector>
 
 #include "platform/display.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
@@ -20,7 +20,7 @@
 #include "platform/vga/frame_update.hpp"
 #include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
-#include "platform/web/dom_keys.hpp"
+#include "platform/web/page_keys.hpp"
 #include "platform/web/web_speaker.hpp"
 
 namespace problemas {
@@ -42,6 +42,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   // screen presented whenever anything else can look at it.
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
   TimePoint::duration SleepUntil(TimePoint due) override;
 
   // Draws what is still waiting to be drawn: the program has ended.
@@ -49,6 +50,11 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
 
   // A key press from the browser.
   DomKeyUse KeyDown(const DomKeyPress& press);
+  // A press of the mouse, a finger or a pen at (x, y) of the element that shows the picture, which is
+  // width x height; the picture stands 4:3 in its middle. True when it clicked a target.
+  bool PointAt(double x, double y, double width, double height);
+  // Keystrokes typed and not yet read (at most the PC's 15).
+  std::size_t KeystrokesWaiting() const { return keys_.Keystrokes(); }
   static WebPage* Current() { return current_; }
 
  private:
@@ -78,7 +84,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   TimePoint next_blink_;
   double last_turn_ms_ = 0;
   bool hidden_ = false;
-  std::deque<std::uint8_t> keys_;
+  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
   WebSpeaker* speaker_ = nullptr;
 };
 

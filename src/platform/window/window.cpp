@@ -137,6 +137,20 @@ void Window::Handle(const SDL_Event& event) {
           return;
         default: return;
       }
+    case SDL_MOUSEBUTTONDOWN:
+      // A touch screen's taps come as fingers, below; SDL's mouse copies of them would click twice.
+      if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+        PointAt(event.button.x, event.button.y);
+      }
+      return;
+    case SDL_FINGERDOWN: {
+      // A finger's place is a fraction of the window.
+      int width = 0;
+      int height = 0;
+      SDL_GetWindowSize(session_->window, &width, &height);
+      PointAt(static_cast<double>(event.tfinger.x) * width, static_cast<double>(event.tfinger.y) * height);
+      return;
+    }
     default: break;
   }
   switch (translator_.Event(event)) {
@@ -146,6 +160,12 @@ void Window::Handle(const SDL_Event& event) {
     case KeyAction::kToggleFullScreen: ToggleFullScreen(); return;
     case KeyAction::kNone: return;
   }
+}
+
+void Window::PointAt(double x, double y) {
+  // The picture stands where the last frame put it; before the first there is nothing to point at.
+  if (!session_->scaler) return;
+  if (const auto cell = CellAtPoint(session_->scaler->Picture(), x, y)) keys_.Click(cell->row, cell->column);
 }
 
 void Window::ToggleFullScreen() {
@@ -219,9 +239,8 @@ std::uint8_t Window::ReadByte() {
     Pump(0);
     CheckEnded();
     Refresh(SteadyClock::now());
-    if (!keys_.empty()) {
-      const std::uint8_t byte = keys_.front();
-      keys_.pop_front();
+    if (!keys_.Empty()) {
+      const std::uint8_t byte = keys_.Pop();
       return byte;
     }
     WaitUntil(NextRefresh());

@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,12 +13,13 @@
 
 #include "platform/display.hpp"
 #include "platform/ending_signals.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
-#include "platform/window/key_translator.hpp"
+#include "platform/window/window_keys.hpp"
 #include "platform/window/vga_font.hpp"
 #include "platform/vga/vga_renderer.hpp"
 #include "platform/vga/picture_geometry.hpp"
@@ -55,6 +55,7 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // than a frame ago (a newer screen replaces one still waiting). Never waits for the display.
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
+  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
   RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Called when the connection to the display is lost, just before the program ends at once by SIGHUP:
@@ -77,6 +78,9 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
 
   void Pump(int timeout_ms);
   void Handle(const SDL_Event& event);
+  // A click or a tap at a point of the window, in the window's own coordinates: the keys of the target
+  // under it, if the point is on the picture.
+  void PointAt(double x, double y);
   // Alt+Enter: full screen, or the window as it was.
   void ToggleFullScreen();
   // Throws WindowClosed when the window was closed, EndingSignalArrived when the program was asked to end.
@@ -106,8 +110,8 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   TimePoint next_frame_;
   TimePoint next_blink_;
   std::chrono::nanoseconds frame_interval_{};
-  std::deque<std::uint8_t> keys_;
-  KeyTranslator translator_{keys_};
+  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
+  WindowKeys translator_{keys_};
   int ended_signal_ = -1;    // -1: not ended; 0: closed; else Ctrl+C typed (SIGINT)
   bool square_pixels_ = false;
   bool full_screen_ = false;

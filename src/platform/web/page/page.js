@@ -381,6 +381,64 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   window.addEventListener('error', (event) => fail(event.message || String(event.error)));
   window.addEventListener('unhandledrejection', (event) => fail(String(event.reason)));
 
+  // Pointing: a press of the mouse, a finger or a pen on the picture clicks the cell under it, through
+  // the picture's place in the element that shows it (4:3 in its middle, as the program draws it).
+  function shownPictureRect() {
+    for (const element of [viewCanvas, screenCanvas]) {
+      if (!element) continue;
+      const rect = element.getBoundingClientRect();
+      if (rect.width > 0 && rect.height > 0) return rect;
+    }
+    return null;
+  }
+
+  // Browsers count a mouse's press as the player's gesture, but a finger's or a pen's only as it lifts.
+  function startSoundOnGesture(event, lifted) {
+    if ((event.pointerType === 'mouse') !== lifted) startSound();
+  }
+
+  function onPicturePointerDown(event) {
+    if (!event.isPrimary || event.button !== 0) return;
+    event.preventDefault();
+    startSoundOnGesture(event, false);
+    if (!attached || problemas.state !== 'running') return;
+    const rect = shownPictureRect();
+    if (!rect) return;
+    if (Module['_problemas_point'](event.clientX - rect.left, event.clientY - rect.top, rect.width, rect.height)) {
+      wake();
+    }
+  }
+
+  function pointing() {
+    const stage = byId('stage');
+    if (!stage) return;
+    stage.addEventListener('pointerdown', onPicturePointerDown);
+    stage.addEventListener('pointerup', (event) => startSoundOnGesture(event, true));
+    stage.addEventListener('contextmenu', (event) => event.preventDefault());
+  }
+
+  // A held arrow of the touch keys repeats as a held key does: the PC's keyboard waited half a second,
+  // then gave about eleven a second (what the program has not read by then waits in its 15 places).
+  const kRepeatDelayMs = 500;
+  const kRepeatEveryMs = 92;
+  function repeatWhileHeld(button) {
+    let timer = null;
+    const stop = () => {
+      clearTimeout(timer);
+      timer = null;
+    };
+    button.addEventListener('pointerdown', (event) => {
+      stop();
+      if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+      const again = () => {
+        press(button.dataset.key, button.dataset.code || '', 0, event);
+        timer = setTimeout(again, kRepeatEveryMs);
+      };
+      timer = setTimeout(again, kRepeatDelayMs);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'lostpointercapture']) button.addEventListener(end, stop);
+  }
+
   function touchKeys() {
     const row = byId('touch');
     if (!row) return;
@@ -388,6 +446,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     const forced = /[?&]touch\b/.test(location.search);
     if (!coarse && !forced) return;
     row.hidden = false;
+    document.body.classList.add('touch');
+    for (const button of row.querySelectorAll('[data-repeat]')) repeatWhileHeld(button);
     for (const button of row.querySelectorAll('button')) {
       button.addEventListener('pointerdown', (event) => {
         event.preventDefault();
@@ -611,6 +671,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
     touchKeys();
+    pointing();
     prepareSound();
     pageControls();
     installable();

@@ -1,6 +1,6 @@
 // The window's keys give the same PC key stream as the terminal's.
 
-#include "platform/window/key_translator.hpp"
+#include "platform/window/window_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ struct Translated {
 
 // Each input as the SDL event the window would receive.
 Translated Translate(const std::vector<Input>& inputs) {
-  std::deque<std::uint8_t> keys;
-  KeyTranslator translator(keys);
+  KeyStream keys{KeyStream::kUnbounded};
+  WindowKeys translator(keys);
   Translated out;
   for (const Input& input : inputs) {
     if (std::holds_alternative<Drained>(input)) {
@@ -55,11 +55,11 @@ Translated Translate(const std::vector<Input>& inputs) {
     if (action != KeyAction::kNone) out.actions.push_back(action);
   }
   translator.EventsDrained();
-  out.bytes.assign(keys.begin(), keys.end());
+  out.bytes = keys.PopAll();
   return out;
 }
 
-TEST(KeyTranslator, TranslatesWindowKeysToThePcStream) {
+TEST(WindowKeys, TranslatesWindowKeysToThePcStream) {
   struct KeyCase {
     const char* name;
     std::vector<Input> inputs;
@@ -130,14 +130,14 @@ TEST(KeyTranslator, TranslatesWindowKeysToThePcStream) {
   for (const KeyCase& c : cases) EXPECT_EQ(Translate(c.inputs).bytes, c.bytes) << c.name;
 }
 
-TEST(KeyTranslator, CtrlCEndsAndAltEnterSwitchesFullScreen) {
+TEST(WindowKeys, CtrlCEndsAndAltEnterSwitchesFullScreen) {
   EXPECT_EQ(Translate({Press{SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL}}).actions, std::vector{KeyAction::kInterrupt});
   EXPECT_EQ(Translate({Press{SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT}}).actions,
             std::vector{KeyAction::kToggleFullScreen});
   EXPECT_TRUE(Translate({Press{SDL_SCANCODE_C, SDLK_c}}).actions.empty());
 }
 
-TEST(KeyTranslator, KeysComeOutInTheOrderTheyWereTyped) {
+TEST(WindowKeys, KeysComeOutInTheOrderTheyWereTyped) {
   std::vector<Input> storm;
   std::vector<std::uint8_t> expected;
   for (int i = 0; i < 5000; ++i) {

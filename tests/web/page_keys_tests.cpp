@@ -1,4 +1,4 @@
-#include "platform/web/dom_keys.hpp"
+#include "platform/web/page_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::string Describe(const KeyCase& c) {
   return text + " (" + std::to_string(c.held) + ")";
 }
 
-TEST(DomKeysTest, KeyPressesGiveTheWindowsKeyStream) {
+TEST(PageKeysTest, KeyPressesGiveTheWindowsKeyStream) {
   constexpr auto kGame = DomKeyUse::kGame;
   constexpr auto kBrowsers = DomKeyUse::kBrowsers;
   const std::vector<KeyCase> cases = {
@@ -99,7 +99,7 @@ TEST(DomKeysTest, KeyPressesGiveTheWindowsKeyStream) {
       {U"Unidentified", U"", kNone, {}, kBrowsers},
   };
   for (const KeyCase& c : cases) {
-    std::deque<std::uint8_t> keys;
+    KeyStream keys{KeyStream::kUnbounded};
     DomKeyPress press;
     press.key = c.key;
     press.code = c.code;
@@ -108,21 +108,21 @@ TEST(DomKeysTest, KeyPressesGiveTheWindowsKeyStream) {
     press.alt = (c.held & kAlt) != 0;
     press.meta = (c.held & kMeta) != 0;
     press.alt_graph = (c.held & kAltGraph) != 0;
-    EXPECT_EQ(TranslateDomKey(press, keys), c.use) << Describe(c);
-    EXPECT_EQ(std::vector<std::uint8_t>(keys.begin(), keys.end()), c.bytes) << Describe(c);
+    EXPECT_EQ(TranslatePageKey(press, keys), c.use) << Describe(c);
+    EXPECT_EQ(keys.PopAll(), c.bytes) << Describe(c);
   }
 }
 
-TEST(DomKeysTest, KeysQueueInTheOrderPressed) {
-  std::deque<std::uint8_t> keys;
+TEST(PageKeysTest, KeysQueueInTheOrderPressed) {
+  KeyStream keys{KeyStream::kUnbounded};
   for (const auto& [key, code] : {std::pair<std::u32string_view, std::u32string_view>{U"s", U"KeyS"},
                                   {U"ArrowLeft", U"ArrowLeft"}, {U"Escape", U"Escape"}, {U"N", U"KeyN"}}) {
     DomKeyPress press;
     press.key = key;
     press.code = code;
-    TranslateDomKey(press, keys);
+    TranslatePageKey(press, keys);
   }
-  EXPECT_EQ(std::vector<std::uint8_t>(keys.begin(), keys.end()), (std::vector<std::uint8_t>{'s', 0, 75, 27, 'N'}));
+  EXPECT_EQ(keys.PopAll(), (std::vector<std::uint8_t>{'s', 0, 75, 27, 'N'}));
 }
 
 }  // namespace

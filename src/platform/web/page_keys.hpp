@@ -3,8 +3,9 @@
 // window and the terminal give. No browser: the page feeds it, the tests feed it.
 
 #include <cstdint>
-#include <deque>
 #include <string_view>
+
+#include "platform/key_stream.hpp"
 
 namespace problemas {
 
@@ -28,10 +29,10 @@ enum class DomKeyUse {
   kToggleFullScreen,  // Alt+Enter
 };
 
-// Appends the key's bytes to `keys`: a typed character that code page 437 has as its byte; Esc 27,
+// Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed character that code page 437 has as its byte; Esc 27,
 // Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation keys, F1..F12 (Shift for the shifted
 // codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter, a digit, "-" or "="
 // as 0 and the PC's Alt code of that key's place.
-DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& keys);
+DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys);
 
 }  // namespace problemas

@@ -1,36 +1,14 @@
-#include "platform/web/dom_keys.hpp"
+#include "platform/web/page_keys.hpp"
 
-#include <array>
 #include <optional>
-#include <utility>
 
-#include "platform/cp437.hpp"
+#include "platform/key_names.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_key_codes.hpp"
 
 namespace problemas {
 
 namespace {
-
-constexpr std::array<std::pair<std::u32string_view, std::uint8_t>, 10> kNavigationKeys = {{
-    {U"ArrowUp", scan::kUp},
-    {U"ArrowDown", scan::kDown},
-    {U"ArrowLeft", scan::kLeft},
-    {U"ArrowRight", scan::kRight},
-    {U"Home", scan::kHome},
-    {U"End", scan::kEnd},
-    {U"PageUp", scan::kPageUp},
-    {U"PageDown", scan::kPageDown},
-    {U"Insert", scan::kInsert},
-    {U"Delete", scan::kDelete},
-}};
-
-std::optional<std::uint8_t> NavigationScan(std::u32string_view key) {
-  for (const auto& [name, code] : kNavigationKeys) {
-    if (key == name) return code;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::uint8_t> FunctionKeyScan(std::u32string_view key, bool shift, bool alt) {
   if (key.size() < 2 || key.size() > 3 || key[0] != U'F' || key[1] == U'0') return std::nullopt;
@@ -57,45 +35,40 @@ std::optional<std::uint8_t> AltScan(std::u32string_view code) {
   return scan_code;
 }
 
-void Extended(std::deque<std::uint8_t>& keys, std::uint8_t scan_code) {
-  keys.push_back(0);
-  keys.push_back(scan_code);
-}
-
 // A key whose meaning is the text it types: one character ("a", "ç", " "); names are longer.
 bool IsTyped(std::u32string_view key) { return key.size() == 1; }
 
 }  // namespace
 
-DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& keys) {
+DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys) {
   const std::u32string_view key = press.key;
   if (key == U"Enter") {
     if (press.alt) return DomKeyUse::kToggleFullScreen;
-    keys.push_back(kEnter);
+    keys.PushCharacter(kEnter);
     return DomKeyUse::kGame;
   }
   if (key == U"Escape") {
-    keys.push_back(kEscape);
+    keys.PushCharacter(kEscape);
     return DomKeyUse::kGame;
   }
   if (key == U"Backspace") {
-    keys.push_back(kBackspace);
+    keys.PushCharacter(kBackspace);
     return DomKeyUse::kGame;
   }
   if (key == U"Tab") {
     if (press.shift) {
-      Extended(keys, scan::kShiftTab);
+      keys.PushExtended(scan::kShiftTab);
     } else {
-      keys.push_back(kTab);
+      keys.PushCharacter(kTab);
     }
     return DomKeyUse::kGame;
   }
-  if (const auto scan_code = NavigationScan(key)) {
-    Extended(keys, *scan_code);
+  if (const auto scan_code = NavigationScanNamed(key)) {
+    keys.PushExtended(*scan_code);
     return DomKeyUse::kGame;
   }
   if (const auto scan_code = FunctionKeyScan(key, press.shift, press.alt)) {
-    Extended(keys, *scan_code);
+    keys.PushExtended(*scan_code);
     return DomKeyUse::kGame;
   }
   if (!IsTyped(key)) return DomKeyUse::kBrowsers;
@@ -109,15 +82,12 @@ DomKeyUse TranslateDomKey(const DomKeyPress& press, std::deque<std::uint8_t>& ke
   } else if (press.alt) {
     const auto scan_code = AltScan(press.code);
     if (!scan_code) return DomKeyUse::kBrowsers;
-    Extended(keys, *scan_code);
+    keys.PushExtended(*scan_code);
     return DomKeyUse::kGame;
   }
-  const char32_t character = key[0];
-  if (character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0)) return DomKeyUse::kBrowsers;
-  const std::optional<std::uint8_t> byte = UnicodeToCp437(character);
-  // The glyphs of the bytes below 32 would read as control keys (a typed note as Enter): dropped.
-  if (!byte || *byte < 0x20) return DomKeyUse::kBrowsers;
-  keys.push_back(*byte);
+  const std::optional<std::uint8_t> byte = TypedCharacterByte(key[0]);
+  if (!byte) return DomKeyUse::kBrowsers;
+  keys.PushCharacter(*byte);
   return DomKeyUse::kGame;
 }
 

@@ -5,18 +5,19 @@
 #include <SDL_events.h>
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string_view>
+
+#include "platform/key_stream.hpp"
 
 namespace problemas {
 
 // What a key asks of the window beyond the key stream.
 enum class KeyAction { kNone, kInterrupt, kToggleFullScreen };
 
-class KeyTranslator {
+class WindowKeys {
  public:
-  explicit KeyTranslator(std::deque<std::uint8_t>& keys) : keys_(keys) {}
+  explicit WindowKeys(KeyStream& keys) : keys_(keys) {}
 
   // Any event; only key presses and typed text add keys.
   KeyAction Event(const SDL_Event& event);
@@ -38,13 +39,12 @@ class KeyTranslator {
     bool given;      // already in the key stream
   };
 
-  void Extended(std::uint8_t scan_code);
   // Gives a chord still waiting for its text.
   void SettleChord();
   // True when the text is the waiting chord's own, which is then given.
   bool TextOfChord(std::string_view utf8);
 
-  std::deque<std::uint8_t>& keys_;
+  KeyStream& keys_;
   std::optional<Chord> chord_;
 };
 

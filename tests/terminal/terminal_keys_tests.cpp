@@ -1,4 +1,4 @@
-#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/terminal_keys.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/terminal/terminal_style.hpp"
 #include "platform/text_screen.hpp"
@@ -27,15 +28,15 @@ struct Drained {};
 using Input = std::variant<char32_t, Code, Drained>;
 
 std::vector<std::uint8_t> Decode(const std::vector<Input>& inputs) {
-  std::deque<std::uint8_t> keys;
-  KeyDecoder decoder(keys);
+  KeyStream keys{KeyStream::kUnbounded};
+  TerminalKeys decoder(keys);
   for (const Input& input : inputs) {
     if (const auto* character = std::get_if<char32_t>(&input)) decoder.Character(*character);
     if (const auto* code = std::get_if<Code>(&input)) decoder.KeyCode(code->value);
     if (std::holds_alternative<Drained>(input)) decoder.InputDrained();
   }
   decoder.InputDrained();
-  return {keys.begin(), keys.end()};
+  return keys.PopAll();
 }
 
 struct KeyCase {
@@ -44,7 +45,7 @@ struct KeyCase {
   std::vector<std::uint8_t> bytes;
 };
 
-TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
+TEST(TerminalKeys, TranslatesTerminalKeysToThePcStream) {
   const std::vector<KeyCase> cases = {
       {"arrows", {Code{KEY_UP}, Code{KEY_DOWN}, Code{KEY_LEFT}, Code{KEY_RIGHT}}, {0, 72, 0, 80, 0, 75, 0, 77}},
       {"editing keys",
@@ -90,13 +91,50 @@ TEST(KeyDecoder, TranslatesTerminalKeysToThePcStream) {
   for (const KeyCase& c : cases) EXPECT_EQ(Decode(c.inputs), c.bytes) << c.name;
 }
 
-TEST(KeyDecoder, PastedTextArrivesWhole) {
+TEST(TerminalKeys, PastedTextArrivesWhole) {
   std::vector<Input> inputs;
   std::vector<std::uint8_t> expected;
   for (char32_t c : std::u32string(U"1234 peças, à tôa!\r")) inputs.push_back(c);
   for (std::uint8_t b : std::string_view("1234 peças, à tôa!"_cp437)) expected.push_back(b);
   expected.push_back(13);
   EXPECT_EQ(Decode(inputs), expected);
+}
+
+TEST(TerminalKeys, ALeftPressOnTheScreenClicksItsCell) {
+  // The screen stands at row 3, column 10 of a larger terminal (0-based); a report counts from 1.
+  const std::vector<PointerTarget> targets = {{CellArea{0, 0, 0, 0}, "A"},
+                                              {CellArea{24, 79, 24, 79}, "Z"},
+                                              {CellArea{10, 0, 10, 79}, std::string{'\0', '\x48', ' '}}};
+  struct MouseCase {
+    const char* name;
+    std::u32string typed;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<MouseCase> cases = {
+      {"the screen's first cell", U"\x1b[<0;11;4M", {'A'}},
+      {"its last cell", U"\x1b[<0;90;28M", {'Z'}},
+      {"a target of several keys", U"\x1b[<0;50;14M", {0, 0x48, ' '}},
+      {"with Shift, Meta or Ctrl held it is still a click", U"\x1b[<20;11;4M", {'A'}},
+      {"the release", U"\x1b[<0;11;4m", {}},
+      {"the middle and right buttons", U"\x1b[<1;11;4M\x1b[<2;11;4M", {}},
+      {"motion with the button held", U"\x1b[<32;11;4M", {}},
+      {"the wheel", U"\x1b[<64;11;4M\x1b[<65;11;4M", {}},
+      {"beside the screen", U"\x1b[<0;10;4M\x1b[<0;11;3M\x1b[<0;91;4M\x1b[<0;11;29M", {}},
+      {"a report that is not one", U"\x1b[<0;11M\x1b[<0;;4M\x1b[<0;11;4;1M\x1b[0;11;4M", {}},
+      {"keys around a report stay in order, the click after the key typed before it is no click",
+       U"q\x1b[<0;11;4Mw", {'q', 'w'}},
+      {"a number longer than any terminal is wide", U"\x1b[<0;11;00004M\x1b[<0;99999999999;4M", {}},
+      {"an endless report is swallowed", U"\x1b[<0;11;4" + std::u32string(100, U'1') + U"M" + U"k", {'k'}},
+  };
+  for (const MouseCase& c : cases) {
+    KeyStream keys;
+    keys.OfferTargets(targets);
+    TerminalKeys decoder(keys);
+    decoder.SetScreenOrigin(3, 10);
+    for (const char32_t character : c.typed) decoder.Character(character);
+    decoder.InputDrained();
+    EXPECT_EQ(keys.PopAll(), c.bytes) << c.name;
+  }
 }
 
 // What the description in force says a key sends; empty when it names no such key.
@@ -119,9 +157,10 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
     set_escdelay(25);
     WINDOW* input = newpad(1, 1);
     keypad(input, TRUE);
+    keyok(KEY_MOUSE, FALSE);  // as the terminal has it
     wtimeout(input, 200);
-    std::deque<std::uint8_t> keys;
-    KeyDecoder decoder(keys);
+    KeyStream keys{KeyStream::kUnbounded};
+    TerminalKeys decoder(keys);
     decoder.LearnKeypadCodes([](const char* sequence) { return key_defined(sequence); });
     const std::string bytes = compose();
     EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -136,7 +175,7 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
       }
     }
     decoder.InputDrained();
-    result.emplace(keys.begin(), keys.end());
+    result.emplace(keys.PopAll());
     delwin(input);
     endwin();
     delscreen(screen);
@@ -147,7 +186,16 @@ std::optional<std::vector<std::uint8_t>> ReadThrough(const char* type, const std
   return result;
 }
 
-TEST(KeyDecoder, KeypadGivesItsKeysUnderRealTerminalDescriptions) {
+TEST(TerminalKeys, AMouseReportLeavesNoKeysUnderRealTerminalDescriptions) {
+  // xterm's description names the report's start as its mouse key; tmux's knows only the old form.
+  for (const char* type : {"xterm-256color", "tmux-256color", "screen"}) {
+    const auto keys = ReadThrough(type, [] { return std::string("a\033[<0;12;5M\033[<0;12;5mb"); });
+    if (!keys) continue;
+    EXPECT_EQ(*keys, (std::vector<std::uint8_t>{'a', 'b'})) << type;
+  }
+}
+
+TEST(TerminalKeys, KeypadGivesItsKeysUnderRealTerminalDescriptions) {
   // Some descriptions name the keypad's keys (xterm's ka1, kb2, kpADD; vt100 files them as F5..F10), some
   // do not (tmux, screen): either way the keypad gives its digits and signs.
   std::string keypad;

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/key_stream.hpp"
 
 namespace problemas {
 
@@ -26,15 +28,23 @@ inline constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
 // writes a comma.
 inline constexpr KeypadKey kKeypadSeparator = {'l', ','};
 
-class KeyDecoder {
+class TerminalKeys {
  public:
-  explicit KeyDecoder(std::deque<std::uint8_t>& keys) : keys_(keys) {}
+  explicit TerminalKeys(KeyStream& keys) : keys_(keys) {}
 
   // Learns which of the terminal library's key codes stand for the keypad's sequences: a terminal
   // description may name them (ka1, kb2, kpADD, ...) or even file them as function keys, and the library
   // then hands over its code instead of the bytes. code_of gives the code bound to a sequence, 0 for none.
   // From then on such a code is the keypad's key, whatever the description calls it.
   void LearnKeypadCodes(const std::function<int(const char* sequence)>& code_of);
+
+  // Where the game's 80 x 25 screen stands in the terminal (0-based row and column of its corner): a
+  // mouse report (xterm's SGR form, ESC [ < button ; column ; row M) of a left press on the screen
+  // clicks its cell; the other reports, and a press beside the screen, are swallowed.
+  void SetScreenOrigin(int top, int left) {
+    top_ = top;
+    left_ = left;
+  }
 
   // A character, as the terminal library's wide-character read returns it.
   void Character(char32_t character);
@@ -47,11 +57,15 @@ class KeyDecoder {
   enum class State { kPlain, kAfterEscape, kAfterSs3, kInSequence };
 
   void Plain(char32_t character);
-  void Extended(std::uint8_t scan_code);
+  // The sequence's parameters and final byte: a mouse report clicks.
+  void SequenceEnded(char32_t final_byte);
 
-  std::deque<std::uint8_t>& keys_;
+  KeyStream& keys_;
   State state_ = State::kPlain;
   std::vector<std::pair<int, std::uint8_t>> keypad_codes_;
+  std::string parameters_;  // of the sequence being read, as far as a mouse report needs them
+  int top_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace problemas

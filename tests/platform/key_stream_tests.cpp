@@ -1,0 +1,152 @@
+// The type-ahead buffer every real backend's keys go through: 15 keystrokes, an extended key one of
+// them, and what a click types.
+
+#include "platform/key_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/key_names.hpp"
+
+namespace problemas {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(KeyStream, KeepsFifteenKeystrokesAndDropsTheRest) {
+  struct Case {
+    const char* name;
+    std::string typed;  // in the stream's form: 0 and a scan code for an extended key
+    Bytes kept;
+    bool all_kept;
+  };
+  const std::string fifteen = "abcdefghijklmno";
+  std::string fifteen_arrows;
+  for (int i = 0; i < 15; ++i) fifteen_arrows += std::string{'\0', '\x48'};
+  const std::vector<Case> cases = {
+      {"fifteen characters fit", fifteen, Bytes(fifteen.begin(), fifteen.end()), true},
+      {"the sixteenth is dropped", fifteen + "p", Bytes(fifteen.begin(), fifteen.end()), false},
+      {"an extended key is one keystroke of two bytes", fifteen_arrows,
+       Bytes(fifteen_arrows.begin(), fifteen_arrows.end()), true},
+      {"an extended key after fourteen characters fits whole", fifteen.substr(0, 14) + std::string{'\0', '\x50'},
+       [&] {
+         Bytes b(fifteen.begin(), fifteen.begin() + 14);
+         b.push_back(0);
+         b.push_back(0x50);
+         return b;
+       }(),
+       true},
+      {"an extended key into a full stream leaves no lone 0", fifteen + std::string{'\0', '\x50'} + "q",
+       Bytes(fifteen.begin(), fifteen.end()), false},
+  };
+  for (const Case& c : cases) {
+    KeyStream keys;
+    EXPECT_EQ(keys.PushKeys(c.typed), c.all_kept) << c.name;
+    EXPECT_LE(keys.Keystrokes(), KeyStream::kPcCapacity) << c.name;
+    EXPECT_EQ(keys.PopAll(), c.kept) << c.name;
+    EXPECT_EQ(keys.Keystrokes(), 0u) << c.name;
+  }
+}
+
+TEST(KeyStream, AnExtendedKeyIsUnreadUntilItsScanCodeIsRead) {
+  KeyStream keys(2);
+  ASSERT_TRUE(keys.PushExtended(scan::kUp));
+  ASSERT_TRUE(keys.PushCharacter('x'));
+  EXPECT_FALSE(keys.PushCharacter('y'));
+  EXPECT_EQ(keys.Pop(), 0);
+  // Half read: the keystroke still takes its place, so nothing new fits.
+  EXPECT_EQ(keys.Keystrokes(), 2u);
+  EXPECT_FALSE(keys.PushCharacter('y'));
+  EXPECT_EQ(keys.Pop(), scan::kUp);
+  EXPECT_EQ(keys.Keystrokes(), 1u);
+  EXPECT_TRUE(keys.PushCharacter('y'));
+  EXPECT_EQ(keys.PopAll(), (Bytes{'x', 'y'}));
+  // Reading frees room: a stream read as fast as it is filled never drops.
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_TRUE(keys.PushExtended(scan::kDown));
+    ASSERT_EQ(keys.Pop(), 0);
+    ASSERT_EQ(keys.Pop(), scan::kDown);
+  }
+  EXPECT_TRUE(keys.Empty());
+}
+
+TEST(KeyStream, UnboundedKeepsEverything) {
+  KeyStream keys(KeyStream::kUnbounded);
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(keys.PushExtended(scan::kLeft));
+  EXPECT_EQ(keys.Keystrokes(), 10000u);
+  EXPECT_EQ(keys.Bytes(), 20000u);
+}
+
+TEST(KeyStream, AClickTypesItsTargetsKeysWholeOrNotAtAll) {
+  const std::string up_up_space = {'\0', static_cast<char>(scan::kUp), '\0', static_cast<char>(scan::kUp), ' '};
+  const std::vector<PointerTarget> targets = {
+      {CellArea{2, 10, 2, 20}, "3"},
+      {CellArea{5, 0, 6, 79}, up_up_space},
+      {kWholeScreen, " "},
+  };
+  struct Case {
+    const char* name;
+    std::size_t capacity;
+    std::string typed_before;
+    int row;
+    int column;
+    bool clicked;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a target's keys", 15, "", 2, 15, true, {'3'}},
+      {"corners are inside", 15, "", 2, 20, true, {'3'}},
+      {"the first target that holds the cell", 15, "", 6, 79, true, {0, scan::kUp, 0, scan::kUp, ' '}},
+      {"anywhere else the last one", 15, "", 24, 0, true, {' '}},
+      {"keys that do not all fit: none", 2, "", 5, 3, false, {}},
+      {"keys that just fit", 3, "", 5, 3, true, {0, scan::kUp, 0, scan::kUp, ' '}},
+      {"while typed keys wait unread the click is of another screen", 15, "x", 2, 15, false, {'x'}},
+      {"outside the screen", 15, "", 25, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    KeyStream keys(c.capacity);
+    keys.OfferTargets(targets);
+    keys.PushKeys(c.typed_before);
+    EXPECT_EQ(keys.Click(c.row, c.column), c.clicked) << c.name;
+    EXPECT_EQ(keys.PopAll(), c.bytes) << c.name;
+  }
+  KeyStream keys;
+  EXPECT_FALSE(keys.Click(2, 15)) << "no targets offered";
+  keys.OfferTargets(targets);
+  keys.OfferTargets({});
+  EXPECT_FALSE(keys.Click(2, 15)) << "targets taken back";
+}
+
+TEST(KeyNames, TypedCharactersAreThePcsKeys) {
+  struct Case {
+    std::string utf8;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"aZ9 ~", {'a', 'Z', '9', ' ', '~'}},
+      {"çÇñ½", {135, 128, 164, 171}},
+      {"\t\r\x1b\x7f", {}},                  // their keys come as key presses
+      {"\xc2\x85", {}},                      // a C1 control
+      {"\xe2\x99\xaa", {}},                  // a glyph of a byte below 32 (a note, 13)
+      {"\xe2\x82\xac", {}},                  // not in code page 437
+      {"a\xc3", {'a'}},                      // cut short
+      {"\xc0\xa1z", {'z'}},                  // overlong
+      {"\xed\xa0\x80q", {'q'}},              // a surrogate
+      {"\xff\xfe!", {'!'}},
+  };
+  for (const Case& c : cases) {
+    KeyStream keys(KeyStream::kUnbounded);
+    PushTypedText(c.utf8, keys);
+    EXPECT_EQ(keys.PopAll(), c.bytes) << c.utf8;
+  }
+  EXPECT_EQ(NavigationScanNamed(U"PageDown"), scan::kPageDown);
+  EXPECT_EQ(NavigationScanNamed(U"Arrowup"), std::nullopt);
+  EXPECT_EQ(KeypadNavigationScan('7'), scan::kHome);
+  EXPECT_EQ(KeypadNavigationScan('5'), std::nullopt);
+}
+
+}  // namespace
+}  // namespace problemas
