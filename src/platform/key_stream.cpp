@@ -47,15 +47,6 @@ std::uint8_t KeyStream::Pop() {
   return byte;
 }
 
-std::size_t KeyStream::KeystrokesOf(std::string_view key_bytes) {
-  std::size_t keystrokes = 0;
-  for (std::size_t i = 0; i < key_bytes.size(); ++i) {
-    if (key_bytes[i] == 0 && i + 1 < key_bytes.size()) ++i;
-    ++keystrokes;
-  }
-  return keystrokes;
-}
-
 std::vector<std::uint8_t> KeyStream::PopAll() {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(bytes_.size());
@@ -66,8 +57,15 @@ std::vector<std::uint8_t> KeyStream::PopAll() {
 bool KeyStream::Click(int row, int column) {
   if (!Empty()) return false;
   const std::string_view keys = KeysForClick(targets_, row, column);
-  if (keys.empty() || !Fits(KeystrokesOf(keys))) return false;
-  PushKeys(keys);
+  if (keys.empty()) return false;
+  // A click's keys go in whole even where they are more than the buffer holds (a queen's square across the
+  // board is 19 keystrokes): cut short, they would do something else than what was clicked. They count as
+  // keystrokes, so nothing typed is kept until the program has read them down below the buffer's size.
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    bytes_.push_back(static_cast<std::uint8_t>(keys[i]));
+    if (keys[i] == 0 && i + 1 < keys.size()) bytes_.push_back(static_cast<std::uint8_t>(keys[++i]));
+    ++keystrokes_;
+  }
   return true;
 }
 

@@ -41,16 +41,14 @@ class KeyStream {
 
   // The targets of the screen as the program waits for a key; none while it is busy.
   void OfferTargets(std::span<const PointerTarget> targets) { targets_.assign(targets.begin(), targets.end()); }
-  // A click on the cell types the keys of the target under it, all of them or, when they do not all fit,
-  // none. The targets are the screen's as it waits with nothing unread: while keys typed before the click
-  // wait unread, the screen they will change is not the one clicked on, and the click gives nothing.
-  // False when it gave nothing.
+  // A click on the cell types all the keys of the target under it, however many. The targets are the
+  // screen's as it waits with nothing unread: while keys typed or clicked before wait unread, the screen
+  // they will change is not the one clicked on, and the click gives nothing. False when it gave nothing.
   bool Click(int row, int column);
 
  private:
-  bool Fits(std::size_t keystrokes) const { return capacity_ - keystrokes_ >= keystrokes; }
-  // The keystrokes of key bytes in the stream's own form.
-  static std::size_t KeystrokesOf(std::string_view key_bytes);
+  // A click's keys may hold more than the buffer's size.
+  bool Fits(std::size_t keystrokes) const { return keystrokes_ <= capacity_ && capacity_ - keystrokes_ >= keystrokes; }
 
   std::size_t capacity_;
   std::size_t keystrokes_ = 0;

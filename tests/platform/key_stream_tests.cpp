@@ -101,8 +101,7 @@ TEST(KeyStream, AClickTypesItsTargetsKeysWholeOrNotAtAll) {
       {"corners are inside", 15, "", 2, 20, true, {'3'}},
       {"the first target that holds the cell", 15, "", 6, 79, true, {0, scan::kUp, 0, scan::kUp, ' '}},
       {"anywhere else the last one", 15, "", 24, 0, true, {' '}},
-      {"keys that do not all fit: none", 2, "", 5, 3, false, {}},
-      {"keys that just fit", 3, "", 5, 3, true, {0, scan::kUp, 0, scan::kUp, ' '}},
+      {"more keys than the buffer holds: all of them", 2, "", 5, 3, true, {0, scan::kUp, 0, scan::kUp, ' '}},
       {"while typed keys wait unread the click is of another screen", 15, "x", 2, 15, false, {'x'}},
       {"outside the screen", 15, "", 25, 0, false, {}},
   };
@@ -113,6 +112,18 @@ TEST(KeyStream, AClickTypesItsTargetsKeysWholeOrNotAtAll) {
     EXPECT_EQ(keys.Click(c.row, c.column), c.clicked) << c.name;
     EXPECT_EQ(keys.PopAll(), c.bytes) << c.name;
   }
+  KeyStream long_click(2);
+  long_click.OfferTargets(targets);
+  ASSERT_TRUE(long_click.Click(5, 3));
+  EXPECT_EQ(long_click.Keystrokes(), 3u);
+  EXPECT_FALSE(long_click.PushCharacter('x')) << "the click's keys fill the buffer";
+  long_click.Pop();
+  long_click.Pop();
+  EXPECT_FALSE(long_click.PushCharacter('y')) << "two keystrokes still unread";
+  long_click.Pop();
+  long_click.Pop();
+  EXPECT_TRUE(long_click.PushCharacter('z'));
+  EXPECT_EQ(long_click.PopAll(), (Bytes{' ', 'z'}));
   KeyStream keys;
   EXPECT_FALSE(keys.Click(2, 15)) << "no targets offered";
   keys.OfferTargets(targets);
