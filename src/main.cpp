@@ -62,18 +62,14 @@ int RunGame(const problemas::ScreenRequest& request) {
   }
   try {
     problemas::TextScreen screen;
-    problemas::Pc pc(devices.ForPc(screen));
-    problemas::MainProgram program(pc);
-    exit_code = program.Run();
-    devices.FinishSound();
+    exit_code = devices.Play(screen, [](problemas::Devices parts) {
+      problemas::Pc pc(parts);
+      problemas::MainProgram program(pc);
+      return program.Run();
+    });
   } catch (const problemas::EndingSignalArrived& ending) {
     ending_signal = ending.signal_number;
   }
-#ifdef PROBLEMAS_HAVE_WINDOW
-  catch (const problemas::WindowClosed&) {
-    exit_code = 0;
-  }
-#endif
   devices.Close();
   if (devices.DrewAsciiOnly()) {
     std::fputs("problemas: the locale is not UTF-8, so the screen was drawn in plain ASCII\n", stderr);

@@ -2,6 +2,7 @@
 // The real PC the game plays on: which display and keyboard (the terminal or the window), which speaker.
 // The only place that knows the real backends, besides main.cpp.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,9 +48,10 @@ class RealDevices {
 
   Devices ForPc(TextScreen& screen);
 
-  // The program came to its normal end: the sound already scheduled (the last key's click) is played to
-  // its end. Close after it, or without it, ends the sound at once.
-  void FinishSound();
+  // Runs the program on these devices and gives its exit code. At its normal end the sound already
+  // scheduled (the last key's click) is played to its end; a closed window is a normal end too (exit
+  // code 0), with the sound cut at once. An ending signal goes on to the caller.
+  int Play(TextScreen& screen, const std::function<int(Devices)>& program);
   // Silent first, then the terminal back (or the window gone), then what standard error held. The two
   // notes below are for after that.
   void Close();

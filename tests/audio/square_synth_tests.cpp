@@ -1,4 +1,4 @@
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 
 #include <gtest/gtest.h>
 

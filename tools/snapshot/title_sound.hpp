@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
 
 namespace problemas::snapshot {

@@ -7,25 +7,21 @@
 
 namespace problemas {
 
-SpeakerChoice OpenSpeaker(const RealClock& clock) {
+SpeakerChoice OpenSpeaker(const RealClock& clock, double volume) {
   SpeakerChoice choice;
 #ifdef PROBLEMAS_HAVE_SDL2
   std::string error;
-  if (auto sdl = SdlSpeaker::Open(clock, error)) {
-    SdlSpeaker* device = sdl.get();
-    choice.hold = [device](bool held) { device->Hold(held); };
-    choice.finish = [device] { device->Finish(); };
+  if (auto sdl = SdlSpeaker::Open(clock, error, volume)) {
     choice.speaker = std::move(sdl);
     return choice;
   }
   choice.without_sound = "no audio device (" + error + ")";
 #else
   (void)clock;
+  (void)volume;
   choice.without_sound = "this build has no sound library";
 #endif
   choice.speaker = std::make_unique<SilentSpeaker>();
-  choice.hold = [](bool) {};
-  choice.finish = [] {};
   return choice;
 }
 

@@ -2,7 +2,7 @@
 // The real screen and keyboard in a web page: the VGA's text mode drawn pixel for pixel into the page's
 // canvas (the 720 x 400 picture as it is, and enlarged to the page as the window enlarges it), the page's
 // key presses as the PC's key stream, and the clock's waits spent giving the browser its turns, drawing
-// the frames that are due, blinking the cursor and rendering the sound. While the page is hidden the
+// the frames that are due, blinking the cursor. While the page is hidden the
 // clock stands still and the speaker is silent.
 
 #include <array>
@@ -21,7 +21,7 @@
 #include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
 #include "platform/web/dom_keys.hpp"
-#include "platform/web/web_speaker.hpp"
+#include "platform/speaker.hpp"
 
 namespace problemas {
 
@@ -35,8 +35,8 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   WebPage(const WebPage&) = delete;
   WebPage& operator=(const WebPage&) = delete;
 
-  // The speaker whose wave the waits render; null for none.
-  void SetSpeaker(WebSpeaker* speaker) { speaker_ = speaker; }
+  // The speaker that the page's hiding holds; null for none.
+  void SetSpeaker(Speaker* speaker) { speaker_ = speaker; }
 
   // Takes the screen; it is drawn before the browser next has a turn, so the canvas always shows the last
   // screen presented whenever anything else can look at it.
@@ -79,7 +79,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   double last_turn_ms_ = 0;
   bool hidden_ = false;
   std::deque<std::uint8_t> keys_;
-  WebSpeaker* speaker_ = nullptr;
+  Speaker* speaker_ = nullptr;
 };
 
 }  // namespace problemas
