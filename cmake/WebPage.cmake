@@ -17,9 +17,10 @@ target_link_options(problemas PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sEXIT_RUNTIME=0
+  # The wave module's bytes first: the page prepares its sound as soon as its script runs.
+  "SHELL:--pre-js ${PROBLEMAS_PAGE_WAVE_JS}"
   "SHELL:--pre-js ${problemas_page_sources}/page.js"
-  "SHELL:--pre-js ${problemas_page_sources}/speaker_worklet.js"
-  "SHELL:--pre-js ${PROBLEMAS_PAGE_WAVE_JS}")
+  "SHELL:--pre-js ${problemas_page_sources}/speaker_worklet.js")
 set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts} ${PROBLEMAS_PAGE_WAVE_JS})
 add_dependencies(problemas problemas_page_wave_js)
 configure_file(${problemas_page_sources}/index.html ${problemas_page_dir}/index.html COPYONLY)
