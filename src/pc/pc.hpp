@@ -16,12 +16,12 @@ class Pc {
   explicit Pc(Devices devices);
 
   // The player's two choices on the opening page. Without sound every pause still takes its time; without
-  // colour the colour services do nothing and the attribute in force stays. Switched off, the speaker is
-  // asked for nothing more: it finishes what it plays (a device may close its output).
+  // colour the colour services do nothing and the attribute in force stays. The speaker hears of it: a
+  // device may let its output rest while the sound is off.
   bool SoundOn() const { return sound_on_; }
   void SetSoundOn(bool on) {
     sound_on_ = on;
-    if (!on) devices_.speaker.Finish();
+    devices_.speaker.SetInUse(on);
   }
   bool ColourOn() const { return colour_on_; }
   void SetColourOn(bool on) { colour_on_ = on; }

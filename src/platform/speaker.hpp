@@ -16,6 +16,9 @@ class Speaker {
   // The program came to its normal end: what is already sounding is played to its end (the last key's
   // click), within a bound. Destroying the speaker silences it at once.
   virtual void Finish() {}
+  // The game's sound is switched on or off (the player's answer): off, nothing more will be asked of the
+  // speaker, and a device may play what it has to its end and let its output rest.
+  virtual void SetInUse(bool /*in_use*/) {}
 };
 
 }  // namespace problemas

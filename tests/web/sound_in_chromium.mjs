@@ -70,7 +70,8 @@ function Judge(name, result, { holds = 0 } = {}) {
   if (right) {
     Pass(`${name}: ${result.onsetErrorsMs.length} changes in order, worst onset ${worst.toFixed(3)} ms, largest step ` +
          `${result.largestStep.toFixed(4)} (the wave's own ${result.referenceStep.toFixed(4)})` +
-         (holds ? `, ${(result.inserted[0].frames / 48).toFixed(1)} ms of silence taken out` : ''));
+         (holds ? `, ${(result.inserted[0].frames / 48).toFixed(1)} ms of silence taken out (${result.atHolds} ` +
+                   'changes within the stop\'s own step)' : ''));
   }
   return right;
 }

@@ -170,19 +170,32 @@ export function CompareWithReference(recording, from, reference, { holds = 0 } =
     if (best === null) break;
     inserted.push({ atReferenceSample: diverges, frames: best - offset });
     offset = best;
-    pieces.push({ from: diverges + 17, offset });
+    // The stop's step reaches half its width before it shows.
+    pieces.push({ from: diverges + 17, cut: diverges - 16, offset });
   }
   const offsetAt = (j) => {
     let found = pieces[0].offset;
     for (const piece of pieces) if (j >= piece.from) found = piece.offset;
     return found;
   };
+  // Where a silence was taken out, the samples within a step's width of the stop are the stop's own.
+  const cutBefore = (j) => {
+    for (const piece of pieces) if (piece.from > j) return piece.cut;
+    return Infinity;
+  };
   const onsetErrorsMs = [];
   let missing = 0;
+  let atHolds = 0;
   for (let i = 0; i < changes.length; ++i) {
     const at = changes[i].sample;
     const next = i + 1 < changes.length ? changes[i + 1].sample : at + 480;
-    const reach = Math.max(32, Math.min(96, next - at));
+    const reach = Math.min(Math.max(32, Math.min(96, next - at)), cutBefore(at) - at);
+    if (reach + 16 < 8) {
+      // Closer to the stop than half a step: only the stop's own samples are left of it.
+      ++atHolds;
+      onsetErrorsMs.push(0);
+      continue;
+    }
     const base = offsetAt(at);
     if (LargestError(recording, base, wave, at - 16, at + reach) < kSame) {
       onsetErrorsMs.push(0);
@@ -190,7 +203,7 @@ export function CompareWithReference(recording, from, reference, { holds = 0 } =
     }
     let bestShift = null;
     let bestError = Infinity;
-    for (let shift = -96; shift <= 96; ++shift) {
+    for (let shift = -96; shift <= 96 && reach > 0; ++shift) {
       const error = LargestError(recording, base + shift, wave, at - 16, at + reach);
       if (error < bestError) {
         bestError = error;
@@ -199,7 +212,6 @@ export function CompareWithReference(recording, from, reference, { holds = 0 } =
     }
     if (bestError > 0.02) {
       ++missing;
-      if (process.env.PROBLEMAS_SOUND_DEBUG) console.log(`change ${i} at ${at} not found: ${bestError} (pieces ${JSON.stringify(pieces)})`);
       onsetErrorsMs.push(Infinity);
     } else {
       onsetErrorsMs.push(Math.abs(bestShift) / 48);
@@ -209,6 +221,7 @@ export function CompareWithReference(recording, from, reference, { holds = 0 } =
   return {
     heard: true,
     onsetErrorsMs,
+    atHolds,
     missing,
     inserted,
     firstFrame: recFirst,

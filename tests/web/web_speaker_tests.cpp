@@ -109,6 +109,21 @@ TEST(WebSpeaker, StoppedItSilencesTheOutputOnce) {
   EXPECT_EQ(output.sent[1].type, Message::Type::kSilence);
 }
 
+TEST(WebSpeaker, TheGamesSoundSwitchedOffFinishesTheOutput) {
+  FakeTime time;
+  RealClock clock([&] { return time.now; });
+  MessageOutput output;
+  WebSpeaker speaker(clock, output, [&] { return time.now; });
+  speaker.SetInUse(true);
+  speaker.Sound(400);
+  speaker.SetInUse(false);
+  speaker.Sound(400);
+  speaker.Hold(true);
+  ASSERT_EQ(output.sent.size(), 2u);
+  EXPECT_EQ(output.sent[0].type, Message::Type::kTone);
+  EXPECT_EQ(output.sent[1].type, Message::Type::kFinish);
+}
+
 // The worklet: renders block after block; before each block, the messages due to arrive by then.
 class Worklet {
  public:

@@ -43,6 +43,11 @@ class WebSpeaker final : public Speaker {
   void NoSound() override;
   void Hold(bool held) override;
   void Finish() override;
+  // Off, the page's audio is finished and closed: no audio graph runs while the game is silent. (The
+  // browser would not start it again without a key's gesture; this game never switches it on again.)
+  void SetInUse(bool in_use) override {
+    if (!in_use) Finish();
+  }
   // Silent at once, for good.
   void Stop();
 
