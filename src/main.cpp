@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "pc/pc.hpp"
-#include "platform/ending_signals.hpp"
+#include "platform/real/ending_signals.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 #include "real_devices.hpp"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/devices.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/web/page_sound.hpp"
 #include "platform/web/web_page.hpp"

@@ -8,8 +8,8 @@
 
 #include "platform/audio/open_speaker.hpp"
 #include "platform/devices.hpp"
-#include "platform/real_clock.hpp"
-#include "platform/terminal/stderr_hold.hpp"
+#include "platform/real/real_clock.hpp"
+#include "platform/real/stderr_hold.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 #ifdef PROBLEMAS_HAVE_WINDOW

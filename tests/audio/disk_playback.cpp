@@ -12,7 +12,7 @@
 
 #include "audio/tone_analysis.hpp"
 #include "platform/audio/sdl_speaker.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 
 namespace problemas::testing {
 namespace {

@@ -9,7 +9,7 @@ expected=(
   'problems/cavalos/cavalos.cpp includes "program/main_program.hpp": that floor is not below it'
   'problems/cavalos/cavalos.cpp includes "problems/divisao/containers.hpp": that floor is not below it'
   'title/title_sequence.cpp includes "platform/terminal/terminal.hpp": only main.cpp and real_devices.* choose the real devices'
-  'title/title_sequence.cpp includes "platform/real_clock.hpp": only main.cpp and real_devices.* choose the real devices'
+  'title/title_sequence.cpp includes "platform/real/real_clock.hpp": only main.cpp and real_devices.* choose the real devices'
   'pc/pc.cpp includes "title/slogans.hpp": that floor is not below it'
   'platform/text_screen.cpp includes "pc/pc.hpp": that floor is not below it'
   'program/problem_table.cpp includes "platform/headless/headless_pc.hpp": only main.cpp and real_devices.* choose the real devices'

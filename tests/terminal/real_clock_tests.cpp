@@ -1,4 +1,4 @@
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 
 #include <gtest/gtest.h>
 

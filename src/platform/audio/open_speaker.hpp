@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/speaker.hpp"
 
 namespace problemas {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/audio/event_queue.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/speaker.hpp"
 #include "platform/wave/speaker_wave.hpp"
 #include "platform/wave/square_synth.hpp"

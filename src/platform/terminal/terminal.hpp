@@ -11,9 +11,9 @@
 #include <string>
 
 #include "platform/display.hpp"
-#include "platform/ending_signals.hpp"
+#include "platform/real/ending_signals.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/text_screen.hpp"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/speaker.hpp"
 
 namespace problemas {
