@@ -106,7 +106,8 @@ TEST(SpeakerWave, HoldStopsAtTheProgramsMomentAndGoesOnALatencyAheadOfTheOutput)
   };
   ASSERT_EQ(sink.events.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_TRUE(Same(sink.events[i], expected[i])) << i << ": " << sink.events[i].sample << " " << sink.events[i].divisor;
+    EXPECT_TRUE(Same(sink.events[i], expected[i]))
+        << i << ": " << sink.events[i].sample << " " << sink.events[i].divisor;
   }
 }
 

@@ -222,7 +222,8 @@ TEST_F(TitleAnimationTest, TheSoundFileHoldsTheSpeakersRenderingWithEachToneAtIt
   EXPECT_EQ(first_fall, from + 23);
   EXPECT_NEAR(rises, 1193182.0 / 1168 * 0.125, 1.5);
   // After the key wait's cue the speaker is off: nothing but silence to the end of the loop.
-  const std::int64_t cue_end = kSoundLead + (recording_.finished_ms - recording_.start_ms) * 48 + SquareSynth::kHalfWidth;
+  const std::int64_t cue_end =
+      kSoundLead + (recording_.finished_ms - recording_.start_ms) * 48 + SquareSynth::kHalfWidth;
   EXPECT_TRUE(std::all_of(decoded.begin() + cue_end, decoded.end(), [](std::int16_t s) { return s == 0; }));
   const auto cue = std::minmax_element(decoded.begin() + cue_end - 100 * 48, decoded.begin() + cue_end);
   EXPECT_GT(*cue.second - *cue.first, 32767 / 2) << "the cue sounds before that";

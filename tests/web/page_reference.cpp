@@ -77,8 +77,8 @@ int Wave(const std::string& keys, int read, const std::string& out_path) {
     std::fprintf(stderr, "page_reference: the keys make no read %d\n", read);
     return 2;
   }
-  const std::span<const problemas::SpeakerEvent> segment(events.data() + changes_at_read[static_cast<std::size_t>(read)],
-                                                         events.data() + changes_at_read[static_cast<std::size_t>(read) + 1]);
+  const auto at_read = [&](int n) { return events.data() + changes_at_read[static_cast<std::size_t>(n)]; };
+  const std::span<const problemas::SpeakerEvent> segment(at_read(read), at_read(read + 1));
   if (segment.empty()) {
     std::fprintf(stderr, "page_reference: no speaker change after read %d\n", read);
     return 2;
@@ -89,7 +89,8 @@ int Wave(const std::string& keys, int read, const std::string& out_path) {
   const std::int64_t start_ms = segment.front().time_ms - kLeadMs;
   std::vector<problemas::ToneEvent> tone_events;
   for (const problemas::SpeakerEvent& change : segment) {
-    tone_events.push_back({(change.time_ms - start_ms) * kSamplesPerMs, change.hz > 0 ? problemas::TimerDivisor(change.hz) : 0});
+    const int divisor = change.hz > 0 ? problemas::TimerDivisor(change.hz) : 0;
+    tone_events.push_back({(change.time_ms - start_ms) * kSamplesPerMs, divisor});
   }
   const std::int64_t length = (segment.back().time_ms - start_ms + kTailMs) * kSamplesPerMs;
   const std::vector<float> wave = problemas::RenderTone(tone_events, length, kSamplesPerMs * 1000);

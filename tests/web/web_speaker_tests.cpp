@@ -37,7 +37,9 @@ struct Message {
 class MessageOutput final : public SoundOutput {
  public:
   void Tone(int divisor, std::int64_t due_ns) override { sent.push_back({Message::Type::kTone, divisor, due_ns}); }
-  void Hold(bool held, std::int64_t moment_ns) override { sent.push_back({Message::Type::kHold, held ? 1 : 0, moment_ns}); }
+  void Hold(bool held, std::int64_t moment_ns) override {
+    sent.push_back({Message::Type::kHold, held ? 1 : 0, moment_ns});
+  }
   void Finish() override { sent.push_back({Message::Type::kFinish}); }
   void Silence() override { sent.push_back({Message::Type::kSilence}); }
   void Told(std::int64_t clock_ms, int hz) override { told.emplace_back(clock_ms, hz); }
@@ -199,7 +201,9 @@ TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
   const std::int64_t inserted = go_on - stop;
   constexpr std::int64_t kStep = SquareSynth::kHalfWidth;
   float largest_without = 0.0f;
-  for (std::size_t i = 1; i < without.size(); ++i) largest_without = std::max(largest_without, std::abs(without[i] - without[i - 1]));
+  for (std::size_t i = 1; i < without.size(); ++i) {
+    largest_without = std::max(largest_without, std::abs(without[i] - without[i - 1]));
+  }
   for (std::int64_t i = 0; i < static_cast<std::int64_t>(without.size()); ++i) {
     const std::size_t at = static_cast<std::size_t>(i);
     if (i < stop - kStep) {

@@ -59,7 +59,11 @@ SquareSynth::SquareSynth(int sample_rate)
   blep_table_[points + 1] = 1.0f;
 }
 
-void SquareSynth::SetVolume(double fraction) { target_gain_ = std::clamp(fraction, 0.0, 1.0); }
+void SquareSynth::SetVolume(double fraction) {
+  target_gain_ = std::clamp(fraction, 0.0, 1.0);
+  // Before the first sample there is nothing to glide from.
+  if (next_sample_ == 0) gain_ = target_gain_;
+}
 
 double SquareSynth::Blep(double x) const {
   if (x <= -kHalfWidth) return 0.0;
@@ -179,7 +183,8 @@ void SquareSynth::Render(std::span<float> out) {
     }
     double& residual = ring_[static_cast<std::size_t>(next_sample_ % kRing)];
     if (gain_ != target_gain_) {
-      gain_ = gain_ < target_gain_ ? std::min(target_gain_, gain_ + gain_step_) : std::max(target_gain_, gain_ - gain_step_);
+      gain_ = gain_ < target_gain_ ? std::min(target_gain_, gain_ + gain_step_)
+                                   : std::max(target_gain_, gain_ - gain_step_);
     }
     sample = static_cast<float>(kAmplitude * gain_ * (naive_level_ + residual));
     residual = 0.0;

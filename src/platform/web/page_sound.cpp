@@ -13,7 +13,9 @@ namespace problemas {
 
 void PageSound::Tone(int divisor, std::int64_t due_ns) { page_sound_tone(divisor, static_cast<double>(due_ns)); }
 
-void PageSound::Hold(bool held, std::int64_t moment_ns) { page_sound_hold(held ? 1 : 0, static_cast<double>(moment_ns)); }
+void PageSound::Hold(bool held, std::int64_t moment_ns) {
+  page_sound_hold(held ? 1 : 0, static_cast<double>(moment_ns));
+}
 
 void PageSound::Finish() { page_sound_finish(); }
 
