@@ -175,6 +175,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let soundVolume = 1;
   const soundMessages = [];
   let soundOnQuiet = null;  // what to do once the worklet has played everything stamped
+  let soundQuietTimer = 0;
 
   function waveModuleBytes() {
     const hex = problemasPageWaveHex;
@@ -211,9 +212,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         node.port.onmessage = (event) => {
           if (event.data.type !== 'quiet') return;
           problemas.soundLate = event.data.late;
-          const then = soundOnQuiet;
-          soundOnQuiet = null;
-          if (then) then();
+          if (soundOnQuiet) soundOnQuiet();
         };
         soundNode = node;
         if (soundAsked) for (const message of soundMessages.splice(0)) node.port.postMessage(message);
@@ -239,6 +238,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // No audio graph stays: the context is closed for good.
   function closeSound() {
     soundOnQuiet = null;
+    clearTimeout(soundQuietTimer);
     if (soundContext) soundContext.close().catch(() => {});
     soundContext = null;
     soundNode = null;
@@ -253,14 +253,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       then();
       return;
     }
-    let done = false;
+    clearTimeout(soundQuietTimer);
     const once = () => {
-      if (done) return;
-      done = true;
+      clearTimeout(soundQuietTimer);
+      if (soundOnQuiet !== once) return;
+      soundOnQuiet = null;
       then();
     };
     soundOnQuiet = once;
-    setTimeout(once, kMostFinishMs);
+    soundQuietTimer = setTimeout(once, kMostFinishMs);
   }
 
   function startSound() {
@@ -391,6 +392,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         });
       } else {
         soundOnQuiet = null;
+        clearTimeout(soundQuietTimer);
       }
     },
 
