@@ -202,8 +202,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     soundContext = context;
     const source = '(' + problemasSpeakerWorklet.toString() + ')();';
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-    soundReady = Promise.all([WebAssembly.compile(waveModuleBytes()), context.audioWorklet.addModule(url)])
-      .then(([wave]) => {
+    // The module's bytes, not a compiled module: every browser can hand bytes to its audio thread.
+    const wave = waveModuleBytes();
+    soundReady = context.audioWorklet.addModule(url)
+      .then(() => {
         URL.revokeObjectURL(url);
         const node = new AudioWorkletNode(context, 'problemas-speaker',
                                           {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],

@@ -2,12 +2,12 @@
 // synth and schedule as every speaker, page_wave_module.cpp built to WebAssembly) stamps them on this
 // output's own frames and renders them, block after block. The audio output's clock times the sound;
 // nothing is estimated on the page's thread. Handed to the AudioWorklet as the source of this function
-// (page.js), with the compiled module in the node's options.
+// (page.js), with the module's bytes in the node's options.
 function problemasSpeakerWorklet() {
   class ProblemasSpeaker extends AudioWorkletProcessor {
     constructor(options) {
       super();
-      const module = options.processorOptions.wave;
+      const module = new WebAssembly.Module(options.processorOptions.wave);
       // The module needs nothing from outside: a grown memory is read afresh at every block anyway, and
       // whatever else it names (a libc's exit) is a fault if ever called.
       const imports = {};
