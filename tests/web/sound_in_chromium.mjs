@@ -5,7 +5,8 @@
 //      click heard before the page ends;
 //   2. the same with the page hidden for 2 s during the title's sound: the same once the silence it
 //      inserted is taken out;
-//   3. the first key's click whole in 20 of 20 loads.
+//   3. the first key's click whole in 20 of 20 loads;
+//   4. the speaker's volume as the wave's gain, and no audio graph left once the player chose no sound.
 //
 // Usage: node sound_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
 // Exit 77 (skipped) when the page has not been built.
@@ -147,6 +148,38 @@ try {
     lengths.push(length);
     if (result.heard && result.missing === 0 && result.onsetErrorsMs.every((e) => e === 0) && Math.abs(length - kClickMs) < 0.1) ++whole;
   }
+  // 4. The volume: half, set before the first key, halves the wave; the answer "no sound" leaves no
+  //    audio graph running once its click is heard.
+  {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.evaluate(() => window.SetSpeakerVolume(0.5));
+    await harness.WaitUntilKeysTaken(page, 0, 'the sound question');
+    const mark = await FramesSoFar(page);
+    await page.keyboard.press('s');
+    await harness.WaitUntilKeysTaken(page, 1, 'the colour question');
+    await new Promise((resolve) => setTimeout(resolve, 250));
+    const halved = { wave: references[0].wave.map((sample) => sample * 0.5), changes: references[0].changes };
+    const result = sound.CompareWithReference(await sound.RecordedFrames(page), mark, halved);
+    if (result.heard && result.missing === 0 && result.onsetErrorsMs.every((e) => e === 0)) {
+      Pass('SetSpeakerVolume(0.5): the first click is the wave at half its height, sample for sample');
+    } else {
+      Fail(`SetSpeakerVolume(0.5): the click is not the halved wave (${JSON.stringify(result.onsetErrorsMs)})`);
+    }
+  }
+  {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await harness.WaitUntilKeysTaken(page, 0, 'the sound question');
+    const mark = await FramesSoFar(page);
+    await page.keyboard.press('n');
+    await harness.WaitUntilKeysTaken(page, 1, 'the colour question');
+    await harness.WaitInPage(page, 'the audio to close', () => window.problemas.audio === 'ended', 3000)
+      .then(() => Pass('answered "no sound", the page\'s audio closed'), (error) => Fail(error.message));
+    const recording = await sound.RecordedFrames(page);
+    const result = sound.CompareWithReference(recording, mark, references[0]);
+    if (result.heard && result.missing === 0) Pass('answered "no sound", its own click was heard first');
+    else Fail('answered "no sound", its click was not heard');
+  }
+
   if (whole === 20) Pass(`the first click whole in 20 of 20 loads (${Math.min(...lengths).toFixed(2)} to ${Math.max(...lengths).toFixed(2)} ms)`);
   else Fail(`the first click whole in ${whole} of 20 loads (lengths ${lengths.map((l) => l.toFixed(2)).join(', ')} ms)`);
 } finally {
