@@ -52,7 +52,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   static WebPage* Current() { return current_; }
 
  private:
-  // Draws what is due by now, looks at the page's visibility and size, renders the sound.
+  // Draws what is due by now, looks at the page's visibility (a hidden page holds the speaker) and size.
   void Refresh(TimePoint now);
   // The next moment Refresh has something to do.
   TimePoint NextRefresh() const;
