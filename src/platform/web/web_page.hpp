@@ -2,8 +2,8 @@
 // The real screen and keyboard in a web page: the VGA's text mode drawn pixel for pixel into the page's
 // canvas (the 720 x 400 picture as it is, and enlarged to the page as the window enlarges it), the page's
 // key presses as the PC's key stream, and the clock's waits spent giving the browser its turns, drawing
-// the frames that are due, blinking the cursor. While the page is hidden the
-// clock stands still and the speaker is silent.
+// the frames that are due and blinking the cursor (the sound renders itself on the audio thread). While
+// the page is hidden the clock stands still and the speaker is held.
 
 #include <array>
 #include <chrono>
