@@ -19,7 +19,7 @@
 
 #include "platform/audio/silent_speaker.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/speaker.hpp"
 #ifdef PROBLEMAS_HAVE_SDL2
 #include "platform/audio/sdl_speaker.hpp"

@@ -10,7 +10,7 @@
 
 #include "bench_support.hpp"
 #include "pc/pc.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 

@@ -11,7 +11,7 @@
 #include "pc/pc.hpp"
 #include "platform/audio/silent_speaker.hpp"
 #include "platform/headless/headless_pc.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 
 namespace {
 

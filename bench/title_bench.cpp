@@ -18,7 +18,7 @@
 #include "bench_support.hpp"
 #include "pc/pc.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 #include "title/title_sequence.hpp"

@@ -4,7 +4,11 @@
 // two), the frames drawn during it, and what the page weighs (problemas.wasm and problemas.js, plain and
 // gzip -9).
 //
-// Usage: node bench/web_bench.mjs PAGE_FOLDER PAGE_REFERENCE [runs]
+// With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
+// headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
+// max) over 5 runs, unloaded and loaded (three `yes` per core), and the first click's length over 20 loads.
+//
+// Usage: node bench/web_bench.mjs PAGE_FOLDER PAGE_REFERENCE [runs] [--sound]
 //   (after scripts/test.sh: node bench/web_bench.mjs dist/web build/test/tests/page_reference 3)
 
 import { execFileSync } from 'node:child_process';
@@ -17,7 +21,8 @@ const kTargetRatio = 1.001;
 const kTargetFirstFrameMs = 300;
 const kTargetGzipBytes = 200 * 1024;
 
-const [pageFolder, referenceTool, runsText] = process.argv.slice(2);
+const soundFigures = process.argv.includes('--sound');
+const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
 const runs = Number(runsText ?? 1);
 if (!pageFolder || !referenceTool || !(runs >= 1)) {
   console.error('usage: node bench/web_bench.mjs PAGE_FOLDER PAGE_REFERENCE [runs]');
@@ -93,4 +98,73 @@ console.log(`worst measured / nominal: ${worstRatio.toFixed(6)} (target <= ${kTa
 console.log(`worst first frame: ${worstFirstFrame.toFixed(1)} ms (target <= ${kTargetFirstFrameMs}): ` +
             verdict(worstFirstFrame <= kTargetFirstFrameMs));
 console.log(`page gzip: ${weights.gzip} B (target < ${kTargetGzipBytes}): ${verdict(weights.gzip < kTargetGzipBytes)}`);
+if (soundFigures) await SoundFigures();
+
+// The sound: the title's onsets over 5 runs, unloaded and then under three `yes` per core; the first
+// click's length over 20 loads.
+async function SoundFigures() {
+  const { spawn } = await import('node:child_process');
+  const { mkdtempSync, rmSync } = await import('node:fs');
+  const { tmpdir, cpus } = await import('node:os');
+  const sound = await import('../tests/web/sound_recording.mjs');
+  const work = mkdtempSync(path.join(tmpdir(), 'problemas-bench-sound-'));
+  const keys = 'sS';
+  const title = sound.ReferenceWave(referenceTool, keys, 1, work);
+  const soundServer = await ServeFolder(pageFolder);
+  const soundBrowser = await LaunchChromium();
+  const format = (d) => `median ${d.median.toFixed(3)} ms, p99 ${d.p99.toFixed(3)} ms, max ${d.max.toFixed(3)} ms`;
+  try {
+    const page = await soundBrowser.newPage();
+    await sound.InstallSoundTap(page);
+    const titleRun = async () => {
+      await page.goto(soundServer.url, { waitUntil: 'load' });
+      await WaitUntilKeysTaken(page, 0, 'the sound question');
+      await page.keyboard.press('s');
+      await WaitUntilKeysTaken(page, 1, 'the colour question');
+      await WaitInPage(page, 'the sound to run', () => window.problemas.audio === 'running', 5000);
+      const mark = await sound.FramesSoFar(page);
+      await page.keyboard.press('S');
+      await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      return sound.CompareWithReference(await sound.RecordedFrames(page), mark, title);
+    };
+    for (const loaded of [false, true]) {
+      const load = [];
+      if (loaded) for (let i = 0; i < 3 * cpus().length; ++i) load.push(spawn('yes', [], { stdio: ['ignore', 'ignore', 'ignore'] }));
+      try {
+        const errors = [];
+        let missing = 0;
+        for (let run = 0; run < 5; ++run) {
+          const result = await titleRun();
+          missing += result.missing;
+          errors.push(...result.onsetErrorsMs.filter(Number.isFinite));
+        }
+        console.log(`sound, title onsets ${loaded ? `loaded (${load.length} yes)` : 'unloaded'}, 5 runs, ` +
+                    `${errors.length} changes, ${missing} not found: ${format(sound.Distribution(errors))}`);
+      } finally {
+        for (const child of load) child.kill();
+      }
+    }
+    const lengths = [];
+    for (let run = 0; run < 20; ++run) {
+      await page.goto(soundServer.url, { waitUntil: 'load' });
+      await WaitUntilKeysTaken(page, 0, 'the sound question');
+      const mark = await sound.FramesSoFar(page);
+      await page.keyboard.press('s');
+      await WaitUntilKeysTaken(page, 1, 'the colour question');
+      await WaitInPage(page, 'the sound to run', () => window.problemas.audio === 'running', 5000);
+      await new Promise((resolve) => setTimeout(resolve, 250));
+      lengths.push(sound.SoundLengthMs(await sound.RecordedFrames(page), mark, 0.25));
+    }
+    const d = sound.Distribution(lengths);
+    console.log(`sound, the first click over 20 loads (10 ms whole): min ${Math.min(...lengths).toFixed(2)} ms, ` +
+                `median ${d.median.toFixed(2)} ms, max ${d.max.toFixed(2)} ms, whole in ` +
+                `${lengths.filter((l) => Math.abs(l - 10) < 0.1).length} of 20`);
+  } finally {
+    await soundBrowser.close();
+    await soundServer.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 process.exit(worstRatio <= kTargetRatio && worstFirstFrame <= kTargetFirstFrameMs && weights.gzip < kTargetGzipBytes ? 0 : 1);

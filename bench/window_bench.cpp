@@ -33,7 +33,7 @@
 
 #include "pc/pc.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/window/window.hpp"
 #include "title/title_sequence.hpp"

@@ -6,6 +6,7 @@ set(problemas_page_dir ${CMAKE_BINARY_DIR}/page)
 add_executable(problemas src/web_main.cpp)
 target_include_directories(problemas PRIVATE src)
 target_link_libraries(problemas PRIVATE problemas_program problemas_platform_web problemas_warnings)
+target_sources(problemas PRIVATE src/page_devices.cpp)
 set_target_properties(problemas PROPERTIES OUTPUT_NAME problemas SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${problemas_page_dir})
 set(problemas_page_scripts ${problemas_page_sources}/page.js ${problemas_page_sources}/speaker_worklet.js)
 target_link_options(problemas PRIVATE
@@ -16,9 +17,12 @@ target_link_options(problemas PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sEXIT_RUNTIME=0
+  # The wave module's bytes first: the page prepares its sound as soon as its script runs.
+  "SHELL:--pre-js ${PROBLEMAS_PAGE_WAVE_JS}"
   "SHELL:--pre-js ${problemas_page_sources}/page.js"
   "SHELL:--pre-js ${problemas_page_sources}/speaker_worklet.js")
-set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts})
+set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts} ${PROBLEMAS_PAGE_WAVE_JS})
+add_dependencies(problemas problemas_page_wave_js)
 configure_file(${problemas_page_sources}/index.html ${problemas_page_dir}/index.html COPYONLY)
 
 # The installable page: a manifest, the game's icons (drawn by a native build's problemas_snapshot, as the

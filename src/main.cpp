@@ -7,7 +7,7 @@
 
 #include "command_line.hpp"
 #include "pc/pc.hpp"
-#include "platform/ending_signals.hpp"
+#include "platform/real/ending_signals.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 #include "real_devices.hpp"
@@ -30,18 +30,14 @@ int RunGame(const problemas::PlayOptions& options) {
   }
   try {
     problemas::TextScreen screen;
-    problemas::Pc pc(devices.ForPc(screen));
-    problemas::MainProgram program(pc);
-    exit_code = program.Run();
-    devices.FinishSound();
+    exit_code = devices.Play(screen, [](problemas::Devices parts) {
+      problemas::Pc pc(parts);
+      problemas::MainProgram program(pc);
+      return program.Run();
+    });
   } catch (const problemas::EndingSignalArrived& ending) {
     ending_signal = ending.signal_number;
   }
-#ifdef PROBLEMAS_HAVE_WINDOW
-  catch (const problemas::WindowClosed&) {
-    exit_code = 0;
-  }
-#endif
   devices.Close();
   if (devices.DrewAsciiOnly()) {
     std::fputs("problemas: the locale is not UTF-8, so the screen was drawn in plain ASCII\n", stderr);

@@ -61,7 +61,8 @@ void RealDevices::OpenTerminal(const ScreenRequest& request) {
   options.mouse = request.terminal_mouse;
   terminal_ = Terminal::Open(error_, options);
   if (!terminal_) return;
-  terminal_->SetHoldListener(speaker_.hold);
+  Speaker* speaker = speaker_.speaker.get();
+  terminal_->SetHoldListener([speaker](bool held) { speaker->Hold(held); });
   clock_.SetSleeper(terminal_.get());
   display_ = terminal_.get();
   keyboard_ = terminal_.get();
@@ -92,8 +93,21 @@ Devices RealDevices::ForPc(TextScreen& screen) {
   return {screen, *keyboard_, clock_, *speaker_.speaker, *display_};
 }
 
-void RealDevices::FinishSound() {
-  if (speaker_.finish) speaker_.finish();
+int RealDevices::Play(TextScreen& screen, const std::function<int(Devices)>& program) {
+#ifdef PROBLEMAS_HAVE_WINDOW
+  try {
+    const int exit_code = program(ForPc(screen));
+    speaker_.speaker->Finish();
+    return exit_code;
+  } catch (const WindowClosed&) {
+    // The player closed the window: a normal end, with the sound cut at once.
+    return 0;
+  }
+#else
+  const int exit_code = program(ForPc(screen));
+  speaker_.speaker->Finish();
+  return exit_code;
+#endif
 }
 
 void RealDevices::Close() {

@@ -2,14 +2,15 @@
 // The real PC the game plays on: which display and keyboard (the terminal or the window), which speaker.
 // The only place that knows the real backends, besides main.cpp.
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "command_line.hpp"
 #include "platform/audio/open_speaker.hpp"
 #include "platform/devices.hpp"
-#include "platform/real_clock.hpp"
-#include "platform/terminal/stderr_hold.hpp"
+#include "platform/real/real_clock.hpp"
+#include "platform/real/stderr_hold.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 #ifdef PROBLEMAS_HAVE_WINDOW
@@ -37,9 +38,10 @@ class RealDevices {
 
   Devices ForPc(TextScreen& screen);
 
-  // The program came to its normal end: the sound already scheduled (the last key's click) is played to
-  // its end. Close after it, or without it, ends the sound at once.
-  void FinishSound();
+  // Runs the program on these devices and gives its exit code. At its normal end the sound already
+  // scheduled (the last key's click) is played to its end; a closed window is a normal end too (exit
+  // code 0), with the sound cut at once. An ending signal goes on to the caller.
+  int Play(TextScreen& screen, const std::function<int(Devices)>& program);
   // Silent first, then the terminal back (or the window gone), then what standard error held. The two
   // notes below are for after that.
   void Close();

@@ -4,16 +4,11 @@
 #include <emscripten.h>
 
 #include <exception>
-#include <string>
 
+#include "page_devices.hpp"
 #include "pc/pc.hpp"
 #include "platform/cp437.hpp"
-#include "platform/real_clock.hpp"
 #include "platform/text_screen.hpp"
-#include "platform/web/built_in_font.hpp"
-#include "platform/web/page_sound.hpp"
-#include "platform/web/web_page.hpp"
-#include "platform/web/web_speaker.hpp"
 #include "program/main_program.hpp"
 
 EM_JS(void, page_ended, (int exit_code), { Module.page.ended(exit_code); });
@@ -21,7 +16,7 @@ EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToStrin
 
 namespace {
 
-problemas::RealClock* the_clock = nullptr;
+const problemas::PageDevices* the_devices = nullptr;
 const problemas::TextScreen* the_screen = nullptr;
 
 }  // namespace
@@ -30,7 +25,7 @@ extern "C" {
 
 // The program's clock, for whoever looks from outside (a test): it stands still while the page is hidden.
 EMSCRIPTEN_KEEPALIVE double problemas_clock_ms() {
-  return the_clock != nullptr ? static_cast<double>(the_clock->Now()) : 0.0;
+  return the_devices != nullptr ? static_cast<double>(the_devices->Clock().Now()) : 0.0;
 }
 
 // The screen's text as UTF-8, a line a row, for the canvas's text alternative.
@@ -50,29 +45,21 @@ EMSCRIPTEN_KEEPALIVE const char* problemas_screen_text() {
 }  // extern "C"
 
 int main() {
-  problemas::RealClock clock;
-  the_clock = &clock;
-  problemas::PageSound sound;
-  problemas::WebSpeaker speaker(clock, sound);
-  problemas::WebPage page(problemas::BuiltInVgaFont());
-  page.SetSpeaker(&speaker);
-  clock.SetSleeper(&page);
+  // Lives as long as the page: the run ends, the page stays.
+  static problemas::PageDevices devices;
+  the_devices = &devices;
   problemas::TextScreen screen;
   the_screen = &screen;
   try {
-    problemas::Pc pc(problemas::Devices{screen, page, clock, speaker, page});
-    problemas::MainProgram program(pc);
-    const int exit_code = program.Run();
-    // The run's last screen (entry 0 clears it) stays on the page.
-    page.Present(screen);
-    page.Flush();
-    speaker.Stop();
+    const int exit_code = devices.Play(screen, [](problemas::Devices parts) {
+      problemas::Pc pc(parts);
+      problemas::MainProgram program(pc);
+      return program.Run();
+    });
     page_ended(exit_code);
   } catch (const std::exception& error) {
-    speaker.Stop();
     page_failed(error.what());
   } catch (...) {
-    speaker.Stop();
     page_failed("the program stopped on an unexpected error");
   }
   return 0;

@@ -37,9 +37,13 @@ class Pc {
   explicit Pc(Devices devices);
 
   // The player's two choices on the opening page. Without sound every pause still takes its time; without
-  // colour the colour services do nothing and the attribute in force stays.
+  // colour the colour services do nothing and the attribute in force stays. The speaker hears of it: a
+  // device may let its output rest while the sound is off.
   bool SoundOn() const { return sound_on_; }
-  void SetSoundOn(bool on) { sound_on_ = on; }
+  void SetSoundOn(bool on) {
+    sound_on_ = on;
+    devices_.speaker.SetInUse(on);
+  }
   bool ColourOn() const { return colour_on_; }
   void SetColourOn(bool on) { colour_on_ = on; }
 

@@ -11,10 +11,11 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "audio/tone_analysis.hpp"
 #include "platform/audio/sdl_speaker.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -153,6 +154,54 @@ TEST(SdlSpeakerOnDisk, VolumeScalesEverySample) {
   ASSERT_GE(full, SquareSynth::kAmplitude);
   EXPECT_NEAR(quarter, full / 4.0F, 1e-4F);
   EXPECT_EQ(silent, 0.0F);
+}
+
+TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood) {
+  // 400 Hz for 30 ms, held for 300 ms (the terminal too small), then 20 ms more of it.
+  const std::string path = "/tmp/problemas-disk-hold-" + std::to_string(getpid()) + ".raw";
+  RealClock clock;
+  auto speaker = OpenOnDisk(clock, path);
+  ASSERT_TRUE(speaker);
+  clock.Wait(50);
+  speaker->Sound(400);
+  clock.Wait(30);
+  const auto held_at = RealClock::SteadyClock::now();
+  speaker->Hold(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  speaker->Hold(false);
+  const double sounded_before_ms =
+      30.0 + std::chrono::duration<double, std::milli>(held_at - clock.Due()).count();
+  // The program goes on from the moment it was let go.
+  clock.Resync();
+  clock.Wait(20);
+  speaker->NoSound();
+  clock.Wait(200);
+  speaker->Close();
+
+  const std::vector<float> out = ReadCapture(path);
+  const double high = SquareSynth::kAmplitude / 2;
+  // The stretches of sound, split at rests longer than a tone's edges.
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (std::abs(out[i]) < high) continue;
+    if (stretches.empty() || i - stretches.back().second > 48) stretches.emplace_back(i, i);
+    stretches.back().second = i;
+  }
+  ASSERT_EQ(stretches.size(), 2u) << "one stretch before the hold and one after";
+  const double before_ms = static_cast<double>(stretches[0].second - stretches[0].first + 1) / 48.0;
+  const double after_ms = static_cast<double>(stretches[1].second - stretches[1].first + 1) / 48.0;
+  const double gap_ms = static_cast<double>(stretches[1].first - stretches[0].second) / 48.0;
+  std::printf("disk driver: %.2f ms of tone, %.1f ms held, %.2f ms of tone\n", before_ms, gap_ms, after_ms);
+  // Within a sample or so of the program's moments (the half period at either end can end low).
+  EXPECT_NEAR(before_ms, sounded_before_ms, 0.2);
+  EXPECT_NEAR(after_ms, 20.0, 0.2);
+  EXPECT_GT(gap_ms, 250.0);
+  // No pop: no step larger than the wave's own edges (a stop close behind a tone's edge may add a little of
+  // its ringing to it).
+  const std::vector<float> plain = RenderTone(std::vector<ToneEvent>{{100, TimerDivisor(400)}}, kRate / 10, kRate);
+  float largest_own = 0.0f;
+  for (std::size_t i = 1; i < plain.size(); ++i) largest_own = std::max(largest_own, std::abs(plain[i] - plain[i - 1]));
+  for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LE(std::abs(out[i] - out[i - 1]), 1.05f * largest_own) << i;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +232,44 @@ TEST(SquareSynth, InaudiblyHighTonesRestAtZero) {
   const std::vector<ToneEvent> events = {{100, 40}};  // 29830 Hz: above half the sample rate
   const std::vector<float> out = RenderTone(events, 2000, kRate);
   for (float sample : out) EXPECT_EQ(sample, 0.0f);
+}
+
+}  // namespace
+}  // namespace problemas::testing
+
+namespace problemas::testing {
+namespace {
+
+TEST(SquareSynthVolume, TheVolumeScalesTheWaveAndAChangeGlidesWithoutAClick) {
+  const std::vector<ToneEvent> events = {{100, TimerDivisor(440)}};
+  constexpr std::int64_t kLength = kRate / 5;
+  const std::vector<float> full = RenderTone(events, kLength, kRate);
+  SquareSynth half(kRate);
+  half.SetVolume(0.5);
+  ASSERT_TRUE(half.Schedule(events[0]));
+  std::vector<float> halved(static_cast<std::size_t>(kLength));
+  half.Render(halved);
+  for (std::size_t i = 0; i < halved.size(); ++i) ASSERT_FLOAT_EQ(halved[i], 0.5f * full[i]) << i;
+
+  // Muted mid-tone: silent 10 ms later, and no step on the way larger than the wave's own.
+  SquareSynth muted(kRate);
+  ASSERT_TRUE(muted.Schedule(events[0]));
+  std::vector<float> before(static_cast<std::size_t>(kRate / 10));
+  muted.Render(before);
+  muted.SetVolume(0.0);
+  muted.SetVolume(-3.0);  // below the range: mute as well
+  std::vector<float> after(static_cast<std::size_t>(kRate / 10));
+  muted.Render(after);
+  float largest = 0.0f;
+  for (std::size_t i = 1; i < full.size(); ++i) largest = std::max(largest, std::abs(full[i] - full[i - 1]));
+  float previous = before.back();
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    ASSERT_LE(std::abs(after[i] - previous), largest) << i;
+    previous = after[i];
+    if (i >= static_cast<std::size_t>(kRate / 100)) {
+      ASSERT_EQ(after[i], 0.0f) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pc/pc.hpp"
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
 
 namespace problemas::testing {

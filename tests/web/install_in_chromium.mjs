@@ -190,8 +190,12 @@ try {
     slider.value = '50';
     slider.dispatchEvent(new Event('input', { bubbles: true }));
   });
+  // The wave glides to a new volume in 10 ms (no click); the tap is made after it.
+  const kVolumeGlideMs = 100;
+  await new Promise((resolve) => setTimeout(resolve, kVolumeGlideMs));
   const half = await Peak(page, 2000);
   await page.click('#mute');
+  await new Promise((resolve) => setTimeout(resolve, kVolumeGlideMs));
   const muted = await Peak(page, 2000);
   console.log(`speaker output, loudest sample over 2 s: ${full.toFixed(4)} at 100 %, ${half.toFixed(4)} at 50 %, ` +
               `${muted} muted`);

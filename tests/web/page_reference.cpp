@@ -9,9 +9,16 @@
 //                                              run of the keys still to come, "tap ROW COLUMN COUNT"
 //                                              (COUNT: the key bytes it stands for), or "key HEX" for a
 //                                              key no target gives
+//        page_reference wave KEYS READ OUT.f32    the speaker's wave (48 kHz, 32-bit floats) of the changes
+//                                              made after the READ-th key read (0: the first) was
+//                                              answered, until the next read, from 4 ms before the first
+//                                              of them to 50 ms after the last; prints "change SAMPLE HZ"
+//                                              for each
 // KEYS: the key bytes in hexadecimal, two digits each ("535320" is S, S, Space).
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +27,7 @@
 #include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
 #include "platform/pointer.hpp"
+#include "platform/wave/square_synth.hpp"
 #include "program/main_program.hpp"
 
 namespace {
@@ -121,6 +129,52 @@ int Taps(const std::string& keys) {
   return 0;
 }
 
+int Wave(const std::string& keys, int read, const std::string& out_path) {
+  problemas::HeadlessPc hw;
+  for (const char key : keys) hw.keys.Key(static_cast<std::uint8_t>(key));
+  std::vector<std::size_t> changes_at_read;
+  hw.keys.before_read = [&] { changes_at_read.push_back(hw.speaker.Events().size()); };
+  problemas::Pc pc(hw.AsDevices());
+  problemas::MainProgram program(pc);
+  try {
+    program.Run();
+  } catch (const problemas::KeysExhausted&) {
+  }
+  const auto& events = hw.speaker.Events();
+  changes_at_read.push_back(events.size());
+  if (read < 0 || static_cast<std::size_t>(read) + 1 >= changes_at_read.size()) {
+    std::fprintf(stderr, "page_reference: the keys make no read %d\n", read);
+    return 2;
+  }
+  const auto at_read = [&](int n) { return events.data() + changes_at_read[static_cast<std::size_t>(n)]; };
+  const std::span<const problemas::SpeakerEvent> segment(at_read(read), at_read(read + 1));
+  if (segment.empty()) {
+    std::fprintf(stderr, "page_reference: no speaker change after read %d\n", read);
+    return 2;
+  }
+  constexpr std::int64_t kSamplesPerMs = 48;
+  constexpr std::int64_t kLeadMs = 4;
+  constexpr std::int64_t kTailMs = 50;
+  const std::int64_t start_ms = segment.front().time_ms - kLeadMs;
+  std::vector<problemas::ToneEvent> tone_events;
+  for (const problemas::SpeakerEvent& change : segment) {
+    const int divisor = change.hz > 0 ? problemas::TimerDivisor(change.hz) : 0;
+    tone_events.push_back({(change.time_ms - start_ms) * kSamplesPerMs, divisor});
+  }
+  const std::int64_t length = (segment.back().time_ms - start_ms + kTailMs) * kSamplesPerMs;
+  const std::vector<float> wave = problemas::RenderTone(tone_events, length, kSamplesPerMs * 1000);
+  std::ofstream out(out_path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size() * sizeof(float)));
+  if (!out) {
+    std::fprintf(stderr, "page_reference: cannot write %s\n", out_path.c_str());
+    return 1;
+  }
+  for (const problemas::SpeakerEvent& change : segment) {
+    std::printf("change %lld %d\n", static_cast<long long>((change.time_ms - start_ms) * kSamplesPerMs), change.hz);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +187,7 @@ int main(int argc, char** argv) {
   if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(keys, argv[3]);
   if (command == "tones" && argc == 3) return Tones(keys);
   if (command == "taps" && argc == 3) return Taps(keys);
-  std::fprintf(stderr, "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS\n");
+  if (command == "wave" && argc == 5) return Wave(keys, std::atoi(argv[3]), argv[4]);
+  std::fprintf(stderr, "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | wave KEYS READ OUT.f32\n");
   return 2;
 }

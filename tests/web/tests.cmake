@@ -3,13 +3,18 @@
 # into dist/web; without it, or without node, the test is skipped (exit 77).
 if(TARGET problemas_snapshot_support)
   add_executable(page_reference ${CMAKE_CURRENT_LIST_DIR}/page_reference.cpp)
-  target_link_libraries(page_reference PRIVATE problemas_snapshot_support problemas_warnings)
+  target_link_libraries(page_reference PRIVATE problemas_snapshot_support problemas_platform_wave problemas_warnings)
   find_program(PROBLEMAS_NODE node)
   if(PROBLEMAS_NODE)
     add_test(NAME page_in_chromium
              COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
                      $<TARGET_FILE:page_reference>)
-    set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+    set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK chromium)
+    # The page's sound recorded inside the page against the headless PC's rendering.
+    add_test(NAME page_sound_in_chromium
+             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/sound_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                     $<TARGET_FILE:page_reference>)
+    set_tests_properties(page_sound_in_chromium PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77 RESOURCE_LOCK chromium)
   endif()
 endif()
 

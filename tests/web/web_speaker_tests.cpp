@@ -1,149 +1,232 @@
+// The page's speaker: the program's calls as messages with their moments (WebSpeaker), and the audio
+// thread's wave that stamps them on its own frames (PageWave). The worklet is played here by hand: the
+// messages arrive between blocks, at frames the test chooses; no wall clock anywhere.
 #include "platform/web/web_speaker.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/web/page_wave.hpp"
 
 namespace problemas {
 namespace {
 
+using namespace std::chrono_literals;
 using TimePoint = RealClock::SteadyClock::time_point;
+constexpr int kRate = 48000;
+constexpr int kBlock = 128;  // the worklet's render quantum
+constexpr std::int64_t kLatency = kRate * PageWave::kLatencyMs / 1000;
 
-double Milliseconds(TimePoint moment) {
-  return std::chrono::duration<double, std::milli>(moment.time_since_epoch()).count();
+std::int64_t Ns(TimePoint moment) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
 }
 
-// An output whose frames run exactly with the steady clock, and that keeps every sample it is given; as
-// the page's worklet, a later block replaces what an earlier one had for the same frames.
-class RecordingOutput final : public SoundOutput {
- public:
-  static constexpr int kRate = 48000;
-  int Rate() const override { return running ? kRate : 0; }
-  double FrameAt(double moment_ms) override { return moment_ms * kRate / 1000.0; }
-  void Play(std::int64_t first, std::span<const float> samples) override {
-    if (played_until >= 0 && contiguous) {
-      EXPECT_EQ(first, played_until) << "blocks follow each other without gap or overlap";
-    }
-    if (played_from < 0) played_from = first;
-    ASSERT_GE(first, played_from);
-    const auto end = static_cast<std::size_t>(first - played_from) + samples.size();
-    if (samples_.size() < end) samples_.resize(end);
-    std::copy(samples.begin(), samples.end(), samples_.begin() + (first - played_from));
-    played_until = std::max(played_until, first + static_cast<std::int64_t>(samples.size()));
-  }
-  void Told(std::int64_t clock_ms, int hz) override { told.emplace_back(clock_ms, hz); }
-
-  float At(std::int64_t frame) const { return samples_[static_cast<std::size_t>(frame - played_from)]; }
-
-  bool running = true;
-  bool contiguous = true;
-  std::int64_t played_from = -1;
-  std::int64_t played_until = -1;
-  std::vector<std::pair<std::int64_t, int>> told;
-
- private:
-  std::vector<float> samples_;
+// What the page's thread sends, as it sends it.
+struct Message {
+  enum class Type { kTone, kHold, kFinish, kSilence } type;
+  int value = 0;  // the divisor, or held
+  std::int64_t ns = 0;
 };
 
-// Waits that pass at once: the clock's schedule runs ahead of the wall clock, which the test then walks
-// through by hand.
+class MessageOutput final : public SoundOutput {
+ public:
+  void Tone(int divisor, std::int64_t due_ns) override { sent.push_back({Message::Type::kTone, divisor, due_ns}); }
+  void Hold(bool held, std::int64_t moment_ns) override {
+    sent.push_back({Message::Type::kHold, held ? 1 : 0, moment_ns});
+  }
+  void Finish() override { sent.push_back({Message::Type::kFinish}); }
+  void Silence() override { sent.push_back({Message::Type::kSilence}); }
+  void Told(std::int64_t clock_ms, int hz) override { told.emplace_back(clock_ms, hz); }
+  std::vector<Message> sent;
+  std::vector<std::pair<std::int64_t, int>> told;
+};
+
+struct FakeTime {
+  TimePoint now = TimePoint(50s);
+};
+
 class InstantSleeper final : public RealClock::Sleeper {
  public:
-  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point) override { return {}; }
+  explicit InstantSleeper(FakeTime& time) : time_(time) {}
+  RealClock::SteadyClock::duration SleepUntil(TimePoint due) override {
+    time_.now = std::max(time_.now, due);
+    return {};
+  }
+
+ private:
+  FakeTime& time_;
 };
 
-TEST(WebSpeakerTest, ATonePlaysItsScheduleSampleForSampleALatencyLater) {
-  RealClock clock;
-  InstantSleeper sleeper;
+TEST(WebSpeaker, EveryCallGoesToTheAudioThreadWithItsMomentOnTheSchedule) {
+  FakeTime time;
+  RealClock clock([&] { return time.now; });
+  InstantSleeper sleeper(time);
   clock.SetSleeper(&sleeper);
-  RecordingOutput output;
-  WebSpeaker speaker(clock, output);
-  const TimePoint start = RealClock::SteadyClock::now();
-  speaker.Pump(start);
-
-  // Far enough ahead that the wall clock cannot have passed it when the tone starts.
-  clock.Wait(500);
-  const TimePoint tone_due = clock.Due();
+  MessageOutput output;
+  WebSpeaker speaker(clock, output, [&] { return time.now; });
+  const TimePoint start = clock.Due();
   speaker.Sound(1000);
-  clock.Wait(1);
-  speaker.NoSound();
   clock.Wait(3);
-  speaker.Sound(5000);
+  speaker.NoSound();
+  speaker.NoSound();
   clock.Wait(2);
-  speaker.NoSound();
-  for (int ms = 5; ms <= 700; ms += 5) speaker.Pump(start + std::chrono::milliseconds(ms));
-
-  // The first change sounds a latency after its moment on the schedule (the schedule was ahead of the
-  // wall clock); the rest follow on the schedule, 48 frames a millisecond.
-  const std::int64_t first = std::llround(output.FrameAt(Milliseconds(tone_due))) +
-                             RecordingOutput::kRate * WebSpeaker::kLatencyMs / 1000;
-  const std::vector<ToneEvent> events = {
-      {first, TimerDivisor(1000)}, {first + 48, 0}, {first + 4 * 48, TimerDivisor(5000)}, {first + 6 * 48, 0}};
-  const std::int64_t length = 10 * 48;
-  std::vector<ToneEvent> shifted = events;
-  const std::int64_t from = first - 2 * 48;
-  for (ToneEvent& event : shifted) event.sample -= from;
-  const std::vector<float> expected = RenderTone(shifted, length, RecordingOutput::kRate);
-  ASSERT_LE(output.played_from, from);
-  ASSERT_GE(output.played_until, from + length);
-  for (std::int64_t i = 0; i < length; ++i) {
-    ASSERT_FLOAT_EQ(output.At(from + i), expected[static_cast<std::size_t>(i)]) << "frame " << i;
-  }
-  EXPECT_EQ(speaker.LateEvents(), 0u);
-  EXPECT_EQ(output.told, (std::vector<std::pair<std::int64_t, int>>{{500, 1000}, {501, 0}, {504, 5000}, {506, 0}}));
-}
-
-TEST(WebSpeakerTest, EveryChangeIsToldWhileTheOutputWaitsForThePlayersFirstKey) {
-  RealClock clock;
-  InstantSleeper sleeper;
-  clock.SetSleeper(&sleeper);
-  RecordingOutput output;
-  output.running = false;
-  WebSpeaker speaker(clock, output);
-  speaker.Pump(RealClock::SteadyClock::now());
-  clock.Wait(100);
-  speaker.Sound(400);
-  clock.Wait(100);
-  speaker.NoSound();
-  speaker.NoSound();
-  speaker.Pump(RealClock::SteadyClock::now());
-  EXPECT_FALSE(speaker.Playing());
-  EXPECT_EQ(output.played_from, -1);
-  EXPECT_EQ(output.told, (std::vector<std::pair<std::int64_t, int>>{{100, 400}, {200, 0}, {200, 0}}));
-}
-
-TEST(WebSpeakerTest, HeldTheSpeakerIsSilentAtOnceAndThenTheToneGoesOn) {
-  RealClock clock;
-  InstantSleeper sleeper;
-  clock.SetSleeper(&sleeper);
-  RecordingOutput output;
-  WebSpeaker speaker(clock, output);
-  const TimePoint start = RealClock::SteadyClock::now();
-  speaker.Pump(start);
-  speaker.Sound(440);
-  for (int ms = 10; ms <= 100; ms += 10) speaker.Pump(start + std::chrono::milliseconds(ms));
-  const std::int64_t sounding_until = output.played_until;
-  EXPECT_NE(output.At(sounding_until - 1), 0.0f);
-
+  time.now += 700us;  // hidden between two waits
   speaker.Hold(true);
-  for (int ms = 110; ms <= 200; ms += 10) speaker.Pump(start + std::chrono::milliseconds(ms));
-  // A band-limited step's width after the hold, all is silence.
-  for (std::int64_t frame = sounding_until + 2 * SquareSynth::kHalfWidth; frame < output.played_until; ++frame) {
-    ASSERT_EQ(output.At(frame), 0.0f) << frame - sounding_until;
+  speaker.Hold(true);
+  speaker.Hold(false);
+  speaker.Finish();
+  speaker.Sound(400);  // after the end: told, not played
+  speaker.Stop();
+  using Type = Message::Type;
+  const std::vector<std::tuple<Type, int, std::int64_t>> expected = {
+      {Type::kTone, TimerDivisor(1000), Ns(start)},
+      {Type::kTone, 0, Ns(start + 3ms)},
+      {Type::kHold, 1, Ns(start + 5ms + 700us)},
+      {Type::kHold, 0, Ns(start + 5ms + 700us)},
+      {Type::kFinish, 0, 0},
+  };
+  ASSERT_EQ(output.sent.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(std::make_tuple(output.sent[i].type, output.sent[i].value, output.sent[i].ns), expected[i]) << i;
+  }
+  EXPECT_EQ(output.told, (std::vector<std::pair<std::int64_t, int>>{{0, 1000}, {3, 0}, {3, 0}, {5, 400}}));
+}
+
+TEST(WebSpeaker, StoppedItSilencesTheOutputOnce) {
+  FakeTime time;
+  RealClock clock([&] { return time.now; });
+  MessageOutput output;
+  WebSpeaker speaker(clock, output, [&] { return time.now; });
+  speaker.Sound(1000);
+  speaker.Stop();
+  speaker.Stop();
+  speaker.Finish();
+  ASSERT_EQ(output.sent.size(), 2u);
+  EXPECT_EQ(output.sent[1].type, Message::Type::kSilence);
+}
+
+TEST(WebSpeaker, TheGamesSoundSwitchedOffFinishesTheOutput) {
+  FakeTime time;
+  RealClock clock([&] { return time.now; });
+  MessageOutput output;
+  WebSpeaker speaker(clock, output, [&] { return time.now; });
+  speaker.SetInUse(true);
+  speaker.Sound(400);
+  speaker.SetInUse(false);
+  speaker.Sound(400);
+  speaker.Hold(true);
+  ASSERT_EQ(output.sent.size(), 2u);
+  EXPECT_EQ(output.sent[0].type, Message::Type::kTone);
+  EXPECT_EQ(output.sent[1].type, Message::Type::kFinish);
+}
+
+// The worklet: renders block after block; before each block, the messages due to arrive by then.
+class Worklet {
+ public:
+  struct Arrival {
+    std::int64_t frame;  // the block it is read before
+    std::function<void(PageWave&)> message;
+  };
+
+  std::vector<float> Run(std::vector<Arrival> arrivals, std::int64_t frames) {
+    std::vector<float> out;
+    std::size_t next = 0;
+    while (static_cast<std::int64_t>(out.size()) < frames) {
+      while (next < arrivals.size() && arrivals[next].frame <= wave.Frames()) arrivals[next++].message(wave);
+      const auto block = wave.Render(kBlock);
+      out.insert(out.end(), block.begin(), block.end());
+      quiet.push_back(wave.Quiet());
+    }
+    return out;
   }
 
-  // Shown again, the tone that was sounding goes on; the output's frames are counted afresh.
-  output.contiguous = false;
-  speaker.Hold(false);
-  const std::int64_t held_until = output.played_until;
-  for (int ms = 210; ms <= 300; ms += 10) speaker.Pump(start + std::chrono::milliseconds(ms));
-  bool sounds = false;
-  for (std::int64_t frame = held_until; frame < output.played_until; ++frame) sounds = sounds || output.At(frame) != 0.0f;
-  EXPECT_TRUE(sounds);
+  PageWave wave{kRate};
+  std::vector<bool> quiet;  // after each block
+};
+
+const TimePoint kT0 = TimePoint(10s);
+
+std::function<void(PageWave&)> ToneAt(int divisor, std::chrono::nanoseconds after) {
+  return [=](PageWave& wave) { wave.Tone(divisor, Ns(kT0 + after)); };
+}
+
+std::function<void(PageWave&)> HoldAt(bool held, std::chrono::nanoseconds after) {
+  return [=](PageWave& wave) { wave.Hold(held, Ns(kT0 + after)); };
+}
+
+TEST(PageWave, TheOutputsOwnFramesTimeTheSoundALatencyAfterTheFirstArrival) {
+  // The output starts late: the click's two messages are both there before its first block. A tone
+  // sequence then follows on the schedule however its messages' arrivals jitter.
+  Worklet worklet;
+  const std::vector<float> heard = worklet.Run(
+      {
+          {0, ToneAt(2983, 0ms)},
+          {0, ToneAt(0, 10ms)},
+          {2000, ToneAt(1193, 30ms)},
+          {2500, ToneAt(5966, 33ms)},
+          {3900, ToneAt(0, 36ms)},
+      },
+      kLatency + 100 * 48);
+  const std::vector<ToneEvent> events = {{kLatency, 2983}, {kLatency + 480, 0}, {kLatency + 30 * 48, 1193},
+                                         {kLatency + 33 * 48, 5966}, {kLatency + 36 * 48, 0}};
+  const std::vector<float> expected = RenderTone(events, static_cast<std::int64_t>(heard.size()), kRate);
+  for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_FLOAT_EQ(heard[i], expected[i]) << "frame " << i;
+  EXPECT_EQ(worklet.wave.LateEvents(), 0u);
+}
+
+TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
+  // A 300 Hz tone (its half period not a whole number of frames), held 7.3 ms in for exactly a second of
+  // the program's time, then stopped 20 ms of the program's time later.
+  constexpr int kDivisor = 3977;
+  Worklet plain;
+  const std::int64_t length = kLatency + 48 * 200;
+  const std::vector<float> without = plain.Run({{0, ToneAt(kDivisor, 0ms)}, {200, ToneAt(0, 27300us)}}, length);
+
+  Worklet held;
+  const std::int64_t shown_at = 48000 + 4000;  // the output's frame when the page is shown again
+  const std::vector<float> with =
+      held.Run({{0, ToneAt(kDivisor, 0ms)}, {300, HoldAt(true, 7300us)}, {shown_at, HoldAt(false, 1s + 7300us)},
+                {shown_at + 200, ToneAt(0, 1s + 27300us)}},
+               length + shown_at + 2000);
+  // The wave stopped at 7.3 ms past the first tone, a step the synth drew; it goes on from the same phase
+  // a latency after the output was shown again.
+  const std::int64_t stop = kLatency + 7 * 48 + 14;  // 7.3 ms is 350.4 frames: floored
+  const std::int64_t go_on = (shown_at - shown_at % kBlock + kBlock) + kLatency;
+  const std::int64_t inserted = go_on - stop;
+  constexpr std::int64_t kStep = SquareSynth::kHalfWidth;
+  float largest_without = 0.0f;
+  for (std::size_t i = 1; i < without.size(); ++i) {
+    largest_without = std::max(largest_without, std::abs(without[i] - without[i - 1]));
+  }
+  for (std::int64_t i = 0; i < static_cast<std::int64_t>(without.size()); ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    if (i < stop - kStep) {
+      ASSERT_FLOAT_EQ(with[at], without[at]) << "before the hold, frame " << i;
+    } else if (i > stop + kStep && i < stop + inserted - kStep) {
+      ASSERT_EQ(with[at], 0.0f) << "held, frame " << i;
+    } else if (i > stop + kStep) {
+      ASSERT_NEAR(with[static_cast<std::size_t>(i + inserted)], without[at], 1e-6) << "after the hold, frame " << i;
+    }
+  }
+  for (std::size_t i = 1; i < with.size(); ++i) ASSERT_LE(std::abs(with[i] - with[i - 1]), largest_without) << i;
+  EXPECT_EQ(held.wave.LateEvents(), 0u);
+}
+
+TEST(PageWave, QuietOnceEverythingStampedHasBeenHeard) {
+  Worklet worklet;
+  worklet.Run({{0, ToneAt(2983, 0ms)}, {0, ToneAt(0, 10ms)}}, kLatency + 480 + 20 * kBlock);
+  // Quiet from the block after the click's end and the step's settling, not before.
+  const std::int64_t settled = kLatency + 480 + SquareSynth::kHalfWidth;
+  for (std::size_t block = 0; block < worklet.quiet.size(); ++block) {
+    const std::int64_t end = static_cast<std::int64_t>(block + 1) * kBlock;
+    EXPECT_EQ(worklet.quiet[block], end > settled) << "block " << block;
+  }
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace problemas::snapshot {
 
 std::vector<ToneEvent> ToneEventsFrom(std::span<const SpeakerEvent> changes, std::int64_t start_ms, int hz_at_start) {
   std::vector<ToneEvent> events;
-  if (hz_at_start > 0) events.push_back(ToneEvent{0, TimerDivisor(hz_at_start)});
+  if (hz_at_start > 0) events.push_back(ToneEvent{kSoundLead, TimerDivisor(hz_at_start)});
   for (const SpeakerEvent& change : changes) {
     if (change.time_ms < start_ms) continue;
-    const std::int64_t sample = (change.time_ms - start_ms) * kSamplesPerMs;
+    const std::int64_t sample = kSoundLead + (change.time_ms - start_ms) * kSamplesPerMs;
     events.push_back(ToneEvent{sample, change.hz > 0 ? TimerDivisor(change.hz) : 0});
   }
   return events;

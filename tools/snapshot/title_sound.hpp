@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
 
 namespace problemas::snapshot {
@@ -15,8 +15,13 @@ namespace problemas::snapshot {
 inline constexpr int kSoundRate = 48000;
 inline constexpr int kSamplesPerMs = kSoundRate / 1000;
 
+// The file starts this many samples before start_ms: a band-limited edge reaches half its width ahead of
+// its moment, so the first tone's edge too lands whole at its moment.
+inline constexpr std::int64_t kSoundLead = SquareSynth::kHalfWidth;
+
 // The speaker's changes from start_ms on, with the sound already playing then (0: silent), as the
-// square-wave renderer's events at kSoundRate: each exactly at its millisecond of the program's clock.
+// square-wave renderer's events at kSoundRate: each exactly at its millisecond of the program's clock,
+// kSoundLead samples into the file.
 std::vector<ToneEvent> ToneEventsFrom(std::span<const SpeakerEvent> changes, std::int64_t start_ms, int hz_at_start);
 
 // The renderer's samples as the file stores them: 16 bits, rounded.

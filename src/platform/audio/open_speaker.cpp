@@ -12,9 +12,6 @@ SpeakerChoice OpenSpeaker(const RealClock& clock, double volume) {
 #ifdef PROBLEMAS_HAVE_SDL2
   std::string error;
   if (auto sdl = SdlSpeaker::Open(clock, error, volume)) {
-    SdlSpeaker* device = sdl.get();
-    choice.hold = [device](bool held) { device->Hold(held); };
-    choice.finish = [device] { device->Finish(); };
     choice.speaker = std::move(sdl);
     return choice;
   }
@@ -25,8 +22,6 @@ SpeakerChoice OpenSpeaker(const RealClock& clock, double volume) {
   choice.without_sound = "this build has no sound library";
 #endif
   choice.speaker = std::make_unique<SilentSpeaker>();
-  choice.hold = [](bool) {};
-  choice.finish = [] {};
   return choice;
 }
 

@@ -24,8 +24,7 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string
     error = SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock, 0));
-  speaker->volume_ = static_cast<float>(std::clamp(volume, 0.0, 1.0));
+  std::unique_ptr<SdlSpeaker> speaker(new SdlSpeaker(clock, 0, volume));
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_F32SYS;
@@ -48,30 +47,31 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string
   return speaker;
 }
 
-SdlSpeaker::SdlSpeaker(const RealClock& clock, std::uint32_t device)
-    : clock_(clock), device_(device), epoch_(RealClock::SteadyClock::now()) {}
+SdlSpeaker::SdlSpeaker(const RealClock& clock, std::uint32_t device, double volume)
+    : clock_(clock), device_(device), epoch_(RealClock::SteadyClock::now()) {
+  synth_.SetVolume(volume);
+}
 
 SdlSpeaker::~SdlSpeaker() { Close(); }
 
 void SdlSpeaker::Close() {
   if (device_ == 0) return;
-  if (divisor_ != 0) {
+  if (wave_.Divisor() != 0) {
     // Let the callback come to rest at zero instead of cutting the wave off mid-swing.
-    Push(ToneEvent{0, 0, true});
+    wave_.Silence();
     SDL_Delay(3 * kBufferSamples * 1000 / kSampleRate);
   }
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = 0;
-  divisor_ = 0;
 }
 
 void SdlSpeaker::Finish() {
   if (device_ == 0) return;
-  if (!held_ && schedule_.LastStamp() > 0) {
+  if (wave_.LastStamp() > 0) {
     // The last change's step finished, and two more buffers after it, so that the device has passed it
     // on before it is closed.
-    const std::int64_t end = schedule_.LastStamp() + SquareSynth::kHalfWidth + 2 * kBufferSamples;
+    const std::int64_t end = wave_.LastStamp() + SquareSynth::kHalfWidth + 2 * kBufferSamples;
     const auto give_up = RealClock::SteadyClock::now() + std::chrono::milliseconds(kMostFinishMs);
     while (rendered_samples_.load(std::memory_order_relaxed) < end && RealClock::SteadyClock::now() < give_up) {
       SDL_Delay(1);
@@ -85,37 +85,21 @@ double SdlSpeaker::DevicePosition(TimePoint moment) const {
   return device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;
 }
 
-void SdlSpeaker::Push(const ToneEvent& event) {
+void SdlSpeaker::Take(const ToneEvent& event) {
   if (device_ == 0) return;
   if (!queue_.Push(event)) ++dropped_events_;
 }
 
 void SdlSpeaker::Sound(int hz) {
   const TimePoint due = clock_.Due();
-  if (divisor_ == 0 && !held_) {
-    schedule_.StartFromSilence(due, DevicePosition(std::max(due, RealClock::SteadyClock::now())));
-  }
-  divisor_ = TimerDivisor(hz);
-  if (!held_) Push(ToneEvent{schedule_.Take(due), divisor_});
+  wave_.Sound(TimerDivisor(hz), due, DevicePosition(std::max(due, RealClock::SteadyClock::now())));
 }
 
-void SdlSpeaker::NoSound() {
-  if (divisor_ == 0) return;
-  divisor_ = 0;
-  if (!held_) Push(ToneEvent{schedule_.Take(clock_.Due()), 0});
-}
+void SdlSpeaker::NoSound() { wave_.NoSound(clock_.Due()); }
 
 void SdlSpeaker::Hold(bool held) {
-  if (held == held_) return;
-  held_ = held;
-  if (held) {
-    Push(ToneEvent{0, 0, true});
-    schedule_.Forget();
-    return;
-  }
   const TimePoint now = RealClock::SteadyClock::now();
-  schedule_.Anchor(now, DevicePosition(now));
-  if (divisor_ != 0) Push(ToneEvent{schedule_.Take(now), divisor_});
+  wave_.Hold(held, now, DevicePosition(now));
 }
 
 void SdlSpeaker::Fill(float* out, int count) {

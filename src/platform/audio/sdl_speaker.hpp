@@ -1,6 +1,7 @@
 #pragma once
-// The PC speaker on the sound card: speaker changes are stamped in samples on the clock's schedule and
-// rendered by the audio callback at exactly those samples, a fixed latency later.
+// The PC speaker on the sound card: the speaker's wave (platform/wave) stamped on the clock's schedule and
+// handed through a lock-free queue to the audio callback, which renders each change at exactly its sample,
+// a fixed latency later.
 
 #include <atomic>
 #include <chrono>
@@ -9,14 +10,14 @@
 #include <string>
 
 #include "platform/audio/event_queue.hpp"
-#include "platform/audio/square_synth.hpp"
-#include "platform/audio/tone_schedule.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/speaker.hpp"
+#include "platform/wave/speaker_wave.hpp"
+#include "platform/wave/square_synth.hpp"
 
 namespace problemas {
 
-class SdlSpeaker final : public Speaker {
+class SdlSpeaker final : public Speaker, private ToneSink {
  public:
   static constexpr int kSampleRate = 48000;
   // 480 samples are exactly 10 ms, which keeps devices that pace themselves in whole milliseconds (the
@@ -26,9 +27,9 @@ class SdlSpeaker final : public Speaker {
   // The device's clock and the system's drift apart; the gap is closed only while the speaker is silent,
   // and only once it exceeds this.
   static constexpr int kDriftToleranceMs = 5;
+  static constexpr int kQueueCapacity = 8192;
 
-  // Opens the default audio device, or returns null and says why. Every sample is scaled by volume, a
-  // fraction of full from 0 to 1.
+  // Opens the default audio device, or returns null and says why. volume: the wave's gain, 0 to 1.
   static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error, double volume = 1.0);
   ~SdlSpeaker() override;
   SdlSpeaker(const SdlSpeaker&) = delete;
@@ -36,15 +37,13 @@ class SdlSpeaker final : public Speaker {
 
   void Sound(int hz) override;
   void NoSound() override;
-
-  // While held the speaker is silent at once; afterwards the tone that was sounding goes on.
-  void Hold(bool held);
-  // Silent at once, and the device closed.
-  void Close();
+  void Hold(bool held) override;
   // What is already scheduled played to its end (a last key's click), then the device closed. Waits for
   // the latency and a few buffers; at most kMostFinishMs when the device has stopped taking samples.
-  void Finish();
+  void Finish() override;
   static constexpr int kMostFinishMs = 1000;
+  // Silent at once, and the device closed.
+  void Close();
 
   // Events that reached the callback after their sample had been played.
   std::uint64_t LateEvents() const { return late_events_.load(std::memory_order_relaxed); }
@@ -56,25 +55,23 @@ class SdlSpeaker final : public Speaker {
   void Fill(float* out, int count);
 
  private:
-  SdlSpeaker(const RealClock& clock, std::uint32_t device);
+  SdlSpeaker(const RealClock& clock, std::uint32_t device, double volume);
   using TimePoint = RealClock::SteadyClock::time_point;
 
   // The callback's sample position estimated for a moment of the system clock.
   double DevicePosition(TimePoint moment) const;
-  void Push(const ToneEvent& event);
+  void Take(const ToneEvent& event) override;
 
   const RealClock& clock_;
   std::uint32_t device_;
   TimePoint epoch_;
 
   // Game thread.
-  ToneSchedule schedule_{kSampleRate, kLatencyMs, kDriftToleranceMs};
-  int divisor_ = 0;  // what the game has the speaker play; 0 silent
-  bool held_ = false;
+  SpeakerWave wave_{kSampleRate, kLatencyMs, kDriftToleranceMs, *this};
   std::uint64_t dropped_events_ = 0;
 
   // Shared.
-  EventQueue<ToneEvent, 8192> queue_;
+  EventQueue<ToneEvent, kQueueCapacity> queue_;
   std::atomic<double> device_origin_{0.0};  // callback sample minus rate * seconds since epoch_
   std::atomic<std::int64_t> rendered_samples_{0};
   std::atomic<std::uint64_t> late_events_{0};

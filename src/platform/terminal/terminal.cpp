@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/cp437.hpp"
-#include "platform/terminal/stderr_hold.hpp"
+#include "platform/real/stderr_hold.hpp"
 #include "platform/terminal/terminal_description.hpp"
 #include "platform/terminal/terminal_style.hpp"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/display.hpp"
-#include "platform/ending_signals.hpp"
 #include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/ending_signals.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/text_screen.hpp"
 

@@ -3,21 +3,23 @@
 #include <emscripten.h>
 
 // The page's side lives in page/page.js, as Module.page.
-EM_JS(int, page_sound_rate, (), { return Module.page.soundRate(); });
-EM_JS(double, page_sound_frame_at, (double moment_ms), { return Module.page.soundFrameAt(moment_ms); });
-EM_JS(void, page_sound_play, (double first, const float* samples, int count),
-      { Module.page.soundPlay(first, samples, count); });
+EM_JS(void, page_sound_tone, (int divisor, double due_ns), { Module.page.soundTone(divisor, due_ns); });
+EM_JS(void, page_sound_hold, (int held, double moment_ns), { Module.page.soundHold(held !== 0, moment_ns); });
+EM_JS(void, page_sound_finish, (), { Module.page.soundFinish(); });
+EM_JS(void, page_sound_silence, (), { Module.page.soundSilence(); });
 EM_JS(void, page_sound_told, (double clock_ms, int hz), { Module.page.soundTold(clock_ms, hz); });
 
 namespace problemas {
 
-int PageSound::Rate() const { return page_sound_rate(); }
+void PageSound::Tone(int divisor, std::int64_t due_ns) { page_sound_tone(divisor, static_cast<double>(due_ns)); }
 
-double PageSound::FrameAt(double moment_ms) { return page_sound_frame_at(moment_ms); }
-
-void PageSound::Play(std::int64_t first, std::span<const float> samples) {
-  page_sound_play(static_cast<double>(first), samples.data(), static_cast<int>(samples.size()));
+void PageSound::Hold(bool held, std::int64_t moment_ns) {
+  page_sound_hold(held ? 1 : 0, static_cast<double>(moment_ns));
 }
+
+void PageSound::Finish() { page_sound_finish(); }
+
+void PageSound::Silence() { page_sound_silence(); }
 
 void PageSound::Told(std::int64_t clock_ms, int hz) { page_sound_told(static_cast<double>(clock_ms), hz); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The page's sound output: the browser's audio, started by the player's first key (browsers start sound
-// only after a gesture); an AudioWorklet plays the blocks the speaker renders, frame for frame on the
-// audio output's own clock.
+// only after a gesture). The program's calls go to an AudioWorklet as messages; the worklet renders the
+// wave itself (PageWave, as its own WebAssembly module), frame for frame on the audio output's clock.
 
 #include "platform/web/web_speaker.hpp"
 
@@ -9,9 +9,10 @@ namespace problemas {
 
 class PageSound final : public SoundOutput {
  public:
-  int Rate() const override;
-  double FrameAt(double moment_ms) override;
-  void Play(std::int64_t first, std::span<const float> samples) override;
+  void Tone(int divisor, std::int64_t due_ns) override;
+  void Hold(bool held, std::int64_t moment_ns) override;
+  void Finish() override;
+  void Silence() override;
   void Told(std::int64_t clock_ms, int hz) override;
 };
 

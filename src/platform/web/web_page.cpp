@@ -97,13 +97,10 @@ void WebPage::Refresh(TimePoint now) {
     }
   }
   if (dirty_ || redraw_view_ || now >= next_blink_) ShowFrame(now);
-  if (speaker_ != nullptr && !hidden_ && now >= speaker_->NextPump()) speaker_->Pump(now);
 }
 
 WebPage::TimePoint WebPage::NextRefresh() const {
-  TimePoint next = next_blink_;
-  if (speaker_ != nullptr) next = std::min(next, speaker_->NextPump());
-  return next;
+  return next_blink_;
 }
 
 void WebPage::Pass(TimePoint until, bool at_least_a_turn) {

@@ -2,8 +2,8 @@
 // The real screen and keyboard in a web page: the VGA's text mode drawn pixel for pixel into the page's
 // canvas (the 720 x 400 picture as it is, and enlarged to the page as the window enlarges it), the page's
 // key presses as the PC's key stream, and the clock's waits spent giving the browser its turns, drawing
-// the frames that are due, blinking the cursor and rendering the sound. While the page is hidden the
-// clock stands still and the speaker is silent.
+// the frames that are due and blinking the cursor (the sound renders itself on the audio thread). While
+// the page is hidden the clock stands still and the speaker is held.
 
 #include <array>
 #include <chrono>
@@ -14,14 +14,14 @@
 #include "platform/display.hpp"
 #include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
 #include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
+#include "platform/speaker.hpp"
 #include "platform/web/page_keys.hpp"
-#include "platform/web/web_speaker.hpp"
 
 namespace problemas {
 
@@ -35,8 +35,8 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   WebPage(const WebPage&) = delete;
   WebPage& operator=(const WebPage&) = delete;
 
-  // The speaker whose wave the waits render; null for none.
-  void SetSpeaker(WebSpeaker* speaker) { speaker_ = speaker; }
+  // The speaker that the page's hiding holds; null for none.
+  void SetSpeaker(Speaker* speaker) { speaker_ = speaker; }
 
   // Takes the screen; it is drawn before the browser next has a turn, so the canvas always shows the last
   // screen presented whenever anything else can look at it.
@@ -58,7 +58,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   static WebPage* Current() { return current_; }
 
  private:
-  // Draws what is due by now, looks at the page's visibility and size, renders the sound.
+  // Draws what is due by now, looks at the page's visibility (a hidden page holds the speaker) and size.
   void Refresh(TimePoint now);
   // The next moment Refresh has something to do.
   TimePoint NextRefresh() const;
@@ -85,7 +85,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   double last_turn_ms_ = 0;
   bool hidden_ = false;
   KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
-  WebSpeaker* speaker_ = nullptr;
+  Speaker* speaker_ = nullptr;
 };
 
 }  // namespace problemas

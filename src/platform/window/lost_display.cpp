@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ending_signals.hpp"
+#include "platform/real/ending_signals.hpp"
 
 #ifdef PROBLEMAS_HAVE_X11
 #include <X11/Xlib.h>

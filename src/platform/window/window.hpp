@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/display.hpp"
-#include "platform/ending_signals.hpp"
 #include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/real_clock.hpp"
+#include "platform/real/ending_signals.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"

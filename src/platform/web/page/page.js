@@ -51,7 +51,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let attached = false;
   const earlyKeys = [];
 
-  let sound = null;  // {context, node, origin, originAt}
+  let sound = null;  // {context, node} once the audio runs
   let soundAsked = false;
 
   function wake() {
@@ -91,10 +91,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   function silence() {
-    if (sound) {
-      sound.node.port.postMessage({clear: true});
-      sound.context.suspend().catch(() => {});
-    }
+    soundPost({type: 'silence'});
+    closeSound();
   }
 
   // The picture's place: the page less the bars under it, in device pixels for a sharp picture.
@@ -165,13 +163,31 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (gameKeysDown.delete(event.code)) event.preventDefault();
   }
 
-  // The sound starts on the player's first key: browsers start audio only after a gesture. The context
-  // and its worklet are made ready as the page loads (a context made then waits, suspended), so that the
-  // first key has only to resume it and its own click is heard.
+  // The sound starts on the player's first key: browsers start audio only after a gesture. The context,
+  // the wave's module and the worklet are made ready as the page loads (a context made then waits,
+  // suspended), so that the first key has only to resume it. The program's calls (tone changes with their
+  // moments, holds) go to the worklet as messages, in order, kept until its node is there; the worklet
+  // stamps them on its own frames, so however late the output starts, the first click is whole.
+  const kMostSoundMessages = 4096;
+  const kMostFinishMs = 1000;
   let soundReady = null;  // a promise of {context, node}, or null where the browser has no AudioWorklet
+  let soundNode = null;
+  let soundContext = null;
+  let soundVolume = 1;
+  const soundMessages = [];
+  let soundOnQuiet = null;  // what to do once the worklet has played everything stamped
+  let soundQuietTimer = 0;
+
+  function waveModuleBytes() {
+    const hex = problemasPageWaveHex;
+    const bytes = new Uint8Array(hex.length / 2);
+    for (let i = 0; i < bytes.length; ++i) bytes[i] = parseInt(hex.substr(2 * i, 2), 16);
+    return bytes;
+  }
+
   function prepareSound() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context || typeof AudioWorkletNode === 'undefined') return;
+    if (!Context || typeof AudioWorkletNode === 'undefined' || typeof WebAssembly === 'undefined') return;
     let context;
     try {
       try {
@@ -184,32 +200,71 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       soundReady.catch(() => {});
       return;
     }
+    soundContext = context;
     const source = '(' + problemasSpeakerWorklet.toString() + ')();';
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-    soundReady = context.audioWorklet.addModule(url).then(() => {
-      URL.revokeObjectURL(url);
-      const node = new AudioWorkletNode(context, 'problemas-speaker',
-                                        {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
-      node.connect(context.destination);
-      node.port.postMessage({type: 'volume', value: speakerVolume});
-      return {context, node};
-    }, (error) => {
-      URL.revokeObjectURL(url);
-      context.close().catch(() => {});
-      throw error;
-    });
+    // The module's bytes, not a compiled module: every browser can hand bytes to its audio thread.
+    const wave = waveModuleBytes();
+    soundReady = context.audioWorklet.addModule(url)
+      .then(() => {
+        URL.revokeObjectURL(url);
+        const node = new AudioWorkletNode(context, 'problemas-speaker',
+                                          {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1],
+                                           processorOptions: {wave, volume: soundVolume}});
+        node.connect(context.destination);
+        node.port.onmessage = (event) => {
+          if (event.data.type !== 'quiet') return;
+          problemas.soundLate = event.data.late;
+          if (soundOnQuiet) soundOnQuiet();
+        };
+        soundNode = node;
+        if (soundAsked) for (const message of soundMessages.splice(0)) node.port.postMessage(message);
+        return {context, node};
+      }, (error) => {
+        URL.revokeObjectURL(url);
+        closeSound();
+        throw error;
+      });
     soundReady.catch(() => {});
-    soundReady.context = context;
   }
 
-  // The player's volume, a fraction of full (0 when muted): a gain the worklet applies to the samples, so
-  // that the game's own answer to "QUERES SOM?" stays its switch.
-  let speakerVolume = 1;
-  function SetSpeakerVolume(fraction) {
-    speakerVolume = Math.min(1, Math.max(0, fraction));
-    if (soundReady) {
-      soundReady.then(({node}) => node.port.postMessage({type: 'volume', value: speakerVolume}), () => {});
+  // The program's calls before the player's first key are dropped: nothing could play them.
+  function soundPost(message) {
+    if (!soundAsked || !soundContext) return;
+    if (soundNode) {
+      soundNode.port.postMessage(message);
+    } else if (soundMessages.length < kMostSoundMessages) {
+      soundMessages.push(message);
     }
+  }
+
+  // No audio graph stays: the context is closed for good.
+  function closeSound() {
+    soundOnQuiet = null;
+    clearTimeout(soundQuietTimer);
+    if (soundContext) soundContext.close().catch(() => {});
+    soundContext = null;
+    soundNode = null;
+    sound = null;
+    soundMessages.length = 0;
+    if (problemas.audio === 'running') problemas.audio = 'ended';
+  }
+
+  // Once everything stamped has been heard (at most kMostFinishMs), then.
+  function afterQuiet(then) {
+    if (!soundNode) {
+      then();
+      return;
+    }
+    clearTimeout(soundQuietTimer);
+    const once = () => {
+      clearTimeout(soundQuietTimer);
+      if (soundOnQuiet !== once) return;
+      soundOnQuiet = null;
+      then();
+    };
+    soundOnQuiet = once;
+    soundQuietTimer = setTimeout(once, kMostFinishMs);
   }
 
   function startSound() {
@@ -217,10 +272,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     soundAsked = true;
     const unavailable = (why) => {
       problemas.audio = 'unavailable';
-      if (sound) {
-        sound.context.close().catch(() => {});
-        sound = null;
-      }
+      closeSound();
       note('Sem som: ' + why + ' / no sound: the game plays silent.');
     };
     if (!soundReady) {
@@ -228,37 +280,41 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       return;
     }
     // Within the key's own handler, while the browser counts it as the player's gesture.
-    if (soundReady.context) soundReady.context.resume().catch(() => {});
+    soundContext.resume().catch(() => {});
+    if (soundNode) for (const message of soundMessages.splice(0)) soundNode.port.postMessage(message);
     const timeout = new Promise((resolve, reject) => setTimeout(() => reject(new Error('o som não arrancou')), kSoundStartMs));
     Promise.race([
       soundReady.then(({context, node}) => context.resume().then(() => ({context, node}))),
       timeout,
     ]).then(({context, node}) => {
+      if (context !== soundContext) return;
       if (context.state !== 'running') throw new Error('o navegador não deixou arrancar o som');
-      sound = {context, node, origin: null, originAt: 0, framesSent: 0, lateFrames: 0};
-      node.port.onmessage = (event) => { sound.lateFrames = event.data.lateFrames; };
+      sound = {context, node};
       problemas.audio = 'running';
       if (document.visibilityState === 'hidden') context.suspend().catch(() => {});
       wake();
     }).catch((error) => {
-      if (soundReady.context) sound = {context: soundReady.context, node: {port: {postMessage() {}}}};
+      if (problemas.audio === 'ended') return;
       unavailable(error && error.message ? error.message : String(error));
     });
   }
 
   function onVisibility() {
     problemas.hidden = document.visibilityState === 'hidden';
-    if (sound && problemas.audio === 'running') {
-      if (problemas.hidden) {
-        sound.node.port.postMessage({clear: true});
-        sound.context.suspend().catch(() => {});
-      } else if (problemas.state === 'running') {
-        sound.origin = null;
-        sound.context.resume().catch(() => {});
-      }
-    }
+    // Hidden, the program holds its speaker (its wave stops as an edge the synth draws) and the context
+    // rests once that is heard (soundHold); shown, the context runs again before the program goes on.
+    if (!problemas.hidden && soundContext && problemas.state === 'running') soundContext.resume().catch(() => {});
     wake();
   }
+
+  // The page's volume control: the wave's gain, 0 (mute) to 1.
+  window.SetSpeakerVolume = (fraction) => {
+    soundVolume = Math.min(1, Math.max(0, Number(fraction) || 0));
+    if (soundNode) soundNode.port.postMessage({type: 'volume', value: soundVolume});
+  };
+
+  // A closing tab ends silent at once.
+  window.addEventListener('pagehide', () => closeSound());
 
   // What the program calls.
   const page = {
@@ -330,45 +386,37 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       read.clockAnswered = problemas.clockMs();
     },
 
-    soundRate() { return sound && problemas.audio === 'running' ? sound.context.sampleRate : 0; },
+    soundTone(divisor, due) { soundPost({type: 'tone', divisor, due}); },
 
-    // The frame the audio output is at: the context's clock moves in bursts, so the moment is placed on
-    // the highest of its readings, let down slowly to follow the two clocks' drift.
-    soundFrameAt(moment) {
-      const rate = sound.context.sampleRate;
-      const now = performance.now();
-      const reading = sound.context.currentTime * rate - now * rate / 1000;
-      if (sound.origin === null) {
-        sound.origin = reading;
+    soundHold(held, moment) {
+      soundPost({type: 'hold', held, moment});
+      if (held) {
+        afterQuiet(() => {
+          if (soundContext && document.visibilityState === 'hidden') soundContext.suspend().catch(() => {});
+        });
       } else {
-        sound.origin = Math.max(reading, sound.origin - (now - sound.originAt) * rate * 1e-6);
+        soundOnQuiet = null;
+        clearTimeout(soundQuietTimer);
       }
-      sound.originAt = now;
-      return sound.origin + moment * rate / 1000;
     },
 
-    soundPlay(first, samples, count) {
-      const block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
-      sound.node.port.postMessage({first, samples: block}, [block.buffer]);
-      sound.framesSent += count;
-      sound.sentUntil = first + count;
+    // The program's sound ended (the run is over, or the player chose no sound): the last click is
+    // heard, then no audio graph is left.
+    soundFinish() {
+      if (!soundAsked || !soundContext) {
+        closeSound();
+        return;
+      }
+      soundPost({type: 'finish'});
+      afterQuiet(closeSound);
     },
 
-    // How the sound has fared, for a look from outside.
-    soundFigures() {
-      if (!sound || !sound.context) return null;
-      const context = sound.context;
-      return {rate: context.sampleRate, frame: Math.round(context.currentTime * context.sampleRate),
-              framesSent: sound.framesSent, sentUntil: sound.sentUntil,
-              estimate: Math.round(page.soundFrameAt(performance.now())), lateFrames: sound.lateFrames,
-              state: context.state, baseLatency: context.baseLatency, outputLatency: context.outputLatency};
-    },
+    soundSilence() { silence(); },
 
     soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },
 
     ended() {
       problemas.state = 'ended';
-      silence();
       showMessage('O jogo terminou. / The game has ended.\n' +
                   'Para jogar de novo, recarregue a página (F5). / To play again, reload the page.', 'ended');
     },

@@ -1,48 +1,54 @@
-// The speaker's output on the audio thread: plays the blocks the program renders, each sample at its own
-// frame of the audio output's clock (a block that comes late loses its past frames; a gap is silence), so
-// that the program's schedule, not the arrival of the blocks, times the sound. Handed to the AudioWorklet
-// as the source of this function (page.js).
+// The speaker on the audio thread: the program's calls arrive as messages, and the wave module (the same
+// synth and schedule as every speaker, page_wave_module.cpp built to WebAssembly) stamps them on this
+// output's own frames and renders them, block after block. The audio output's clock times the sound;
+// nothing is estimated on the page's thread. Handed to the AudioWorklet as the source of this function
+// (page.js), with the module's bytes in the node's options.
 function problemasSpeakerWorklet() {
   class ProblemasSpeaker extends AudioWorkletProcessor {
-    constructor() {
+    constructor(options) {
       super();
-      this.blocks = [];
-      // Frames that came after their moment had passed: the program rendered too little ahead.
-      this.lateFrames = 0;
-      // The player's volume (page.js): a fraction of full, 0 when muted.
-      this.volume = 1;
-      this.port.onmessage = (event) => {
-        if (event.data.type === 'volume') {
-          this.volume = event.data.value;
-        } else if (event.data.clear) {
-          this.blocks = [];
-        } else {
-          this.lateFrames += Math.max(0, Math.min(event.data.samples.length, currentFrame - event.data.first));
-          this.blocks.push(event.data);
-          this.port.postMessage({lateFrames: this.lateFrames});
-        }
-      };
+      const module = new WebAssembly.Module(options.processorOptions.wave);
+      // The module needs nothing from outside: a grown memory is read afresh at every block anyway, and
+      // whatever else it names (a libc's exit) is a fault if ever called.
+      const imports = {};
+      for (const wanted of WebAssembly.Module.imports(module)) {
+        if (wanted.kind !== 'function') continue;
+        imports[wanted.module] = imports[wanted.module] || {};
+        imports[wanted.module][wanted.name] = wanted.name === 'emscripten_notify_memory_growth' ? () => {} :
+          () => { throw new Error('the wave module called ' + wanted.name); };
+      }
+      this.wave = new WebAssembly.Instance(module, imports).exports;
+      if (this.wave._initialize) this.wave._initialize();
+      this.wave.wave_start(sampleRate);
+      this.wave.wave_volume(options.processorOptions.volume);
+      // Asked to say when everything stamped has been heard: at the program's end or its hold.
+      this.quietWanted = false;
+      this.port.onmessage = (event) => this.take(event.data);
+    }
+
+    take(message) {
+      switch (message.type) {
+        case 'tone': this.wave.wave_tone(message.divisor, message.due); break;
+        case 'hold':
+          this.wave.wave_hold(message.held ? 1 : 0, message.moment);
+          this.quietWanted = message.held;
+          break;
+        case 'finish': this.quietWanted = true; break;
+        case 'silence': this.wave.wave_silence(); this.quietWanted = true; break;
+        case 'volume': this.wave.wave_volume(Math.min(1, Math.max(0, Number(message.value) || 0))); break;
+      }
     }
 
     process(inputs, outputs) {
       const output = outputs[0];
       const channel = output[0];
-      const start = currentFrame;
-      const end = start + channel.length;
-      channel.fill(0);
-      while (this.blocks.length > 0 && this.blocks[0].first + this.blocks[0].samples.length <= start) {
-        this.blocks.shift();
-      }
-      for (const block of this.blocks) {
-        if (block.first >= end) continue;
-        const from = Math.max(start, block.first);
-        const to = Math.min(end, block.first + block.samples.length);
-        const volume = this.volume;
-        for (let frame = from; frame < to; ++frame) {
-          channel[frame - start] = volume * block.samples[frame - block.first];
-        }
-      }
+      const samples = this.wave.wave_render(channel.length);
+      channel.set(new Float32Array(this.wave.memory.buffer, samples, channel.length));
       for (let other = 1; other < output.length; ++other) output[other].set(channel);
+      if (this.quietWanted && this.wave.wave_quiet()) {
+        this.quietWanted = false;
+        this.port.postMessage({type: 'quiet', late: this.wave.wave_late_events()});
+      }
       return true;
     }
   }

@@ -1,2 +1,2 @@
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 #include "platform/terminal/terminal.hpp"

@@ -1,4 +1,4 @@
-#include "platform/ending_signals.hpp"
+#include "platform/real/ending_signals.hpp"
 
 #include <unistd.h>
 

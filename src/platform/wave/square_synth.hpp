@@ -15,10 +15,16 @@ inline constexpr int kTimerHz = 1193182;
 constexpr int TimerDivisor(int hz) { return kTimerHz / hz; }
 
 struct ToneEvent {
+  enum class Kind : std::uint8_t {
+    kTone,  // the speaker plays the divisor's tone from the sample on (0: silent)
+    kHold,  // the program is held: the wave comes to rest at zero there, its tone's phase kept
+    kGoOn,  // the program goes on: the held tone (the divisor's) sounds again from the sample, where it stood
+  };
   std::int64_t sample = 0;  // when it takes effect, in samples of the output stream
   int divisor = 0;          // the timer divisor of the new tone; 0 stops the speaker
-  // Applied as soon as possible and everything scheduled after it dropped (the program was held).
+  // Applied as soon as possible and everything scheduled after it dropped (the device closes).
   bool immediate = false;
+  Kind kind = Kind::kTone;
 };
 
 class SquareSynth {
@@ -37,7 +43,14 @@ class SquareSynth {
   // The next out.size() samples.
   void Render(std::span<float> out);
 
+  // The wave's gain from now on, 0 (mute) to 1: reached over a few milliseconds, so that a change of
+  // volume is no click.
+  void SetVolume(double fraction);
+
   std::int64_t NextSample() const { return next_sample_; }
+  // Nothing is scheduled and every step has settled: what follows is the tone sounding on, or silence.
+  bool Settled() const { return pending_count_ == 0 && edge_count_ == 0 && next_sample_ > settled_from_; }
+  bool Sounding() const { return sounding_ && !frozen_; }
   std::uint64_t LateEvents() const { return late_events_; }
   int SampleRate() const { return sample_rate_; }
 
@@ -54,6 +67,7 @@ class SquareSynth {
 
   void GenerateEdgesBefore(double limit);
   void ApplyEvent(const ToneEvent& event);
+  void StartTone(double time, int divisor);
   void AddEdge(double time, int level);
   double Blep(double x) const;  // the band-limited unit step at x samples from its edge
 
@@ -78,6 +92,15 @@ class SquareSynth {
   int next_edge_level_ = 0;
   double next_edge_time_ = 0;
   std::uint64_t late_events_ = 0;
+  // Held: the tone's edges wait; the wave rests at zero from frozen_at_.
+  bool frozen_ = false;
+  double frozen_at_ = 0;
+  int frozen_level_ = 0;  // the level the wave had there
+  std::int64_t settled_from_ = 0;  // the last step's end
+  static constexpr double kVolumeRampMs = 10.0;
+  double gain_step_;  // per sample
+  double gain_ = 1.0;
+  double target_gain_ = 1.0;
 };
 
 // The whole rendering of a list of events (in time order) from sample 0: what a device would play.

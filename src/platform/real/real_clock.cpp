@@ -1,14 +1,15 @@
-#include "platform/real_clock.hpp"
+#include "platform/real/real_clock.hpp"
 
 #include <thread>
+#include <utility>
 
 namespace problemas {
 
-RealClock::RealClock() : start_(SteadyClock::now()), due_(start_) {}
+RealClock::RealClock(TimeSource now) : now_(std::move(now)), start_(now_()), due_(start_) {}
 
 void RealClock::Wait(int ms) {
   if (ms <= 0) return;
-  const auto now = SteadyClock::now();
+  const auto now = now_();
   if (now - due_ > kMaxLag) due_ = now;
   due_ += std::chrono::milliseconds(ms);
   if (sleeper_ == nullptr) {
@@ -26,7 +27,7 @@ std::int64_t RealClock::Now() const {
 }
 
 void RealClock::Resync() {
-  const auto now = SteadyClock::now();
+  const auto now = now_();
   if (now > due_) due_ = now;
 }
 

@@ -2,6 +2,7 @@
 // The wall clock, kept on a schedule so that long runs of short waits do not drift.
 
 #include <chrono>
+#include <functional>
 
 #include "platform/clock.hpp"
 
@@ -23,7 +24,10 @@ class RealClock final : public Clock {
     virtual SteadyClock::duration SleepUntil(SteadyClock::time_point due) = 0;
   };
 
-  RealClock();
+  // Where the steady clock stands: the system's, or a test's own.
+  using TimeSource = std::function<SteadyClock::time_point()>;
+
+  explicit RealClock(TimeSource now = SteadyClock::now);
 
   // Moves the due time on by ms and sleeps until it: a run of waits lasts their sum, not the sum of the
   // oversleeps.
@@ -39,6 +43,7 @@ class RealClock final : public Clock {
   SteadyClock::time_point Due() const { return due_; }
 
  private:
+  TimeSource now_;
   SteadyClock::time_point start_;
   SteadyClock::time_point due_;
   Sleeper* sleeper_ = nullptr;

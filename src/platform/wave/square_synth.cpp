@@ -1,4 +1,4 @@
-#include "platform/audio/square_synth.hpp"
+#include "platform/wave/square_synth.hpp"
 
 #include <algorithm>
 #include <cassert>
@@ -39,7 +39,8 @@ double Kernel(double x) {
 
 }  // namespace
 
-SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {
+SquareSynth::SquareSynth(int sample_rate)
+    : sample_rate_(sample_rate), gain_step_(1.0 / (kVolumeRampMs * sample_rate / 1000.0)) {
   // Integrate the kernel (Simpson's rule on a finer grid) and scale so that the step ends at exactly 1.
   const int points = 2 * kHalfWidth * kPhases;
   std::vector<double> integral(points + 1, 0.0);
@@ -56,6 +57,12 @@ SquareSynth::SquareSynth(int sample_rate) : sample_rate_(sample_rate) {
   blep_table_.resize(points + 2);
   for (int i = 0; i <= points; ++i) blep_table_[i] = static_cast<float>(integral[i] / sum);
   blep_table_[points + 1] = 1.0f;
+}
+
+void SquareSynth::SetVolume(double fraction) {
+  target_gain_ = std::clamp(fraction, 0.0, 1.0);
+  // Before the first sample there is nothing to glide from.
+  if (next_sample_ == 0) gain_ = target_gain_;
 }
 
 double SquareSynth::Blep(double x) const {
@@ -93,6 +100,7 @@ void SquareSynth::AddEdge(double time, int level) {
   generated_level_ = level;
   if (step == 0) return;
   const auto first = static_cast<std::int64_t>(std::floor(time)) - kHalfWidth + 1;
+  settled_from_ = std::max(settled_from_, first + 2 * kHalfWidth);
   for (std::int64_t j = first; j < first + 2 * kHalfWidth; ++j) {
     const double x = static_cast<double>(j) - time;
     const double residual = Blep(x) - (x >= 0.0 ? 1.0 : 0.0);
@@ -106,8 +114,30 @@ void SquareSynth::AddEdge(double time, int level) {
 
 void SquareSynth::ApplyEvent(const ToneEvent& event) {
   const auto time = static_cast<double>(event.sample);
+  if (event.kind == ToneEvent::Kind::kHold) {
+    if (frozen_ || !sounding_) return;
+    frozen_ = true;
+    frozen_at_ = time;
+    frozen_level_ = generated_level_;
+    AddEdge(time, 0);
+    return;
+  }
+  if (event.kind == ToneEvent::Kind::kGoOn && frozen_ && event.divisor == divisor_) {
+    // The same tone, shifted by the time it was held: its next edge falls where it would have.
+    const double held = time - frozen_at_;
+    frozen_ = false;
+    tone_start_ += held;
+    next_edge_time_ += held;
+    AddEdge(time, frozen_level_);
+    return;
+  }
+  frozen_ = false;
+  StartTone(time, event.divisor);
+}
+
+void SquareSynth::StartTone(double time, int divisor) {
   // Above half the sample rate nothing of the square is left after band-limiting: it rests at zero.
-  const bool audible = event.divisor > 0 && 2LL * kTimerHz < static_cast<long long>(event.divisor) * sample_rate_;
+  const bool audible = divisor > 0 && 2LL * kTimerHz < static_cast<long long>(divisor) * sample_rate_;
   if (!audible) {
     AddEdge(time, 0);
     sounding_ = false;
@@ -117,7 +147,7 @@ void SquareSynth::ApplyEvent(const ToneEvent& event) {
   AddEdge(time, +1);
   sounding_ = true;
   tone_start_ = time;
-  divisor_ = event.divisor;
+  divisor_ = divisor;
   next_edge_ticks_ = (divisor_ + 1) / 2;
   next_edge_level_ = -1;
   next_edge_time_ = tone_start_ + static_cast<double>(next_edge_ticks_ * sample_rate_) / kTimerHz;
@@ -126,7 +156,7 @@ void SquareSynth::ApplyEvent(const ToneEvent& event) {
 void SquareSynth::GenerateEdgesBefore(double limit) {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   for (;;) {
-    const double tone_time = sounding_ ? next_edge_time_ : kNever;
+    const double tone_time = sounding_ && !frozen_ ? next_edge_time_ : kNever;
     const double event_time = pending_count_ > 0 ? static_cast<double>(pending_[pending_head_].sample) : kNever;
     if (std::min(tone_time, event_time) >= limit) return;
     if (event_time <= tone_time) {
@@ -152,7 +182,11 @@ void SquareSynth::Render(std::span<float> out) {
       --edge_count_;
     }
     double& residual = ring_[static_cast<std::size_t>(next_sample_ % kRing)];
-    sample = static_cast<float>(kAmplitude * (naive_level_ + residual));
+    if (gain_ != target_gain_) {
+      gain_ = gain_ < target_gain_ ? std::min(target_gain_, gain_ + gain_step_)
+                                   : std::max(target_gain_, gain_ - gain_step_);
+    }
+    sample = static_cast<float>(kAmplitude * gain_ * (naive_level_ + residual));
     residual = 0.0;
     ++next_sample_;
   }

@@ -1,4 +1,4 @@
-#include "platform/terminal/stderr_hold.hpp"
+#include "platform/real/stderr_hold.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,16 +4,17 @@
 // ahead of where the output was: a run of waits then keeps its length to the sample however the output's
 // buffers fall. The output's clock and the system's drift apart, so the anchor moves, but only when a tone
 // starts from silence and only once the gap exceeds a tolerance. Stamps never go back.
+//
+// Every moment is passed in, and "where the output is" too: the schedule reads no clock of its own.
 
+#include <chrono>
 #include <cstdint>
-
-#include "platform/real_clock.hpp"
 
 namespace problemas {
 
 class ToneSchedule {
  public:
-  using TimePoint = RealClock::SteadyClock::time_point;
+  using Moment = std::chrono::steady_clock::time_point;
 
   ToneSchedule() = default;
   ToneSchedule(int rate, int latency_ms, int drift_tolerance_ms)
@@ -21,26 +22,27 @@ class ToneSchedule {
 
   // A tone starts from silence at `due`; `output_at` is the output's sample at the later of due and now.
   // Anchors there when the schedule has no anchor yet or has drifted from the output.
-  void StartFromSilence(TimePoint due, double output_at);
+  void StartFromSilence(Moment due, double output_at);
   // Anchors at the moment; `output_at` is the output's sample at the later of the moment and now (a moment
   // already past still gets the whole latency).
-  void Anchor(TimePoint moment, double output_at);
+  void Anchor(Moment moment, double output_at);
   // The sample of a change at the moment: never before the last one taken.
-  std::int64_t Take(TimePoint moment);
-  // What was scheduled has been dropped (the speaker held, silent at once): the next stamps need not
-  // follow it.
+  std::int64_t Take(Moment moment);
+  // What was scheduled has been dropped (silent at once): the next stamps need not follow it.
   void Forget() { last_stamp_ = 0; }
 
   std::int64_t LastStamp() const { return last_stamp_; }
+  bool Anchored() const { return anchored_; }
+  int LatencySamples() const { return latency_samples_; }
+  // The sample of a moment on the present anchor, nothing taken.
+  std::int64_t Stamp(Moment moment) const;
 
  private:
-  std::int64_t Stamp(TimePoint moment) const;
-
   int rate_ = 0;
   int latency_samples_ = 0;
   double tolerance_samples_ = 0.0;
   bool anchored_ = false;
-  TimePoint anchor_time_{};
+  Moment anchor_time_{};
   std::int64_t anchor_sample_ = 0;
   std::int64_t last_stamp_ = 0;
 };

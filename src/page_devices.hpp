@@ -1,0 +1,38 @@
+#pragma once
+// The page the game plays on: the canvas and the page's keys, the browser's audio, and a clock that keeps
+// its schedule against the browser's timers. The page's counterpart of RealDevices.
+
+#include <functional>
+
+#include "platform/devices.hpp"
+#include "platform/real/real_clock.hpp"
+#include "platform/text_screen.hpp"
+#include "platform/web/page_sound.hpp"
+#include "platform/web/web_page.hpp"
+#include "platform/web/web_speaker.hpp"
+
+namespace problemas {
+
+class PageDevices {
+ public:
+  PageDevices();
+  PageDevices(const PageDevices&) = delete;
+  PageDevices& operator=(const PageDevices&) = delete;
+
+  Devices ForPc(TextScreen& screen);
+
+  // Runs the program on the page and gives its exit code. At its normal end the run's last screen stays
+  // on the page and the sound already scheduled (the last key's click) is played to its end; an error
+  // silences the sound at once and goes on to the caller.
+  int Play(TextScreen& screen, const std::function<int(Devices)>& program);
+
+  const RealClock& Clock() const { return clock_; }
+
+ private:
+  RealClock clock_;
+  PageSound sound_;
+  WebSpeaker speaker_{clock_, sound_};
+  WebPage page_;
+};
+
+}  // namespace problemas

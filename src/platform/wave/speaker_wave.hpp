@@ -1,0 +1,51 @@
+#pragma once
+// What the speaker's wave does with the program's calls, for every output that plays it: Sound and
+// NoSound become tone events stamped on the output's samples (ToneSchedule); a hold stops the wave at the
+// program's moment of the hold, as an edge the synth draws, and keeps what was stamped before it; let go,
+// the held tone goes on, a latency ahead of where the output is, from where the program's clock stood. So
+// a recording with a hold is the recording without it with a silence inserted at the hold.
+//
+// No device and no clock of its own: the moments and the output's position are passed in, and the events
+// go to a sink (a queue to an audio callback, or the synth itself).
+
+#include <cstdint>
+
+#include "platform/wave/square_synth.hpp"
+#include "platform/wave/tone_schedule.hpp"
+
+namespace problemas {
+
+class ToneSink {
+ public:
+  virtual ~ToneSink() = default;
+  virtual void Take(const ToneEvent& event) = 0;
+};
+
+class SpeakerWave {
+ public:
+  using Moment = ToneSchedule::Moment;
+
+  SpeakerWave(int rate, int latency_ms, int drift_tolerance_ms, ToneSink& sink)
+      : schedule_(rate, latency_ms, drift_tolerance_ms), sink_(sink) {}
+
+  // `output_at`: the output's sample at the later of the moment and now.
+  void Sound(int divisor, Moment due, double output_at);
+  void NoSound(Moment due);
+  void Hold(bool held, Moment moment, double output_at);
+
+  // Silent at once (the device closes): the schedule starts afresh.
+  void Silence();
+
+  int Divisor() const { return divisor_; }
+  bool Held() const { return held_; }
+  std::int64_t LastStamp() const { return schedule_.LastStamp(); }
+  const ToneSchedule& Schedule() const { return schedule_; }
+
+ private:
+  ToneSchedule schedule_;
+  ToneSink& sink_;
+  int divisor_ = 0;  // what the program has the speaker play; 0 silent
+  bool held_ = false;
+};
+
+}  // namespace problemas

@@ -1,0 +1,2 @@
+#include "platform/wave/speaker_wave.hpp"
+#include "platform/audio/sdl_speaker.hpp"

@@ -1,0 +1,254 @@
+// The page's sound as it leaves the speaker's node: a tap installed before the page's scripts run records
+// every frame the node gives the audio output (a recorder worklet beside it, fed by the node), and the
+// recording is compared with the headless PC's rendering of the same keys (page_reference wave): every
+// change present and in order, each at its frame relative to the first change, no step larger than the
+// wave's own. Shared by the page's sound test and the benchmark.
+
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+
+// Runs in the page before its own scripts.
+function InstallTap() {
+  const recorder = `registerProcessor('problemas-tap', class extends AudioWorkletProcessor {
+    constructor() {
+      super();
+      this.block = new Float32Array(128);
+      this.count = 0;
+      this.first = -1;
+      this.port.onmessage = () => this.send();
+    }
+    send() {
+      if (this.count > 0) this.port.postMessage({first: this.first, samples: this.block.slice(0, this.count)});
+      this.count = 0;
+      this.first = -1;
+    }
+    process(inputs) {
+      const channel = inputs[0] && inputs[0][0];
+      if (this.first < 0) this.first = currentFrame;
+      for (let i = 0; i < 128; ++i) this.block[this.count + i] = channel ? channel[i] : 0;
+      this.count += 128;
+      if (this.count === this.block.length) this.send();
+      return true;
+    }
+  });`;
+  const tap = { chunks: [], nodes: [] };
+  window.problemasTap = tap;
+  const addModule = AudioWorklet.prototype.addModule;
+  AudioWorklet.prototype.addModule = function (url, options) {
+    const tapUrl = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
+    return addModule.call(this, tapUrl).then(() => addModule.call(this, url, options));
+  };
+  const RealNode = window.AudioWorkletNode;
+  window.AudioWorkletNode = class extends RealNode {
+    constructor(context, name, options) {
+      super(context, name, options);
+      if (name !== 'problemas-speaker') return;
+      const recorderNode = new RealNode(context, 'problemas-tap', { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
+      recorderNode.port.onmessage = (event) => tap.chunks.push(event.data);
+      const gain = context.createGain();
+      gain.gain.value = 0;
+      this.connect(recorderNode);
+      recorderNode.connect(gain);
+      gain.connect(context.destination);
+      tap.nodes.push(recorderNode);
+    }
+  };
+}
+
+export async function InstallSoundTap(page) {
+  await page.evaluateOnNewDocument(InstallTap);
+}
+
+// How many frames the tap has recorded: the place in the recording where what comes next begins.
+export async function FramesSoFar(page) {
+  await page.evaluate(() => { for (const node of window.problemasTap.nodes) node.port.postMessage('send'); });
+  await new Promise((resolve) => setTimeout(resolve, 60));
+  return page.evaluate(() => {
+    let end = 0;
+    for (const chunk of window.problemasTap.chunks) end = Math.max(end, chunk.first + chunk.samples.length);
+    return end;
+  });
+}
+
+// Every frame the tap has recorded so far, from the output's frame 0 (frames before the first block and
+// any gap are zero).
+export async function RecordedFrames(page) {
+  await page.evaluate(() => { for (const node of window.problemasTap.nodes) node.port.postMessage('send'); });
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  const base64 = await page.evaluate(() => {
+    const chunks = window.problemasTap.chunks;
+    let end = 0;
+    for (const chunk of chunks) end = Math.max(end, chunk.first + chunk.samples.length);
+    const all = new Float32Array(end);
+    for (const chunk of chunks) all.set(chunk.samples, chunk.first);
+    const bytes = new Uint8Array(all.buffer);
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  });
+  const bytes = Buffer.from(base64, 'base64');
+  return new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+}
+
+// The headless PC's wave of the changes after the read-th key read, and the changes' samples in it.
+export function ReferenceWave(referenceTool, keys, read, work) {
+  const file = path.join(work, `wave-${read}.f32`);
+  const lines = execFileSync(referenceTool, ['wave', Buffer.from(keys, 'latin1').toString('hex'), String(read), file],
+                             { encoding: 'utf8' }).trim().split('\n');
+  const changes = lines.map((line) => {
+    const [, sample, hz] = line.split(' ');
+    return { sample: Number(sample), hz: Number(hz) };
+  });
+  const bytes = readFileSync(file);
+  const wave = new Float32Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+  return { wave, changes };
+}
+
+const kAudible = 1e-4;
+const kSame = 2e-4;  // a float's rounding in the ring of steps
+
+function FirstAudible(samples, from) {
+  for (let i = from; i < samples.length; ++i) if (Math.abs(samples[i]) > kAudible) return i;
+  return -1;
+}
+
+function LargestError(recording, offset, reference, from, to) {
+  let largest = 0;
+  for (let j = Math.max(0, from); j < Math.min(to, reference.length); ++j) {
+    const at = offset + j;
+    const heard = at >= 0 && at < recording.length ? recording[at] : 0;
+    largest = Math.max(largest, Math.abs(heard - reference[j]));
+  }
+  return largest;
+}
+
+function LargestStep(samples, from, to) {
+  let largest = 0;
+  for (let i = Math.max(1, from); i < Math.min(to, samples.length); ++i) largest = Math.max(largest, Math.abs(samples[i] - samples[i - 1]));
+  return largest;
+}
+
+// The recording from frame `from` on against the reference. With `holds`, a silence the page inserted
+// (a hidden tab) is found and taken out: the recording either side must then be the reference's. Gives the
+// onset error of every change (ms, relative to the first change), the changes not found, the silences
+// taken out, and the largest sample steps of both.
+export function CompareWithReference(recording, from, reference, { holds = 0 } = {}) {
+  const { wave, changes } = reference;
+  const refFirst = FirstAudible(wave, 0);
+  const recFirst = FirstAudible(recording, from);
+  if (recFirst < 0) return { heard: false, onsetErrorsMs: [], missing: changes.length, inserted: [] };
+  let offset = recFirst - refFirst;
+  // Pieces of the reference and where each lies in the recording: one, or more where silences were taken out.
+  const pieces = [{ from: 0, offset }];
+  const inserted = [];
+  for (let hold = 0; hold < holds; ++hold) {
+    let diverges = -1;
+    for (let j = pieces[pieces.length - 1].from; j < wave.length; ++j) {
+      const at = offset + j;
+      if (Math.abs((at < recording.length ? recording[at] : 0) - wave[j]) > 1e-3) {
+        diverges = j;
+        break;
+      }
+    }
+    if (diverges < 0) break;
+    // The window to match after the hold: the reference's next sound past the stop's step.
+    const windowFrom = Math.max(FirstAudible(wave, diverges + 40), diverges + 40);
+    if (windowFrom < 0 || windowFrom >= wave.length) break;
+    const windowTo = Math.min(wave.length, windowFrom + 960);
+    const searchFrom = offset;
+    const searchTo = Math.min(recording.length - (windowTo - windowFrom), offset + 48000 * 10);
+    let best = null;
+    for (let candidate = searchFrom; candidate < searchTo; ++candidate) {
+      let error = 0;
+      for (let j = windowFrom; j < windowTo && error < 1e-3; ++j) error = Math.max(error, Math.abs(recording[candidate + j] - wave[j]));
+      if (error < 1e-3) {
+        best = candidate;
+        break;
+      }
+    }
+    if (best === null) break;
+    inserted.push({ atReferenceSample: diverges, frames: best - offset });
+    offset = best;
+    // The stop's step reaches half its width before it shows.
+    pieces.push({ from: diverges + 17, cut: diverges - 16, offset });
+  }
+  const offsetAt = (j) => {
+    let found = pieces[0].offset;
+    for (const piece of pieces) if (j >= piece.from) found = piece.offset;
+    return found;
+  };
+  // Where a silence was taken out, the samples within a step's width of the stop are the stop's own.
+  const cutBefore = (j) => {
+    for (const piece of pieces) if (piece.from > j) return piece.cut;
+    return Infinity;
+  };
+  const onsetErrorsMs = [];
+  let missing = 0;
+  let atHolds = 0;
+  for (let i = 0; i < changes.length; ++i) {
+    const at = changes[i].sample;
+    const next = i + 1 < changes.length ? changes[i + 1].sample : at + 480;
+    const reach = Math.min(Math.max(32, Math.min(96, next - at)), cutBefore(at) - at);
+    if (reach + 16 < 8) {
+      // Closer to the stop than half a step: only the stop's own samples are left of it.
+      ++atHolds;
+      onsetErrorsMs.push(0);
+      continue;
+    }
+    const base = offsetAt(at);
+    if (LargestError(recording, base, wave, at - 16, at + reach) < kSame) {
+      onsetErrorsMs.push(0);
+      continue;
+    }
+    let bestShift = null;
+    let bestError = Infinity;
+    for (let shift = -96; shift <= 96 && reach > 0; ++shift) {
+      const error = LargestError(recording, base + shift, wave, at - 16, at + reach);
+      if (error < bestError) {
+        bestError = error;
+        bestShift = shift;
+      }
+    }
+    if (bestError > 0.02) {
+      ++missing;
+      onsetErrorsMs.push(Infinity);
+    } else {
+      onsetErrorsMs.push(Math.abs(bestShift) / 48);
+    }
+  }
+  const end = offsetAt(wave.length) + wave.length;
+  return {
+    heard: true,
+    onsetErrorsMs,
+    atHolds,
+    missing,
+    inserted,
+    firstFrame: recFirst,
+    largestStep: LargestStep(recording, recFirst, end),
+    referenceStep: LargestStep(wave, 0, wave.length),
+  };
+}
+
+// The length of the first sound from frame `from` on, in ms: from its first sample at half the wave's
+// height to its last, before a silence of 20 ms.
+export function SoundLengthMs(recording, from, height) {
+  const threshold = height / 2;
+  let first = -1;
+  let last = -1;
+  for (let i = from; i < recording.length; ++i) {
+    if (Math.abs(recording[i]) > threshold) {
+      if (first < 0) first = i;
+      last = i;
+    } else if (first >= 0 && i - last > 960) {
+      break;
+    }
+  }
+  return first < 0 ? 0 : (last - first + 1) / 48;
+}
+
+export function Distribution(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+  return { count: sorted.length, median: at(0.5), p99: at(0.99), max: sorted[sorted.length - 1] };
+}
