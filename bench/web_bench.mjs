@@ -62,7 +62,7 @@ let worstFirstFrame = 0;
 try {
   for (let run = 1; run <= runs; ++run) {
     const page = await browser.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.pageUrl, { waitUntil: 'load' });
     await WaitInPage(page, 'the first frame', () => window.problemas.firstFrameAt !== null, 30000);
     const firstFrame = await page.evaluate(() => window.problemas.firstFrameAt);
     await WaitUntilKeysTaken(page, 0, 'the sound question');

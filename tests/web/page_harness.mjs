@@ -19,7 +19,12 @@ const kTypes = {
   '.ico': 'image/x-icon',
 };
 
-// Serves the folder's files as any static host would; resolves to {url, close}.
+// What a test adds to the page's address: the page keeps its logs of key reads and speaker changes
+// (window.problemas.reads and .tones) only when asked.
+export const kTestLogQuery = '?testlog';
+
+// Serves the folder's files as any static host would; resolves to {url, pageUrl, close}: pageUrl is the
+// page with its test logs on.
 export async function ServeFolder(folder) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
@@ -43,6 +48,7 @@ export async function ServeFolder(folder) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    pageUrl: `http://127.0.0.1:${server.address().port}/${kTestLogQuery}`,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
@@ -90,6 +96,7 @@ export async function WaitInPage(page, what, fn, timeoutMs = 30000, ...args) {
 export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
   return WaitInPage(page, what, (n) => {
     const reads = window.problemas.reads;
+    if (!reads) throw new Error(`the page keeps no log of key reads: open it with ${'?testlog'}`);
     const answered = reads.filter((read) => read.answered !== null).length;
     return answered === n && reads.length === n + 1 ? reads[n] : null;
   }, timeoutMs, typed);

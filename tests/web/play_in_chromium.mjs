@@ -141,7 +141,7 @@ try {
   });
   const other = await browser.newPage();
   await page.bringToFront();
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.pageUrl, { waitUntil: 'load' });
 
   // 1. The opening questions; the sound waits for the first key.
   let typed = '';

@@ -12,16 +12,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // How long the browser has to start the sound once it was asked.
   const kSoundStartMs = 3000;
 
+  // The logs of every key read and speaker change grow with play: kept only when a test asks for them
+  // (?testlog in the address).
+  const testLog = /[?&]testlog\b/.test(location.search);
+
   const problemas = {
     state: 'loading',
     message: '',
-    frames: 0,
+    frames: 0,       // pictures drawn
+    wakes: 0,        // times the program woke from a wait
     firstFrameAt: null,
     clockMs: () => (Module['_problemas_clock_ms'] ? Module['_problemas_clock_ms']() : 0),
-    reads: [],
-    tones: [],
+    reads: testLog ? [] : null,
+    tones: testLog ? [] : null,
     audio: 'waiting',
     hidden: document.visibilityState === 'hidden',
+    presentation: 'none',  // 'webgl' or '2d': how the picture is enlarged to the screen
+    awake: 'released',     // the screen wake lock: 'held', 'released', 'asking', 'refused', 'unsupported'
+    pictureRect: () => pictureRect(),
+    memoryBytes: () => (typeof HEAPU8 !== 'undefined' ? HEAPU8.buffer.byteLength : 0),
   };
   window.problemas = problemas;
 
@@ -32,12 +41,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const byId = (id) => document.getElementById(id);
   let screenCanvas = null;
   let screenContext = null;
-  let viewCanvas = null;
-  let viewContext = null;
   let screenImage = null;
-  let viewImage = null;
 
-  // The wait the program is in, if any: a key, a resize, the page shown again end it early.
+  // The wait the program is in, if any: a key, the page shown again, a frame drawn end it early.
   let wakeUp = null;
   const channel = new MessageChannel();
   let turnTaken = null;
@@ -84,6 +90,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function fail(text) {
     if (problemas.state === 'error') return;
     problemas.state = 'error';
+    keepAwake(false);
     problemas.message = 'O jogo parou com um erro / the game stopped on an error: ' + text;
     silence();
     showMessage(problemas.message + '\n' + (location.protocol === 'file:' ? servedHint :
@@ -94,20 +101,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (sound) {
       sound.node.port.postMessage({clear: true});
       sound.context.suspend().catch(() => {});
-    }
-  }
-
-  // The picture's place: the page less the bars under it, in device pixels for a sharp picture.
-  function layout() {
-    const stage = byId('stage');
-    if (!stage || !viewCanvas) return;
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(stage.clientWidth * ratio));
-    const height = Math.max(1, Math.round(stage.clientHeight * ratio));
-    if (width !== page.viewWidth || height !== page.viewHeight) {
-      page.viewWidth = width;
-      page.viewHeight = height;
-      wake();
     }
   }
 
@@ -245,14 +238,319 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         sound.context.resume().catch(() => {});
       }
     }
+    keepAwake(wakeLock.wanted);
     wake();
+  }
+
+  // ---- The picture on the screen ----
+  // The program draws the 720 x 400 picture (only what changed) and hands the changed rows over; the GPU
+  // enlarges it to the page as the window does: by whole multiples, pixel for pixel, then smoothed to
+  // its 4:3 rect, black around it. With WebGL one texture and one quad; without it, the compositor
+  // stretches a canvas enlarged by the whole multiple. Nothing the size of the screen is drawn on the
+  // CPU, and a resize or a change of device pixel ratio redraws from the texture, without the program.
+
+  let frameAsked = false;
+
+  // The largest rect of 4:3 that fits, centred (as picture_geometry's PictureRect), and the whole
+  // multiple the picture is enlarged by before it is smoothed to it (as its WholeMultiple).
+  function fitPicture(width, height) {
+    let w;
+    let h;
+    if (width * 3 <= height * 4) {
+      w = width;
+      h = Math.floor((width * 3 + 2) / 4);
+    } else {
+      h = height;
+      w = Math.floor((height * 4 + 1) / 3);
+    }
+    w = Math.min(Math.max(w, 1), width);
+    h = Math.min(Math.max(h, 1), height);
+    const x = Math.floor((width - w) / 2);
+    const y = Math.floor((height - h) / 2);
+    const multiple = Math.max(1, Math.min(Math.floor(w / kScreenWidth), Math.floor(h / kScreenHeight)));
+    return {x, y, width: w, height: h, multiple};
+  }
+
+  const kVertexShader = `
+    attribute vec2 corner;
+    void main() { gl_Position = vec4(corner, 0.0, 1.0); }`;
+  // For each device pixel of the picture's rect: its centre in the picture enlarged by the whole
+  // multiple, the two enlarged pixels around it on each axis (each one pixel of the picture) and the
+  // weights between them: the CPU scaler's taps, on the GPU.
+  const kFragmentShader = `
+    precision highp float;
+    uniform sampler2D picture;
+    uniform vec2 rectOrigin;   // device pixels from the canvas's top left
+    uniform vec2 rectSize;
+    uniform float canvasHeight;
+    uniform float multiple;
+    const vec2 kPicture = vec2(720.0, 400.0);
+    vec4 texel(vec2 p) { return texture2D(picture, (p + 0.5) / kPicture); }
+    void main() {
+      vec2 d = vec2(gl_FragCoord.x, canvasHeight - gl_FragCoord.y) - rectOrigin;
+      if (d.x < 0.0 || d.y < 0.0 || d.x >= rectSize.x || d.y >= rectSize.y) {
+        gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
+        return;
+      }
+      vec2 enlarged = kPicture * multiple;
+      vec2 centre = d * enlarged / rectSize - 0.5;
+      vec2 below = floor(centre);
+      vec2 weight = centre - below;
+      vec2 first = floor((clamp(below, vec2(0.0), enlarged - 1.0) + 0.5) / multiple);
+      vec2 second = floor((clamp(below + 1.0, vec2(0.0), enlarged - 1.0) + 0.5) / multiple);
+      vec4 top = mix(texel(first), texel(vec2(second.x, first.y)), weight.x);
+      vec4 bottom = mix(texel(vec2(first.x, second.y)), texel(second), weight.x);
+      gl_FragColor = vec4(mix(top, bottom, weight.y).rgb, 1.0);
+    }`;
+
+  const view = {
+    canvas: null,
+    stage: null,
+    gl: null,
+    uniforms: null,
+    context2d: null,
+    fit: null,           // the picture's rect in the canvas's device pixels, and its multiple
+    deviceWidth: 0,      // the stage in device pixels
+    deviceHeight: 0,
+    ratio: 1,
+
+    start(canvas, stage) {
+      this.canvas = canvas;
+      this.stage = stage;
+      if (!this.startWebGl()) this.start2d();
+      canvas.addEventListener('webglcontextlost', (event) => { event.preventDefault(); this.gl = null; });
+      canvas.addEventListener('webglcontextrestored', () => {
+        if (this.startWebGl()) this.upload(null, 0, kScreenHeight);
+        this.draw();
+      });
+      this.watchSize();
+    },
+
+    startWebGl() {
+      const gl = this.canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
+                                                 premultipliedAlpha: false, preserveDrawingBuffer: false});
+      if (!gl) return false;
+      const compile = (kind, source) => {
+        const shader = gl.createShader(kind);
+        gl.shaderSource(shader, source);
+        gl.compileShader(shader);
+        return shader;
+      };
+      const program = gl.createProgram();
+      gl.attachShader(program, compile(gl.VERTEX_SHADER, kVertexShader));
+      gl.attachShader(program, compile(gl.FRAGMENT_SHADER, kFragmentShader));
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
+      gl.useProgram(program);
+      const corners = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, corners);
+      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+      const corner = gl.getAttribLocation(program, 'corner');
+      gl.enableVertexAttribArray(corner);
+      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+      const texture = gl.createTexture();
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, kScreenWidth, kScreenHeight, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+                    new Uint8Array(kScreenWidth * kScreenHeight * 4));
+      this.uniforms = {};
+      for (const name of ['rectOrigin', 'rectSize', 'canvasHeight', 'multiple']) {
+        this.uniforms[name] = gl.getUniformLocation(program, name);
+      }
+      this.gl = gl;
+      problemas.presentation = 'webgl';
+      return true;
+    },
+
+    start2d() {
+      this.context2d = this.canvas.getContext('2d', {alpha: false});
+      problemas.presentation = '2d';
+    },
+
+    // The stage's size in device pixels, as the browser lays it out: exact where it says so
+    // (device-pixel-content-box), else from the CSS size and the ratio. A change of ratio alone (the
+    // window moved to another screen, the page zoomed) redraws at once, as a resize does.
+    watchSize() {
+      const measure = (entry) => {
+        const ratio = window.devicePixelRatio || 1;
+        let width = Math.round(this.stage.clientWidth * ratio);
+        let height = Math.round(this.stage.clientHeight * ratio);
+        const exact = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+        if (exact) {
+          width = exact.inlineSize;
+          height = exact.blockSize;
+        }
+        this.resize(Math.max(1, width), Math.max(1, height), ratio);
+      };
+      if (typeof ResizeObserver !== 'undefined') {
+        const observer = new ResizeObserver((entries) => measure(entries[entries.length - 1]));
+        try {
+          observer.observe(this.stage, {box: 'device-pixel-content-box'});
+        } catch (error) {
+          observer.observe(this.stage);
+        }
+      }
+      window.addEventListener('resize', () => measure(null));
+      document.addEventListener('fullscreenchange', () => measure(null));
+      const watchRatio = () => {
+        if (!window.matchMedia) return;
+        const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        query.addEventListener('change', () => {
+          measure(null);
+          watchRatio();
+        }, {once: true});
+      };
+      watchRatio();
+      measure(null);
+    },
+
+    resize(width, height, ratio) {
+      if (width === this.deviceWidth && height === this.deviceHeight && ratio === this.ratio && this.fit) return;
+      this.deviceWidth = width;
+      this.deviceHeight = height;
+      this.ratio = ratio;
+      this.fit = fitPicture(width, height);
+      const canvas = this.canvas;
+      if (this.gl || !this.context2d) {
+        canvas.style.left = '0';
+        canvas.style.top = '0';
+        canvas.style.width = '100%';
+        canvas.style.height = '100%';
+        if (canvas.width !== width || canvas.height !== height) {
+          canvas.width = width;
+          canvas.height = height;
+        }
+      } else {
+        // The canvas holds the picture enlarged by the whole multiple; the compositor smooths it to its rect.
+        const fit = this.fit;
+        canvas.style.left = `${fit.x / ratio}px`;
+        canvas.style.top = `${fit.y / ratio}px`;
+        canvas.style.width = `${fit.width / ratio}px`;
+        canvas.style.height = `${fit.height / ratio}px`;
+        if (canvas.width !== kScreenWidth * fit.multiple || canvas.height !== kScreenHeight * fit.multiple) {
+          canvas.width = kScreenWidth * fit.multiple;
+          canvas.height = kScreenHeight * fit.multiple;
+          this.context2d.imageSmoothingEnabled = false;
+          this.context2d.drawImage(screenCanvas, 0, 0, canvas.width, canvas.height);
+        }
+      }
+      this.draw();
+    },
+
+    // Rows y .. y + height changed (rows: their RGBA pixels, whole rows; null: take them from #screen).
+    upload(rows, y, height) {
+      const gl = this.gl;
+      if (!gl) return;
+      if (rows) {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, kScreenWidth, height, gl.RGBA, gl.UNSIGNED_BYTE, rows);
+      } else {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, screenCanvas);
+      }
+    },
+
+    update(rows, x, y, width, height) {
+      if (this.gl) {
+        this.upload(rows, y, height);
+        this.draw();
+      } else if (this.context2d && this.fit) {
+        const m = this.fit.multiple;
+        this.context2d.imageSmoothingEnabled = false;
+        this.context2d.drawImage(screenCanvas, x, y, width, height, x * m, y * m, width * m, height * m);
+      }
+    },
+
+    draw() {
+      const gl = this.gl;
+      if (!gl || !this.fit) return;
+      const fit = this.fit;
+      gl.viewport(0, 0, this.canvas.width, this.canvas.height);
+      gl.uniform2f(this.uniforms.rectOrigin, fit.x, fit.y);
+      gl.uniform2f(this.uniforms.rectSize, fit.width, fit.height);
+      gl.uniform1f(this.uniforms.canvasHeight, this.canvas.height);
+      gl.uniform1f(this.uniforms.multiple, fit.multiple);
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+    },
+
+    // The enlarged picture as the screen shows it, RGB bytes row by row, for a test's look (read in the
+    // same task as a draw, since the drawing buffer is not kept).
+    devicePixels() {
+      if (!this.gl) return null;
+      this.draw();
+      const gl = this.gl;
+      const width = this.canvas.width;
+      const height = this.canvas.height;
+      const rgba = new Uint8Array(width * height * 4);
+      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+      const rgb = new Uint8Array(width * height * 3);
+      for (let row = 0; row < height; ++row) {
+        const from = (height - 1 - row) * width * 4;
+        for (let x = 0; x < width; ++x) {
+          rgb.set(rgba.subarray(from + x * 4, from + x * 4 + 3), (row * width + x) * 3);
+        }
+      }
+      return {width, height, rgb};
+    },
+  };
+
+  // Where the picture is on the page, in CSS pixels of the viewport (as getBoundingClientRect gives
+  // them), for whatever maps a point of the page to the picture: its 4:3 rect, without the black
+  // around it. Null before the page is laid out.
+  function pictureRect() {
+    if (!view.stage || !view.fit) return null;
+    const stage = view.stage.getBoundingClientRect();
+    const scale = stage.width / view.deviceWidth;
+    return {left: stage.left + view.fit.x * scale, top: stage.top + view.fit.y * scale,
+            width: view.fit.width * scale, height: view.fit.height * scale};
+  }
+  problemas.devicePixels = () => view.devicePixels();
+  problemas.viewSize = () => ({width: view.deviceWidth, height: view.deviceHeight, ratio: view.ratio,
+                               canvasWidth: view.canvas ? view.canvas.width : 0,
+                               canvasHeight: view.canvas ? view.canvas.height : 0});
+
+  // ---- The screen kept awake while the game animates ----
+  // Held through the title and the fanfares (the program in timed waits), let go at a key wait and
+  // when the page is hidden (the browser lets go by itself then), asked again when shown if the game
+  // still animates. Where the browser has no wake lock, nothing.
+  const wakeLock = {wanted: false, sentinel: null, asking: false};
+
+  function keepAwake(wanted) {
+    wakeLock.wanted = wanted;
+    if (!navigator.wakeLock) {
+      problemas.awake = 'unsupported';
+      return;
+    }
+    const want = wanted && document.visibilityState === 'visible' && problemas.state === 'running';
+    if (want && !wakeLock.sentinel && !wakeLock.asking) {
+      wakeLock.asking = true;
+      problemas.awake = 'asking';
+      navigator.wakeLock.request('screen').then((sentinel) => {
+        wakeLock.asking = false;
+        wakeLock.sentinel = sentinel;
+        problemas.awake = 'held';
+        sentinel.addEventListener('release', () => {
+          if (wakeLock.sentinel !== sentinel) return;
+          wakeLock.sentinel = null;
+          problemas.awake = 'released';
+        });
+        keepAwake(wakeLock.wanted);
+      }, () => {
+        wakeLock.asking = false;
+        problemas.awake = 'refused';
+      });
+    } else if (!want && wakeLock.sentinel) {
+      const sentinel = wakeLock.sentinel;
+      wakeLock.sentinel = null;
+      problemas.awake = 'released';
+      sentinel.release().catch(() => {});
+    }
   }
 
   // What the program calls.
   const page = {
-    viewWidth: 0,
-    viewHeight: 0,
-
     attach() {
       attached = true;
       problemas.state = 'running';
@@ -261,23 +559,29 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     // A timer of ms milliseconds, or a bare turn of the event loop for 0; both start from a message, not
     // from a timer, so that the browser does not hold a chain of them to 4 ms each.
+    // ms < 0: no timer at all, only an event ends the wait.
     wait(ms) {
       return new Promise((resolve) => {
         let done = false;
+        let timer = null;
         const finish = () => {
           if (done) return;
           done = true;
           if (wakeUp === finish) wakeUp = null;
+          if (timer !== null) clearTimeout(timer);
+          problemas.wakes += 1;
           resolve();
         };
         wakeUp = finish;
-        turnTaken = ms > 0 ? () => setTimeout(finish, ms) : finish;
+        if (ms < 0) return;
+        turnTaken = ms > 0 ? () => { timer = setTimeout(finish, ms); } : finish;
         channel.port2.postMessage(0);
       });
     },
 
     hidden() { return document.visibilityState === 'hidden'; },
 
+    // The rows y .. y + height of the 720 x 400 picture changed (their pixels at `pixels`, RGBA).
     drawScreen(pixels, x, y, width, height) {
       if (!screenImage || screenImage.data.buffer !== HEAPU8.buffer || screenImage.pixels !== pixels) {
         screenImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kScreenWidth * kScreenHeight * 4),
@@ -285,32 +589,35 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         screenImage.pixels = pixels;
       }
       screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
+      view.update(HEAPU8.subarray(pixels + y * kScreenWidth * 4, pixels + (y + height) * kScreenWidth * 4),
+                  x, y, width, height);
       problemas.frames += 1;
       if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
     },
 
-    drawView(pixels, viewWidth, viewHeight, x, y, width, height) {
-      if (viewCanvas.width !== viewWidth || viewCanvas.height !== viewHeight) {
-        viewCanvas.width = viewWidth;
-        viewCanvas.height = viewHeight;
-      }
-      if (!viewImage || viewImage.data.buffer !== HEAPU8.buffer || viewImage.pixels !== pixels ||
-          viewImage.width !== viewWidth || viewImage.height !== viewHeight) {
-        viewImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, viewWidth * viewHeight * 4),
-                                  viewWidth, viewHeight);
-        viewImage.pixels = pixels;
-      }
-      viewContext.putImageData(viewImage, 0, 0, x, y, width, height);
+    // Something changed: it is drawn at the display's next refresh, once however often it changes till then.
+    askFrame() {
+      if (frameAsked) return;
+      frameAsked = true;
+      requestAnimationFrame(() => {
+        frameAsked = false;
+        if (Module['_problemas_draw_frame'] && Module['_problemas_draw_frame']()) wake();
+      });
     },
+
+    // The game animates (true) or waits for a key (false).
+    animating(on) { keepAwake(on); },
 
     // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
     // lasted its nominal time when the clocks' differences agree.
     readBegins() {
+      if (!problemas.reads) return;
       problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
                             clockAnswered: null});
     },
 
     readEnds(byte) {
+      if (!problemas.reads) return;
       const read = problemas.reads[problemas.reads.length - 1];
       read.answered = performance.now();
       read.byte = byte;
@@ -351,10 +658,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
               state: context.state, baseLatency: context.baseLatency, outputLatency: context.outputLatency};
     },
 
-    soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },
+    soundTold(clockMs, hz) { if (problemas.tones) problemas.tones.push([clockMs, hz]); },
 
     ended() {
       problemas.state = 'ended';
+      keepAwake(false);
       silence();
       showMessage('O jogo terminou. / The game has ended.\n' +
                   'Para jogar de novo, recarregue a página (F5). / To play again, reload the page.', 'ended');
@@ -386,18 +694,15 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function start() {
     screenCanvas = byId('screen');
-    viewCanvas = byId('view');
-    screenContext = screenCanvas.getContext('2d');
-    viewContext = viewCanvas.getContext('2d');
+    // Never shown, only read (by a test) and copied from: kept in memory, not on the GPU.
+    screenContext = screenCanvas.getContext('2d', {willReadFrequently: true});
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
+    view.start(byId('view'), byId('stage'));
     touchKeys();
     prepareSound();
     const button = byId('full-screen');
     if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
-    layout();
-    window.addEventListener('resize', layout);
-    document.addEventListener('fullscreenchange', layout);
     if (location.protocol === 'file:') showMessage(servedHint, 'error');
   }
 
