@@ -65,14 +65,15 @@ export function ChromiumPath() {
   return null;
 }
 
-export async function LaunchChromium() {
+// headless false opens a real window (on DISPLAY: run it under xvfb-run).
+export async function LaunchChromium({ headless = true } = {}) {
   const executablePath = ChromiumPath();
   if (!executablePath) throw new Error('no chromium on PATH (apt-get install chromium, or set PROBLEMAS_CHROMIUM)');
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--window-size=1024,768'];
   // Chromium refuses to start as root with its sandbox on; the players' browsers keep theirs.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath, headless: true, args, defaultViewport: { width: 1024, height: 768 } });
+  return puppeteer.launch({ executablePath, headless, args, defaultViewport: { width: 1024, height: 768 } });
 }
 
 // Polls the page until the function (evaluated in the page) returns a truthy value; that value, or an

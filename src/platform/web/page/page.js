@@ -27,7 +27,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     tones: testLog ? [] : null,
     audio: 'waiting',
     hidden: document.visibilityState === 'hidden',
-    presentation: 'none',  // 'webgl' or '2d': how the picture is enlarged to the screen
     awake: 'released',     // the screen wake lock: 'held', 'released', 'asking', 'refused', 'unsupported'
     pictureRect: () => pictureRect(),
     memoryBytes: () => (typeof HEAPU8 !== 'undefined' ? HEAPU8.buffer.byteLength : 0),
@@ -243,11 +242,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   }
 
   // ---- The picture on the screen ----
-  // The program draws the 720 x 400 picture (only what changed) and hands the changed rows over; the GPU
-  // enlarges it to the page as the window does: by whole multiples, pixel for pixel, then smoothed to
-  // its 4:3 rect, black around it. With WebGL one texture and one quad; without it, the compositor
-  // stretches a canvas enlarged by the whole multiple. Nothing the size of the screen is drawn on the
-  // CPU, and a resize or a change of device pixel ratio redraws from the texture, without the program.
+  // The program draws the 720 x 400 picture (only what changed) into #screen; the page enlarges it as
+  // the window does, by whole multiples, pixel for pixel, then smoothed to its 4:3 rect, black around it.
+  // The whole multiple is a canvas (#view) the changed part is copied into, enlarged, by the browser's
+  // own drawing (the GPU's where there is one); the smoothing to the rect is the compositor's, which
+  // stretches #view to its place on the page. Nothing the size of the screen is drawn by the program or
+  // per frame, and a resize or a change of device pixel ratio redraws from #screen, without the program.
 
   let frameAsked = false;
 
@@ -271,45 +271,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return {x, y, width: w, height: h, multiple};
   }
 
-  const kVertexShader = `
-    attribute vec2 corner;
-    void main() { gl_Position = vec4(corner, 0.0, 1.0); }`;
-  // For each device pixel of the picture's rect: its centre in the picture enlarged by the whole
-  // multiple, the two enlarged pixels around it on each axis (each one pixel of the picture) and the
-  // weights between them: the CPU scaler's taps, on the GPU.
-  const kFragmentShader = `
-    precision highp float;
-    uniform sampler2D picture;
-    uniform vec2 rectOrigin;   // device pixels from the canvas's top left
-    uniform vec2 rectSize;
-    uniform float canvasHeight;
-    uniform float multiple;
-    const vec2 kPicture = vec2(720.0, 400.0);
-    vec4 texel(vec2 p) { return texture2D(picture, (p + 0.5) / kPicture); }
-    void main() {
-      vec2 d = vec2(gl_FragCoord.x, canvasHeight - gl_FragCoord.y) - rectOrigin;
-      if (d.x < 0.0 || d.y < 0.0 || d.x >= rectSize.x || d.y >= rectSize.y) {
-        gl_FragColor = vec4(0.0, 0.0, 0.0, 1.0);
-        return;
-      }
-      vec2 enlarged = kPicture * multiple;
-      vec2 centre = d * enlarged / rectSize - 0.5;
-      vec2 below = floor(centre);
-      vec2 weight = centre - below;
-      vec2 first = floor((clamp(below, vec2(0.0), enlarged - 1.0) + 0.5) / multiple);
-      vec2 second = floor((clamp(below + 1.0, vec2(0.0), enlarged - 1.0) + 0.5) / multiple);
-      vec4 top = mix(texel(first), texel(vec2(second.x, first.y)), weight.x);
-      vec4 bottom = mix(texel(vec2(first.x, second.y)), texel(second), weight.x);
-      gl_FragColor = vec4(mix(top, bottom, weight.y).rgb, 1.0);
-    }`;
-
   const view = {
     canvas: null,
     stage: null,
-    gl: null,
-    uniforms: null,
-    context2d: null,
-    fit: null,           // the picture's rect in the canvas's device pixels, and its multiple
+    context: null,
+    fit: null,           // the picture's rect in the stage's device pixels, and its multiple
     deviceWidth: 0,      // the stage in device pixels
     deviceHeight: 0,
     ratio: 1,
@@ -317,58 +283,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     start(canvas, stage) {
       this.canvas = canvas;
       this.stage = stage;
-      if (!this.startWebGl()) this.start2d();
-      canvas.addEventListener('webglcontextlost', (event) => { event.preventDefault(); this.gl = null; });
-      canvas.addEventListener('webglcontextrestored', () => {
-        if (this.startWebGl()) this.upload(null, 0, kScreenHeight);
-        this.draw();
-      });
+      this.context = canvas.getContext('2d', {alpha: false});
       this.watchSize();
-    },
-
-    startWebGl() {
-      const gl = this.canvas.getContext('webgl', {alpha: false, antialias: false, depth: false, stencil: false,
-                                                 premultipliedAlpha: false, preserveDrawingBuffer: false});
-      if (!gl) return false;
-      const compile = (kind, source) => {
-        const shader = gl.createShader(kind);
-        gl.shaderSource(shader, source);
-        gl.compileShader(shader);
-        return shader;
-      };
-      const program = gl.createProgram();
-      gl.attachShader(program, compile(gl.VERTEX_SHADER, kVertexShader));
-      gl.attachShader(program, compile(gl.FRAGMENT_SHADER, kFragmentShader));
-      gl.linkProgram(program);
-      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return false;
-      gl.useProgram(program);
-      const corners = gl.createBuffer();
-      gl.bindBuffer(gl.ARRAY_BUFFER, corners);
-      gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-      const corner = gl.getAttribLocation(program, 'corner');
-      gl.enableVertexAttribArray(corner);
-      gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
-      const texture = gl.createTexture();
-      gl.bindTexture(gl.TEXTURE_2D, texture);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-      gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, kScreenWidth, kScreenHeight, 0, gl.RGBA, gl.UNSIGNED_BYTE,
-                    new Uint8Array(kScreenWidth * kScreenHeight * 4));
-      this.uniforms = {};
-      for (const name of ['rectOrigin', 'rectSize', 'canvasHeight', 'multiple']) {
-        this.uniforms[name] = gl.getUniformLocation(program, name);
-      }
-      this.gl = gl;
-      problemas.presentation = 'webgl';
-      return true;
-    },
-
-    start2d() {
-      this.context2d = this.canvas.getContext('2d', {alpha: false});
-      problemas.presentation = '2d';
     },
 
     // The stage's size in device pixels, as the browser lays it out: exact where it says so
@@ -413,86 +329,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       this.deviceWidth = width;
       this.deviceHeight = height;
       this.ratio = ratio;
-      this.fit = fitPicture(width, height);
-      const canvas = this.canvas;
-      if (this.gl || !this.context2d) {
-        canvas.style.left = '0';
-        canvas.style.top = '0';
-        canvas.style.width = '100%';
-        canvas.style.height = '100%';
-        if (canvas.width !== width || canvas.height !== height) {
-          canvas.width = width;
-          canvas.height = height;
-        }
-      } else {
-        // The canvas holds the picture enlarged by the whole multiple; the compositor smooths it to its rect.
-        const fit = this.fit;
-        canvas.style.left = `${fit.x / ratio}px`;
-        canvas.style.top = `${fit.y / ratio}px`;
-        canvas.style.width = `${fit.width / ratio}px`;
-        canvas.style.height = `${fit.height / ratio}px`;
-        if (canvas.width !== kScreenWidth * fit.multiple || canvas.height !== kScreenHeight * fit.multiple) {
-          canvas.width = kScreenWidth * fit.multiple;
-          canvas.height = kScreenHeight * fit.multiple;
-          this.context2d.imageSmoothingEnabled = false;
-          this.context2d.drawImage(screenCanvas, 0, 0, canvas.width, canvas.height);
-        }
-      }
-      this.draw();
-    },
-
-    // Rows y .. y + height changed (rows: their RGBA pixels, whole rows; null: take them from #screen).
-    upload(rows, y, height) {
-      const gl = this.gl;
-      if (!gl) return;
-      if (rows) {
-        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, kScreenWidth, height, gl.RGBA, gl.UNSIGNED_BYTE, rows);
-      } else {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, screenCanvas);
+      const fit = this.fit = fitPicture(width, height);
+      const style = this.canvas.style;
+      style.left = `${fit.x / ratio}px`;
+      style.top = `${fit.y / ratio}px`;
+      style.width = `${fit.width / ratio}px`;
+      style.height = `${fit.height / ratio}px`;
+      if (this.canvas.width !== kScreenWidth * fit.multiple || this.canvas.height !== kScreenHeight * fit.multiple) {
+        this.canvas.width = kScreenWidth * fit.multiple;
+        this.canvas.height = kScreenHeight * fit.multiple;
+        this.update(0, 0, kScreenWidth, kScreenHeight);
       }
     },
 
-    update(rows, x, y, width, height) {
-      if (this.gl) {
-        this.upload(rows, y, height);
-        this.draw();
-      } else if (this.context2d && this.fit) {
-        const m = this.fit.multiple;
-        this.context2d.imageSmoothingEnabled = false;
-        this.context2d.drawImage(screenCanvas, x, y, width, height, x * m, y * m, width * m, height * m);
-      }
-    },
-
-    draw() {
-      const gl = this.gl;
-      if (!gl || !this.fit) return;
-      const fit = this.fit;
-      gl.viewport(0, 0, this.canvas.width, this.canvas.height);
-      gl.uniform2f(this.uniforms.rectOrigin, fit.x, fit.y);
-      gl.uniform2f(this.uniforms.rectSize, fit.width, fit.height);
-      gl.uniform1f(this.uniforms.canvasHeight, this.canvas.height);
-      gl.uniform1f(this.uniforms.multiple, fit.multiple);
-      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-    },
-
-    // The enlarged picture as the screen shows it, RGB bytes row by row, for a test's look (read in the
-    // same task as a draw, since the drawing buffer is not kept).
-    devicePixels() {
-      if (!this.gl) return null;
-      this.draw();
-      const gl = this.gl;
-      const width = this.canvas.width;
-      const height = this.canvas.height;
-      const rgba = new Uint8Array(width * height * 4);
-      gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
-      const rgb = new Uint8Array(width * height * 3);
-      for (let row = 0; row < height; ++row) {
-        const from = (height - 1 - row) * width * 4;
-        for (let x = 0; x < width; ++x) {
-          rgb.set(rgba.subarray(from + x * 4, from + x * 4 + 3), (row * width + x) * 3);
-        }
-      }
-      return {width, height, rgb};
+    // A rect of #screen changed.
+    update(x, y, width, height) {
+      if (!this.context || !this.fit) return;
+      const m = this.fit.multiple;
+      this.context.imageSmoothingEnabled = false;
+      this.context.drawImage(screenCanvas, x, y, width, height, x * m, y * m, width * m, height * m);
     },
   };
 
@@ -506,8 +361,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return {left: stage.left + view.fit.x * scale, top: stage.top + view.fit.y * scale,
             width: view.fit.width * scale, height: view.fit.height * scale};
   }
-  problemas.devicePixels = () => view.devicePixels();
   problemas.viewSize = () => ({width: view.deviceWidth, height: view.deviceHeight, ratio: view.ratio,
+                               multiple: view.fit ? view.fit.multiple : 0,
                                canvasWidth: view.canvas ? view.canvas.width : 0,
                                canvasHeight: view.canvas ? view.canvas.height : 0});
 
@@ -581,7 +436,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     hidden() { return document.visibilityState === 'hidden'; },
 
-    // The rows y .. y + height of the 720 x 400 picture changed (their pixels at `pixels`, RGBA).
+    // A rect of the 720 x 400 picture changed (its pixels at `pixels`, RGBA, the whole picture).
     drawScreen(pixels, x, y, width, height) {
       if (!screenImage || screenImage.data.buffer !== HEAPU8.buffer || screenImage.pixels !== pixels) {
         screenImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kScreenWidth * kScreenHeight * 4),
@@ -589,8 +444,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         screenImage.pixels = pixels;
       }
       screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
-      view.update(HEAPU8.subarray(pixels + y * kScreenWidth * 4, pixels + (y + height) * kScreenWidth * 4),
-                  x, y, width, height);
+      view.update(x, y, width, height);
       problemas.frames += 1;
       if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
     },
