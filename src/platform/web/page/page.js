@@ -27,6 +27,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     tones: testLog ? [] : null,
     audio: 'waiting',
     hidden: document.visibilityState === 'hidden',
+    animating: false,      // the game waits on its clock (title, fanfares), not for a key
     awake: 'released',     // the screen wake lock: 'held', 'released', 'asking', 'refused', 'unsupported'
     pictureRect: () => pictureRect(),
     memoryBytes: () => (typeof HEAPU8 !== 'undefined' ? HEAPU8.buffer.byteLength : 0),
@@ -291,7 +292,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // (device-pixel-content-box), else from the CSS size and the ratio. A change of ratio alone (the
     // window moved to another screen, the page zoomed) redraws at once, as a resize does.
     watchSize() {
-      const measure = (entry) => {
+      const measure = this.measure = (entry) => {
         const ratio = window.devicePixelRatio || 1;
         let width = Math.round(this.stage.clientWidth * ratio);
         let height = Math.round(this.stage.clientHeight * ratio);
@@ -322,6 +323,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       };
       watchRatio();
       measure(null);
+    },
+
+    // Every picture drawn looks at the ratio too: a browser that changes it without telling (an
+    // emulated one) is followed at the next change of the picture, at the latest the cursor's blink.
+    checkRatio() {
+      if (this.measure && (window.devicePixelRatio || 1) !== this.ratio) this.measure(null);
     },
 
     resize(width, height, ratio) {
@@ -374,6 +381,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function keepAwake(wanted) {
     wakeLock.wanted = wanted;
+    problemas.animating = wanted;
     if (!navigator.wakeLock) {
       problemas.awake = 'unsupported';
       return;
@@ -444,6 +452,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         screenImage.pixels = pixels;
       }
       screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
+      view.checkRatio();
       view.update(x, y, width, height);
       problemas.frames += 1;
       if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
