@@ -53,6 +53,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (taken) taken();
   };
 
+  const postTask = window.scheduler && window.scheduler.postTask ? window.scheduler.postTask.bind(window.scheduler) : null;
+
   // Keys pressed before the program is there to take them.
   let attached = false;
   const earlyKeys = [];
@@ -420,8 +422,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       for (const early of earlyKeys.splice(0)) feedKey(early.key, early.code, early.mods);
     },
 
-    // A timer of ms milliseconds, or a bare turn of the event loop for 0; both start from a message, not
-    // from a timer, so that the browser does not hold a chain of them to 4 ms each.
+    // A timer of ms milliseconds, or a bare turn of the event loop for 0; without postTask both start
+    // from a message, not from a timer, so that the browser does not hold a chain of them to 4 ms each.
     // ms < 0: no timer at all, only an event ends the wait.
     wait(ms) {
       return new Promise((resolve) => {
@@ -437,6 +439,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         };
         wakeUp = finish;
         if (ms < 0) return;
+        // A task scheduled with a delay is one task, and the browser holds no chain of them to 4 ms.
+        if (ms > 0 && postTask) {
+          postTask(finish, {delay: ms}).catch(() => {});
+          return;
+        }
         turnTaken = ms > 0 ? () => { timer = setTimeout(finish, ms); } : finish;
         channel.port2.postMessage(0);
       });
