@@ -132,6 +132,19 @@ async function ExpectSharpAfterRatioChange(page) {
   await session.send('Emulation.setDeviceMetricsOverride',
                      { width: viewport.width, height: viewport.height, deviceScaleFactor: 2, mobile: false });
   try {
+    await ExpectSharpAtRatio2(page, 'the device pixel ratio changed');
+    // Resized at that ratio, the browser measures the page anew (its own device pixels).
+    await page.setViewport({ width: viewport.width - 100, height: viewport.height - 50, deviceScaleFactor: 2 });
+    await Sleep(300);
+    await ExpectSharpAtRatio2(page, 'then resized');
+  } finally {
+    await session.send('Emulation.clearDeviceMetricsOverride');
+    await page.setViewport(viewport);
+  }
+}
+
+async function ExpectSharpAtRatio2(page, when) {
+  {
     const size = await WaitInPage(page, 'the picture to follow the new ratio',
       () => window.problemas.viewSize().ratio === 2 && window.problemas.viewSize(), 1000);
     const look = await page.evaluate(() => {
@@ -157,15 +170,12 @@ async function ExpectSharpAfterRatioChange(page) {
     const expectedMultiple = Math.max(1, Math.min(Math.floor(deviceWidth / 720), Math.floor(Math.round(look.picture.height * 2) / 400)));
     if (size.width === look.stageWidth * 2 && look.m === expectedMultiple && look.m === size.multiple && look.differing === 0 &&
         Math.abs(look.picture.width - look.cssWidth) < 0.01) {
-      Pass(`at device pixel ratio 2 the picture is enlarged ${look.m} times pixel for pixel into its ` +
+      Pass(`${when}: at device pixel ratio 2 the picture is enlarged ${look.m} times pixel for pixel into its ` +
            `${deviceWidth} device pixels wide rect, within a second`);
     } else {
-      Fail(`at device pixel ratio 2: stage ${size.width} device pixels for ${look.stageWidth} CSS, multiple ` +
-           `${look.m} (expected ${expectedMultiple}), ${look.differing} pixels not the picture's`);
+      Fail(`${when}: at device pixel ratio 2: stage ${size.width} device pixels for ${look.stageWidth} CSS, ` +
+           `multiple ${look.m} (expected ${expectedMultiple}), ${look.differing} pixels not the picture's`);
     }
-  } finally {
-    await session.send('Emulation.clearDeviceMetricsOverride');
-    await page.setViewport(viewport);
   }
 }
 

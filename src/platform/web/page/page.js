@@ -298,8 +298,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         const ratio = window.devicePixelRatio || 1;
         let width = Math.round(this.stage.clientWidth * ratio);
         let height = Math.round(this.stage.clientHeight * ratio);
+        // Trusted only where it agrees with the ratio (an emulated ratio leaves it at the real one).
         const exact = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (exact) {
+        if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
           width = exact.inlineSize;
           height = exact.blockSize;
         }
