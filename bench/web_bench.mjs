@@ -2,7 +2,11 @@
 // to the first frame drawn, the title sequence's measured over nominal duration (from the answer to the
 // colour question to the title's key read; the nominal is the headless PC's program time between the
 // two), the frames drawn during it, and what the page weighs (problemas.wasm and problemas.js, plain and
-// gzip -9).
+// gzip -9). Then what the page costs at rest and in the title, for the title, the menu waiting for a key
+// and a problem's prompt (Travessia's), at 1280 x 800 and at 1920 x 1080 with a device scale of 2, each
+// over PROBLEMAS_BENCH_SECONDS (20 s): the main thread's task time (Chrome's own TaskDuration), the CPU
+// time of the renderer and GPU processes (from /proc), the program's wake-ups and the pictures it drew a
+// second; beside them a minimal page that only blinks a cursor, measured in the same browser.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
@@ -10,9 +14,13 @@
 //
 // Usage: node bench/web_bench.mjs PAGE_FOLDER PAGE_REFERENCE [runs] [--sound]
 //   (after scripts/test.sh: node bench/web_bench.mjs dist/web build/test/tests/page_reference 3)
+// PROBLEMAS_BENCH_HEADFUL=1 opens a real browser window instead of headless (under xvfb-run: headless
+// Chromium's software compositor costs a page more than a real window's); PROBLEMAS_BENCH_SECONDS=0
+// skips the CPU figures.
 
 import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { LaunchChromium, ServeFolder, WaitInPage, WaitUntilKeysTaken } from '../tests/web/page_harness.mjs';
@@ -60,14 +68,16 @@ console.log(`title sequence in headless Chromium, nominal ${nominalMs} ms from t
 console.log(`${'run'.padStart(3)} ${'first frame ms'.padStart(14)} ${'measured ms'.padStart(11)} ` +
             `${'ratio'.padStart(9)} ${'frames'.padStart(6)} ${'frames/s'.padStart(8)} sound`);
 
+const headful = process.env.PROBLEMAS_BENCH_HEADFUL === '1';
+const phaseSeconds = Number(process.env.PROBLEMAS_BENCH_SECONDS ?? 20);
 const server = await ServeFolder(pageFolder);
-const browser = await LaunchChromium();
+const browser = await LaunchChromium({ headless: !headful });
 let worstRatio = 0;
 let worstFirstFrame = 0;
 try {
   for (let run = 1; run <= runs; ++run) {
     const page = await browser.newPage();
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.pageUrl, { waitUntil: 'load' });
     await WaitInPage(page, 'the first frame', () => window.problemas.firstFrameAt !== null, 30000);
     const firstFrame = await page.evaluate(() => window.problemas.firstFrameAt);
     await WaitUntilKeysTaken(page, 0, 'the sound question');
@@ -89,10 +99,129 @@ try {
                 `${(frames / (measured / 1000)).toFixed(1).padStart(8)} ${audio}`);
     await page.close();
   }
+  if (phaseSeconds > 0) await CpuFigures();
 } finally {
   await browser.close();
   await server.close();
 }
+// ---- What the page costs, phase by phase ----
+
+// The cumulative CPU seconds (user and system) of a process, from its own accounting.
+function ProcessCpuSeconds(pid) {
+  try {
+    const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ');
+    // After the command: state is field 3, utime 14 and stime 15 (counted from 1).
+    return (Number(fields[11]) + Number(fields[12])) / 100;
+  } catch {
+    return 0;
+  }
+}
+
+// The browser's renderer and GPU processes, as the browser names them.
+async function ChromiumProcesses(browserSession) {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  return {
+    renderer: processInfo.filter((info) => info.type === 'renderer').map((info) => info.id),
+    gpu: processInfo.filter((info) => info.type === 'GPU').map((info) => info.id),
+  };
+}
+
+async function Sample(page, session, browserSession, withProgram) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  const task = metrics.find((metric) => metric.name === 'TaskDuration').value;
+  const processes = await ChromiumProcesses(browserSession);
+  const sum = (pids) => pids.reduce((total, pid) => total + ProcessCpuSeconds(pid), 0);
+  const counts = withProgram ? await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]) : [0, 0];
+  return { at: performance.now(), task, renderer: sum(processes.renderer), gpu: sum(processes.gpu),
+           wakes: counts[0], frames: counts[1] };
+}
+
+async function MeasurePhase(page, session, browserSession, withProgram) {
+  const before = await Sample(page, session, browserSession, withProgram);
+  await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
+  const after = await Sample(page, session, browserSession, withProgram);
+  const seconds = (after.at - before.at) / 1000;
+  const percent = (key) => (100 * (after[key] - before[key])) / seconds;
+  return { seconds, task: percent('task'), renderer: percent('renderer'), gpu: percent('gpu'),
+           wakes: (after.wakes - before.wakes) / seconds, frames: (after.frames - before.frames) / seconds };
+}
+
+// A page that only blinks a cursor the way the game's does (8.75 edges a second) on a canvas the
+// compositor enlarges: what a page costs this browser at the least.
+function BlinkPage() {
+  return `<!DOCTYPE html><html><head><meta charset="utf-8"><style>
+html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+canvas { width: 100%; height: 100%; display: block; object-fit: contain; }
+</style></head><body><canvas width="720" height="400"></canvas><script>
+const context = document.querySelector('canvas').getContext('2d');
+let on = false;
+setInterval(() => {
+  on = !on;
+  context.fillStyle = on ? '#aaa' : '#000';
+  context.fillRect(9, 13, 9, 2);
+}, 8000 / 70);
+</script></body></html>`;
+}
+
+async function CpuFigures() {
+  const blinkFolder = mkdtempSync(path.join(tmpdir(), 'problemas-blink-'));
+  writeFileSync(path.join(blinkFolder, 'index.html'), BlinkPage());
+  const blinkServer = await ServeFolder(blinkFolder);
+  const browserSession = await browser.target().createCDPSession();
+  const configurations = [
+    { name: '1280 x 800', width: 1280, height: 800, deviceScaleFactor: 1 },
+    { name: '1920 x 1080 at 2', width: 1920, height: 1080, deviceScaleFactor: 2 },
+  ];
+  console.log(`\nCPU of one core, ${headful ? 'a real browser window' : 'headless'}, ${phaseSeconds} s a phase ` +
+              '(task: the main thread\'s; renderer, GPU: the processes\')');
+  console.log(`${'size'.padEnd(18)} ${'phase'.padEnd(16)} ${'task %'.padStart(7)} ${'renderer %'.padStart(10)} ` +
+              `${'GPU %'.padStart(6)} ${'wakes/s'.padStart(8)} ${'frames/s'.padStart(8)}`);
+  const row = (configuration, phase, figures) => console.log(
+    `${configuration.name.padEnd(18)} ${phase.padEnd(16)} ${figures.task.toFixed(2).padStart(7)} ` +
+    `${figures.renderer.toFixed(2).padStart(10)} ${figures.gpu.toFixed(2).padStart(6)} ` +
+    `${figures.wakes.toFixed(1).padStart(8)} ${figures.frames.toFixed(1).padStart(8)}`);
+  try {
+    for (const configuration of configurations) {
+      const viewport = { width: configuration.width, height: configuration.height,
+                         deviceScaleFactor: configuration.deviceScaleFactor };
+      const blink = await browser.newPage();
+      await blink.setViewport(viewport);
+      await blink.goto(blinkServer.url, { waitUntil: 'load' });
+      const blinkSession = await blink.createCDPSession();
+      await blinkSession.send('Performance.enable');
+      row(configuration, 'blinking page', await MeasurePhase(blink, blinkSession, browserSession, false));
+      await blink.close();
+
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.goto(server.pageUrl, { waitUntil: 'load' });
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      await WaitUntilKeysTaken(page, 0, 'the sound question');
+      await page.keyboard.press('s');
+      await WaitUntilKeysTaken(page, 1, 'the colour question');
+      await page.keyboard.press('S');
+      await WaitInPage(page, 'the title to start', () => window.problemas.reads[1].answered !== null, 30000);
+      row(configuration, 'title', await MeasurePhase(page, session, browserSession, true));
+      await WaitUntilKeysTaken(page, 2, 'the title to end');
+      await page.keyboard.press('Space');
+      await WaitUntilKeysTaken(page, 3, 'the menu');
+      row(configuration, 'menu, key wait', await MeasurePhase(page, session, browserSession, true));
+      await page.keyboard.press('1');
+      await WaitUntilKeysTaken(page, 4, "Travessia's page");
+      await page.keyboard.press('Space');
+      await WaitUntilKeysTaken(page, 5, "Travessia's prompt");
+      row(configuration, 'problem prompt', await MeasurePhase(page, session, browserSession, true));
+      const memory = await page.evaluate(() => (window.problemas.memoryBytes ? window.problemas.memoryBytes() : 0));
+      if (memory) console.log(`${''.padEnd(18)} the program's memory: ${(memory / 1048576).toFixed(1)} MB`);
+      await page.close();
+    }
+  } finally {
+    await blinkServer.close();
+    rmSync(blinkFolder, { recursive: true, force: true });
+  }
+}
+
 const verdict = (met) => (met ? 'met' : 'MISSED');
 console.log(`worst measured / nominal: ${worstRatio.toFixed(6)} (target <= ${kTargetRatio}): ${verdict(worstRatio <= kTargetRatio)}`);
 console.log(`worst first frame: ${worstFirstFrame.toFixed(1)} ms (target <= ${kTargetFirstFrameMs}): ` +

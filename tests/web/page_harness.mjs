@@ -20,8 +20,13 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// What a test adds to the page's address: the page keeps its logs of key reads and speaker changes
+// (window.problemas.reads and .tones) only when asked.
+export const kTestLogQuery = '?testlog';
+
 // Serves the folder's files as any static host would, on the port given or any free one; resolves to
-// {url, port, close}. Closing drops the open connections too, as a server that stops does.
+// {url, pageUrl, port, close}: pageUrl is the page with its test logs on. Closing drops the open
+// connections too, as a server that stops does.
 export async function ServeFolder(folder, port = 0) {
   const root = path.resolve(folder);
   const server = createServer(async (request, response) => {
@@ -46,6 +51,7 @@ export async function ServeFolder(folder, port = 0) {
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
+    pageUrl: `http://127.0.0.1:${server.address().port}/${kTestLogQuery}`,
     port: server.address().port,
     close: () => new Promise((resolve) => {
       server.close(resolve);
@@ -66,14 +72,15 @@ export function ChromiumPath() {
   return null;
 }
 
-export async function LaunchChromium() {
+// headless false opens a real window (on DISPLAY: run it under xvfb-run).
+export async function LaunchChromium({ headless = true } = {}) {
   const executablePath = ChromiumPath();
   if (!executablePath) throw new Error('no chromium on PATH (apt-get install chromium, or set PROBLEMAS_CHROMIUM)');
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--window-size=1024,768'];
   // Chromium refuses to start as root with its sandbox on; the players' browsers keep theirs.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath, headless: true, args, defaultViewport: { width: 1024, height: 768 } });
+  return puppeteer.launch({ executablePath, headless, args, defaultViewport: { width: 1024, height: 768 } });
 }
 
 // Polls the page until the function (evaluated in the page) returns a truthy value; that value, or an
@@ -97,6 +104,7 @@ export async function WaitInPage(page, what, fn, timeoutMs = 30000, ...args) {
 export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
   return WaitInPage(page, what, (n) => {
     const reads = window.problemas.reads;
+    if (!reads) throw new Error(`the page keeps no log of key reads: open it with ${'?testlog'}`);
     const answered = reads.filter((read) => read.answered !== null).length;
     return answered === n && reads.length === n + 1 ? reads[n] : null;
   }, timeoutMs, typed);

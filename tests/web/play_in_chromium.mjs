@@ -8,7 +8,10 @@
 //   4. Travessia solved by keys typed in bursts (as far ahead as the PC's 15 keystrokes hold) while the
 //      page is resized, hidden, shown and loses and regains focus: no key lost, the menu after it exactly
 //      the headless PC's;
-//   5. entry 6 pixel for pixel; entry 0 ends the program, silent, and the page says so.
+//   5. entry 6 pixel for pixel; entry 0 ends the program, silent, and the page says so;
+//   and along the way: the screen kept awake in the title and let go at the menu, the picture enlarged
+//   pixel for pixel again at once when the device pixel ratio changes, the program's memory the same
+//   through every window size, and no logs kept by a page opened without ?testlog.
 //
 // Usage: node play_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE [SCREENSHOT.png]
 // Exit 77 (skipped) when the page has not been built.
@@ -121,6 +124,62 @@ function ExpectTones(received, keys, name) {
   }
 }
 
+// The device pixel ratio changes with the window's size the same (the window dragged to another
+// screen, a zoom): at once, the picture is enlarged by the new whole multiple, each of its pixels a
+// square of the multiple's device pixels, and placed on the page at its new rect in device pixels.
+async function ExpectSharpAfterRatioChange(page) {
+  const session = await page.createCDPSession();
+  const viewport = page.viewport();
+  await session.send('Emulation.setDeviceMetricsOverride',
+                     { width: viewport.width, height: viewport.height, deviceScaleFactor: 2, mobile: false });
+  try {
+    await ExpectSharpAtRatio2(page, 'the device pixel ratio changed');
+    // Resized at that ratio, the browser measures the page anew (its own device pixels).
+    await page.setViewport({ width: viewport.width - 100, height: viewport.height - 50, deviceScaleFactor: 2 });
+    await Sleep(300);
+    await ExpectSharpAtRatio2(page, 'then resized');
+  } finally {
+    await session.send('Emulation.clearDeviceMetricsOverride');
+    await page.setViewport(viewport);
+  }
+}
+
+async function ExpectSharpAtRatio2(page, when) {
+  {
+    const size = await WaitInPage(page, 'the picture to follow the new ratio',
+      () => window.problemas.viewSize().ratio === 2 && window.problemas.viewSize(), 1000);
+    const look = await page.evaluate(() => {
+      const view = document.getElementById('view');
+      const screen = document.getElementById('screen');
+      const m = view.width / 720;
+      const enlarged = view.getContext('2d').getImageData(0, 0, view.width, view.height).data;
+      const picture = screen.getContext('2d').getImageData(0, 0, 720, 400).data;
+      let differing = 0;
+      for (let y = 0; y < view.height; ++y) {
+        for (let x = 0; x < view.width; ++x) {
+          const at = (y * view.width + x) * 4;
+          const from = (Math.floor(y / m) * 720 + Math.floor(x / m)) * 4;
+          if (enlarged[at] !== picture[from] || enlarged[at + 1] !== picture[from + 1] ||
+              enlarged[at + 2] !== picture[from + 2]) ++differing;
+        }
+      }
+      const rect = view.getBoundingClientRect();
+      return { m, differing, cssWidth: rect.width, stageWidth: document.getElementById('stage').clientWidth,
+               picture: window.problemas.pictureRect() };
+    });
+    const deviceWidth = Math.round(look.cssWidth * 2);
+    const expectedMultiple = Math.max(1, Math.min(Math.floor(deviceWidth / 720), Math.floor(Math.round(look.picture.height * 2) / 400)));
+    if (size.width === look.stageWidth * 2 && look.m === expectedMultiple && look.m === size.multiple && look.differing === 0 &&
+        Math.abs(look.picture.width - look.cssWidth) < 0.01) {
+      Pass(`${when}: at device pixel ratio 2 the picture is enlarged ${look.m} times pixel for pixel into its ` +
+           `${deviceWidth} device pixels wide rect, within a second`);
+    } else {
+      Fail(`${when}: at device pixel ratio 2: stage ${size.width} device pixels for ${look.stageWidth} CSS, ` +
+           `multiple ${look.m} (expected ${expectedMultiple}), ${look.differing} pixels not the picture's`);
+    }
+  }
+}
+
 const kTravessia = '1' + ' ' + '12 1  23 31  212 ' + ' ';
 
 const server = await ServeFolder(pageFolder);
@@ -142,7 +201,7 @@ try {
   });
   const other = await browser.newPage();
   await page.bringToFront();
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.pageUrl, { waitUntil: 'load' });
 
   // 1. The opening questions; the sound waits for the first key.
   let typed = '';
@@ -161,6 +220,13 @@ try {
 
   // 2. Hidden in the middle of the title.
   await Sleep(4000);
+  const titleAwake = await page.evaluate(() => [window.problemas.animating, window.problemas.awake]);
+  if (titleAwake[0] && titleAwake[1] !== 'released') {
+    Pass(`the title animates and the page asked to keep the screen awake ('${titleAwake[1]}')`);
+  } else {
+    Fail(`in the title the page is animating: ${titleAwake[0]}, its wake lock '${titleAwake[1]}'`);
+  }
+  const memoryAtStart = await page.evaluate(() => window.problemas.memoryBytes());
   const tonesBeforeHiding = await page.evaluate(() => window.problemas.tones.length);
   await other.bringToFront();
   await WaitInPage(page, 'the page to count as hidden', () => window.problemas.hidden, 5000);
@@ -189,6 +255,10 @@ try {
   typed += ' ';
   await WaitUntilKeysTaken(page, typed.length, 'the menu');
   await ExpectPicture(page, typed, 'menu');
+  const menuAwake = await page.evaluate(() => [window.problemas.animating, window.problemas.awake]);
+  if (!menuAwake[0] && menuAwake[1] !== 'held' && menuAwake[1] !== 'asking') Pass('at the menu the screen may sleep again');
+  else Fail(`at the menu the page is animating: ${menuAwake[0]}, its wake lock '${menuAwake[1]}'`);
+  await ExpectSharpAfterRatioChange(page);
   ExpectTones(await page.evaluate(() => window.problemas.tones), typed, 'opening, title and menu');
   if (screenshotPath) {
     await page.setViewport({ width: 1024, height: 768 });
@@ -223,6 +293,12 @@ try {
   await page.setViewport({ width: 1024, height: 768 });
   await WaitUntilKeysTaken(page, typed.length, 'Travessia solved and the menu back', 90000);
   await ExpectPicture(page, typed, 'menu after Travessia');
+  const memoryAfterResizes = await page.evaluate(() => window.problemas.memoryBytes());
+  if (memoryAfterResizes === memoryAtStart) {
+    Pass(`the program's memory stayed ${(memoryAtStart / 1048576).toFixed(1)} MB through every window size`);
+  } else {
+    Fail(`the program's memory grew from ${memoryAtStart} to ${memoryAfterResizes} bytes through the resizes`);
+  }
 
   // 5. Entry 6, then the end.
   await page.keyboard.press('6');
@@ -242,6 +318,16 @@ try {
   else Fail('the program ended with a tone still sounding');
   if (/end|termin|acab/i.test(ending.text)) Pass('the page says that the game has ended');
   else Fail(`the page does not say that the game has ended: ${JSON.stringify(ending.text.slice(0, 200))}`);
+
+  // A player's page keeps no logs.
+  await other.goto(server.url, { waitUntil: 'load' });
+  await other.bringToFront();
+  await other.keyboard.press('s');
+  await other.keyboard.press('S');
+  await Sleep(1000);
+  const logs = await other.evaluate(() => [window.problemas.state, window.problemas.reads, window.problemas.tones]);
+  if (logs[0] === 'running' && logs[1] === null && logs[2] === null) Pass('opened without ?testlog, the page keeps no logs');
+  else Fail(`opened without ?testlog the page is '${logs[0]}' with logs ${JSON.stringify(logs.slice(1)).slice(0, 100)}`);
 } catch (error) {
   Fail(error.message);
 } finally {

@@ -17,13 +17,14 @@ TEST(WaitPlanTest, StepsTowardsAMoment) {
   };
   const Case cases[] = {
       {100.0, 103.0, 100.0, {Kind::kTimer, 3}},
-      {100.0, 102.7, 100.0, {Kind::kTimer, 2}},  // the fraction is left for bare turns
+      {100.0, 102.7, 100.0, {Kind::kTimer, 3}},  // rounded up: never early, and no bare turns for the fraction
       {100.0, 101.0, 100.0, {Kind::kTimer, 1}},
-      {100.0, 100.6, 100.0, {Kind::kTurn, 0}},
+      {100.0, 100.01, 100.0, {Kind::kTimer, 1}},
       {100.0, 100.0, 95.0, {Kind::kDone, 0}},    // due now: no turn
       {100.0, 90.0, 95.0, {Kind::kDone, 0}},     // late: no turn
       {100.0, 90.0, 100.0 - kLongestRunMs, {Kind::kTurn, 0}},  // late, but the browser has waited long enough
-      {0.0, 1e12, 0.0, {Kind::kTimer, kLongestTimerMs}},
+      {100.0, 100.0 + 5000.0, 100.0, {Kind::kTimer, 5000}},
+      {0.0, 1e300, 0.0, {Kind::kEvent, 0}},      // nothing due: the browser's event ends it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlanWait(c.now, c.until, c.last_turn), c.step) << c.now << " until " << c.until;
@@ -40,6 +41,7 @@ struct Browser {
 struct RunResult {
   double end;
   double longest_without_turn;
+  int turns;
 };
 
 RunResult RunOfWaits(const Browser& browser, int count, int ms, double busy_ms_per_wait) {
@@ -47,6 +49,7 @@ RunResult RunOfWaits(const Browser& browser, int count, int ms, double busy_ms_p
   double last_turn = 0.0;
   double longest = 0.0;
   double due = 0.0;
+  int turns = 0;
   for (int i = 0; i < count; ++i) {
     now += busy_ms_per_wait;
     due += ms;
@@ -56,10 +59,11 @@ RunResult RunOfWaits(const Browser& browser, int count, int ms, double busy_ms_p
       if (step.kind == Kind::kDone) break;
       now += step.kind == Kind::kTimer ? browser.timer(step.timer_ms) : browser.turn_ms;
       last_turn = now;
+      ++turns;
       if (now >= due) break;
     }
   }
-  return {now, longest};
+  return {now, longest, turns};
 }
 
 TEST(WaitPlanTest, ARunOfShortWaitsDoesNotAddUpTheBrowsersLateness) {
@@ -71,6 +75,8 @@ TEST(WaitPlanTest, ARunOfShortWaitsDoesNotAddUpTheBrowsersLateness) {
     EXPECT_GE(result.end, 3000.0);
     EXPECT_LE(result.end, 3004.0);
     EXPECT_LE(result.longest_without_turn, kLongestRunMs + 4.0);
+    // Every wake-up is a timer the wait needed: none spent spinning through a fraction of a millisecond.
+    EXPECT_LE(result.turns, 1000);
   }
 }
 

@@ -10,11 +10,10 @@ WaitStep PlanWait(double now_ms, double until_ms, double last_turn_ms) {
   if (left <= 0.0) {
     return now_ms - last_turn_ms >= kLongestRunMs ? WaitStep{WaitStep::Kind::kTurn, 0} : WaitStep{};
   }
-  // A timer never comes early, so asking for the whole milliseconds left never oversleeps by more than
-  // the browser's own lateness; the fraction is spent in bare turns.
-  const double whole = std::floor(std::min(left, static_cast<double>(kLongestTimerMs)));
-  if (whole >= 1.0) return WaitStep{WaitStep::Kind::kTimer, static_cast<int>(whole)};
-  return WaitStep{WaitStep::Kind::kTurn, 0};
+  if (left >= kNoMomentMs) return WaitStep{WaitStep::Kind::kEvent, 0};
+  // A timer never comes early, so the wait never ends before its moment; the fraction it oversleeps is
+  // made up by the following waits, which find themselves late and go on without a turn.
+  return WaitStep{WaitStep::Kind::kTimer, static_cast<int>(std::min(std::ceil(left), 2147483647.0))};
 }
 
 }  // namespace problemas

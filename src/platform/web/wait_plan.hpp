@@ -1,10 +1,12 @@
 #pragma once
 // How the page lets time pass until a moment. The page has one thread, shared with the browser: a wait
-// has to give the browser its turn (to show frames, take keys), and the browser's timers are coarse (a
-// chain of timers is held to 4 ms each, and a timer comes a little late). The clock's schedule makes up
-// for lateness as long as a wait never adds more than it was asked, so: a timer for the whole
-// milliseconds left, a bare turn of the event loop for the rest, and no turn at all for a wait that is
-// already late, unless the browser has not had one for too long.
+// has to give the browser its turn (to show frames, take keys), and every turn costs the page a wake-up,
+// which on a phone is battery. The clock's schedule makes up for lateness (a run of waits lasts its sum
+// however late each one ends, as long as none ends early), and the picture is shown once per display
+// refresh whatever the program does meanwhile, so a wait needs no sub-millisecond precision: a timer for
+// the whole milliseconds left, rounded up, and no turn at all for a wait that is already late, unless the
+// browser has not had one for too long. A wait for nothing in particular (a key, the page shown again)
+// sets no timer: the browser's event ends it.
 
 namespace problemas {
 
@@ -13,6 +15,7 @@ struct WaitStep {
     kDone,   // the moment has come: go on without giving the browser a turn
     kTurn,   // one turn of the browser's event loop, no timer
     kTimer,  // a timer of timer_ms whole milliseconds
+    kEvent,  // no timer: only something the browser announces ends the wait
   };
   Kind kind = Kind::kDone;
   int timer_ms = 0;
@@ -22,9 +25,8 @@ struct WaitStep {
 // The longest the program runs on without giving the browser a turn: about a display refresh.
 inline constexpr double kLongestRunMs = 12.0;
 
-// The longest timer asked for at once: a wait for something the browser announces (a key, the page
-// shown again) looks again after it.
-inline constexpr int kLongestTimerMs = 1000;
+// A moment this far away or further is no moment: the wait is for an event.
+inline constexpr double kNoMomentMs = 1e12;
 
 // The next step towards `until_ms`, at now_ms, when the browser last had a turn at last_turn_ms (all on
 // the page's millisecond clock, performance.now()).

@@ -11,12 +11,10 @@
 // The page's side lives in page/page.js, as Module.page.
 EM_ASYNC_JS(void, page_wait, (int timer_ms), { await Module.page.wait(timer_ms); });
 EM_JS(int, page_hidden, (), { return Module.page.hidden() ? 1 : 0; });
-EM_JS(int, page_view_width, (), { return Module.page.viewWidth; });
-EM_JS(int, page_view_height, (), { return Module.page.viewHeight; });
 EM_JS(void, page_draw_screen, (const void* pixels, int x, int y, int width, int height),
       { Module.page.drawScreen(pixels, x, y, width, height); });
-EM_JS(void, page_draw_view, (const void* pixels, int view_width, int view_height, int x, int y, int width, int height),
-      { Module.page.drawView(pixels, view_width, view_height, x, y, width, height); });
+EM_JS(void, page_ask_frame, (), { Module.page.askFrame(); });
+EM_JS(void, page_animating, (int animating), { Module.page.animating(animating !== 0); });
 EM_JS(void, page_read_begins, (), { Module.page.readBegins(); });
 EM_JS(void, page_read_ends, (int byte), { Module.page.readEnds(byte); });
 EM_JS(void, page_attach, (), { Module.page.attach(); });
@@ -77,47 +75,71 @@ void WebPage::Present(const TextScreen& screen) {
   dirty_ = true;
 }
 
-void WebPage::Flush() { Refresh(RealClock::SteadyClock::now()); }
+void WebPage::Flush() { Refresh(RealClock::SteadyClock::now(), true); }
 
-void WebPage::Refresh(TimePoint now) {
+void WebPage::SetAnimating(bool animating) {
+  if (animating == animating_) return;
+  animating_ = animating;
+  page_animating(animating ? 1 : 0);
+}
+
+void WebPage::Refresh(TimePoint now, bool draw_at_once) {
   const bool hidden = page_hidden() != 0;
   if (hidden != hidden_) {
     hidden_ = hidden;
     if (speaker_ != nullptr) speaker_->Hold(hidden);
   }
-  const int view_width = page_view_width();
-  const int view_height = page_view_height();
-  if (!scaler_ || scaler_->OutputWidth() != view_width || scaler_->OutputHeight() != view_height) {
-    if (view_width > 0 && view_height > 0) {
-      scaler_.emplace(view_width, view_height, false);
-      view_pixels_.assign(static_cast<std::size_t>(view_width) * static_cast<std::size_t>(view_height), 0);
-      redraw_view_ = true;
-    } else {
-      scaler_.reset();
+  // A timer may come a hair before the edge it was set for: that edge is drawn all the same.
+  const bool blink_due = now + std::chrono::milliseconds(1) >= next_blink_;
+  if (dirty_ || blink_due) {
+    if (draw_at_once) {
+      ShowFrame(blink_due ? std::max(now, next_blink_) : now);
+      // A frame still asked of the display finds nothing left to draw.
+      frame_asked_ = false;
+    } else if (!frame_asked_) {
+      frame_asked_ = true;
+      page_ask_frame();
     }
   }
-  if (dirty_ || redraw_view_ || now >= next_blink_) ShowFrame(now);
+}
+
+bool WebPage::DrawFrame() {
+  const bool asked = frame_asked_;
+  frame_asked_ = false;
+  const TimePoint now = RealClock::SteadyClock::now();
+  if (dirty_ || now >= next_blink_) ShowFrame(now);
+  // The wait under way was planned without the blink: it is planned again if the blink comes first.
+  return asked && NextRefresh() < waiting_until_;
 }
 
 WebPage::TimePoint WebPage::NextRefresh() const {
-  return next_blink_;
+  // A frame asked for is the display's to time, and the browser's event will come for it.
+  return frame_asked_ ? TimePoint::max() : next_blink_;
 }
 
 void WebPage::Pass(TimePoint until, bool at_least_a_turn) {
   const auto now = RealClock::SteadyClock::now();
-  WaitStep step = PlanWait(Milliseconds(now), Milliseconds(until), last_turn_ms_);
+  const double until_ms = until == TimePoint::max() ? kNoMomentMs * 2 + Milliseconds(now) : Milliseconds(until);
+  WaitStep step = PlanWait(Milliseconds(now), until_ms, last_turn_ms_);
   if (step.kind == WaitStep::Kind::kDone) {
     if (!at_least_a_turn) return;
     step.kind = WaitStep::Kind::kTurn;
   }
-  page_wait(step.kind == WaitStep::Kind::kTimer ? step.timer_ms : 0);
+  waiting_until_ = until;
+  switch (step.kind) {
+    case WaitStep::Kind::kTimer: page_wait(step.timer_ms); break;
+    case WaitStep::Kind::kEvent: page_wait(-1); break;
+    default: page_wait(0); break;
+  }
   last_turn_ms_ = Milliseconds(RealClock::SteadyClock::now());
 }
 
 std::uint8_t WebPage::ReadByte() {
+  SetAnimating(false);
   page_read_begins();
   for (;;) {
-    Refresh(RealClock::SteadyClock::now());
+    // Whoever looks at the page while the game waits for a key sees the screen it waits on.
+    Refresh(RealClock::SteadyClock::now(), true);
     if (!keys_.Empty()) {
       const std::uint8_t byte = keys_.Pop();
       page_read_ends(byte);
@@ -129,10 +151,11 @@ std::uint8_t WebPage::ReadByte() {
 }
 
 WebPage::TimePoint::duration WebPage::SleepUntil(TimePoint due) {
+  SetAnimating(true);
   TimePoint::duration held{};
   for (;;) {
     const TimePoint now = RealClock::SteadyClock::now();
-    Refresh(now);
+    Refresh(now, false);
     if (hidden_) {
       // The game stands still until the page is shown again; the browser wakes it then.
       Pass(TimePoint::max(), true);
@@ -166,33 +189,14 @@ bool WebPage::CopyToScreen(const PixelRect& rect) {
   return changed;
 }
 
-void WebPage::DrawView(const std::optional<PixelRect>& changed) {
-  if (!scaler_) return;
-  const int width = scaler_->OutputWidth();
-  PixelRect reach;
-  if (redraw_view_) {
-    scaler_->DrawAll(frame_, view_pixels_.data(), width);
-    reach = PixelRect{0, 0, width, scaler_->OutputHeight()};
-  } else if (changed) {
-    reach = scaler_->Draw(frame_, *changed, view_pixels_.data(), width);
-  }
-  redraw_view_ = false;
-  if (reach.width <= 0 || reach.height <= 0) return;
-  for (int y = reach.y; y < reach.y + reach.height; ++y) {
-    std::uint32_t* line = view_pixels_.data() + static_cast<std::ptrdiff_t>(y) * width;
-    for (int x = reach.x; x < reach.x + reach.width; ++x) line[x] = Rgba(line[x]);
-  }
-  page_draw_view(view_pixels_.data(), width, scaler_->OutputHeight(), reach.x, reach.y, reach.width, reach.height);
-}
-
-void WebPage::ShowFrame(TimePoint now) {
-  const BlinkPhase phase = BlinkPhaseAt(now - blink_start_);
+void WebPage::ShowFrame(TimePoint moment) {
+  const BlinkPhase phase = BlinkPhaseAt(moment - blink_start_);
   const std::optional<PixelRect> changed = frame_update_.Update(atlas_, pending_, phase, frame_).Bounds();
-  const bool pixels_changed = changed && CopyToScreen(*changed);
-  if (pixels_changed) page_draw_screen(screen_pixels_.data(), changed->x, changed->y, changed->width, changed->height);
-  DrawView(pixels_changed ? changed : std::nullopt);
+  if (changed && CopyToScreen(*changed)) {
+    page_draw_screen(screen_pixels_.data(), changed->x, changed->y, changed->width, changed->height);
+  }
   dirty_ = false;
-  next_blink_ = blink_start_ + NextBlinkEdge(now - blink_start_);
+  next_blink_ = blink_start_ + NextBlinkEdge(moment - blink_start_);
 }
 
 }  // namespace problemas
@@ -212,6 +216,13 @@ EMSCRIPTEN_KEEPALIVE int problemas_point(double x, double y, double width, doubl
 EMSCRIPTEN_KEEPALIVE int problemas_keystrokes_waiting() {
   problemas::WebPage* page = problemas::WebPage::Current();
   return page != nullptr ? static_cast<int>(page->KeystrokesWaiting()) : 0;
+}
+
+// The display's refresh that the page was asked for.
+// 1: the wait under way is to be planned again (the page wakes the program).
+EMSCRIPTEN_KEEPALIVE int problemas_draw_frame() {
+  problemas::WebPage* page = problemas::WebPage::Current();
+  return page != nullptr && page->DrawFrame() ? 1 : 0;
 }
 
 // 0: the browser's key; 1: the game's; 2: the game asks for full screen.

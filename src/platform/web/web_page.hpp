@@ -1,9 +1,10 @@
 #pragma once
 // The real screen and keyboard in a web page: the VGA's text mode drawn pixel for pixel into the page's
-// canvas (the 720 x 400 picture as it is, and enlarged to the page as the window enlarges it), the page's
-// key presses as the PC's key stream, and the clock's waits spent giving the browser its turns, drawing
-// the frames that are due and blinking the cursor (the sound renders itself on the audio thread). While
-// the page is hidden the clock stands still and the speaker is held.
+// 720 x 400 picture (only the cells that changed), which the page enlarges on the GPU; the page's key
+// presses as the PC's key stream; and the clock's waits spent asleep until the next thing due: a frame
+// at the display's next refresh (never more than one a refresh, none when nothing changed), the cursor's
+// blink (the sound renders itself on the audio thread). While the page is hidden the clock stands still
+// and the speaker is held.
 
 #include <array>
 #include <chrono>
@@ -18,7 +19,6 @@
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
-#include "platform/vga/picture_scaler.hpp"
 #include "platform/vga/vga_renderer.hpp"
 #include "platform/speaker.hpp"
 #include "platform/web/page_keys.hpp"
@@ -55,31 +55,36 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   bool PointAt(double x, double y, double width, double height);
   // Keystrokes typed and not yet read (at most the PC's 15).
   std::size_t KeystrokesWaiting() const { return keys_.Keystrokes(); }
+  // The display's refresh that a frame was asked for has come; true when the wait under way has to be
+  // planned again (the cursor's blink comes before its end).
+  bool DrawFrame();
   static WebPage* Current() { return current_; }
 
  private:
-  // Draws what is due by now, looks at the page's visibility (a hidden page holds the speaker) and size.
-  void Refresh(TimePoint now);
+  // Looks at the page's visibility (a hidden page holds the speaker) and shows what is due by now, at once
+  // or at the display's next refresh.
+  void Refresh(TimePoint now, bool draw_at_once);
   // The next moment Refresh has something to do.
   TimePoint NextRefresh() const;
   // Gives the browser its turn (or not) on the way to `until`; a read always gives it one.
   void Pass(TimePoint until, bool at_least_a_turn);
-  void ShowFrame(TimePoint now);
+  void ShowFrame(TimePoint moment);
   // Copies a rect of the frame into the canvas's pixels; false when no pixel there changed.
   bool CopyToScreen(const PixelRect& rect);
-  void DrawView(const std::optional<PixelRect>& changed);
+  // The game animates (it waits on the clock) or waits for a key: the page keeps the screen awake or not.
+  void SetAnimating(bool animating);
 
   static WebPage* current_;
 
   FontAtlas atlas_;
   Frame frame_;
   std::vector<std::uint32_t> screen_pixels_;  // RGBA, what the 720 x 400 canvas holds
-  std::optional<PictureScaler> scaler_;
-  std::vector<std::uint32_t> view_pixels_;    // RGBA, the picture enlarged to the page
-  bool redraw_view_ = true;
   TextScreen pending_;
   FrameUpdate frame_update_;
   bool dirty_ = true;
+  bool frame_asked_ = false;  // the page draws at its next display refresh
+  bool animating_ = false;
+  TimePoint waiting_until_{};  // the end of the wait under way
   TimePoint blink_start_;
   TimePoint next_blink_;
   double last_turn_ms_ = 0;

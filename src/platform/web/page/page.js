@@ -12,16 +12,25 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // How long the browser has to start the sound once it was asked.
   const kSoundStartMs = 3000;
 
+  // The logs of every key read and speaker change grow with play: kept only when a test asks for them
+  // (?testlog in the address).
+  const testLog = /[?&]testlog\b/.test(location.search);
+
   const problemas = {
     state: 'loading',
     message: '',
-    frames: 0,
+    frames: 0,       // pictures drawn
+    wakes: 0,        // times the program woke from a wait
     firstFrameAt: null,
     clockMs: () => (Module['_problemas_clock_ms'] ? Module['_problemas_clock_ms']() : 0),
-    reads: [],
-    tones: [],
+    reads: testLog ? [] : null,
+    tones: testLog ? [] : null,
     audio: 'waiting',
     hidden: document.visibilityState === 'hidden',
+    animating: false,      // the game waits on its clock (title, fanfares), not for a key
+    awake: 'released',     // the screen wake lock: 'held', 'released', 'asking', 'refused', 'unsupported'
+    pictureRect: () => pictureRect(),
+    memoryBytes: () => (typeof HEAPU8 !== 'undefined' ? HEAPU8.buffer.byteLength : 0),
   };
   window.problemas = problemas;
 
@@ -32,12 +41,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const byId = (id) => document.getElementById(id);
   let screenCanvas = null;
   let screenContext = null;
-  let viewCanvas = null;
-  let viewContext = null;
   let screenImage = null;
-  let viewImage = null;
 
-  // The wait the program is in, if any: a key, a resize, the page shown again end it early.
+  // The wait the program is in, if any: a key, the page shown again, a frame drawn end it early.
   let wakeUp = null;
   const channel = new MessageChannel();
   let turnTaken = null;
@@ -46,6 +52,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     turnTaken = null;
     if (taken) taken();
   };
+
+  const postTask = window.scheduler && window.scheduler.postTask ? window.scheduler.postTask.bind(window.scheduler) : null;
 
   // Keys pressed before the program is there to take them.
   let attached = false;
@@ -84,6 +92,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function fail(text) {
     if (problemas.state === 'error') return;
     problemas.state = 'error';
+    keepAwake(false);
     problemas.message = 'O jogo parou com um erro / the game stopped on an error: ' + text;
     silence();
     showMessage(problemas.message + '\n' + (location.protocol === 'file:' ? servedHint :
@@ -93,20 +102,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function silence() {
     soundPost({type: 'silence'});
     closeSound();
-  }
-
-  // The picture's place: the page less the bars under it, in device pixels for a sharp picture.
-  function layout() {
-    const stage = byId('stage');
-    if (!stage || !viewCanvas) return;
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(stage.clientWidth * ratio));
-    const height = Math.max(1, Math.round(stage.clientHeight * ratio));
-    if (width !== page.viewWidth || height !== page.viewHeight) {
-      page.viewWidth = width;
-      page.viewHeight = height;
-      wake();
-    }
   }
 
   function modifiers(event) {
@@ -304,6 +299,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // Hidden, the program holds its speaker (its wave stops as an edge the synth draws) and the context
     // rests once that is heard (soundHold); shown, the context runs again before the program goes on.
     if (!problemas.hidden && soundContext && problemas.state === 'running') soundContext.resume().catch(() => {});
+    keepAwake(wakeLock.wanted);
     wake();
   }
 
@@ -316,36 +312,215 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // A closing tab ends silent at once.
   window.addEventListener('pagehide', () => closeSound());
 
+  // ---- The picture on the screen ----
+  // The program draws the 720 x 400 picture (only what changed) into #screen; the page enlarges it as
+  // the window does, by whole multiples, pixel for pixel, then smoothed to its 4:3 rect, black around it.
+  // The whole multiple is a canvas (#view) the changed part is copied into, enlarged, by the browser's
+  // own drawing (the GPU's where there is one); the smoothing to the rect is the compositor's, which
+  // stretches #view to its place on the page. Nothing the size of the screen is drawn by the program or
+  // per frame, and a resize or a change of device pixel ratio redraws from #screen, without the program.
+
+  let frameAsked = false;
+
+  // The largest rect of 4:3 that fits, centred (as picture_geometry's PictureRect), and the whole
+  // multiple the picture is enlarged by before it is smoothed to it (as its WholeMultiple).
+  function fitPicture(width, height) {
+    let w;
+    let h;
+    if (width * 3 <= height * 4) {
+      w = width;
+      h = Math.floor((width * 3 + 2) / 4);
+    } else {
+      h = height;
+      w = Math.floor((height * 4 + 1) / 3);
+    }
+    w = Math.min(Math.max(w, 1), width);
+    h = Math.min(Math.max(h, 1), height);
+    const x = Math.floor((width - w) / 2);
+    const y = Math.floor((height - h) / 2);
+    const multiple = Math.max(1, Math.min(Math.floor(w / kScreenWidth), Math.floor(h / kScreenHeight)));
+    return {x, y, width: w, height: h, multiple};
+  }
+
+  const view = {
+    canvas: null,
+    stage: null,
+    context: null,
+    fit: null,           // the picture's rect in the stage's device pixels, and its multiple
+    deviceWidth: 0,      // the stage in device pixels
+    deviceHeight: 0,
+    ratio: 1,
+
+    start(canvas, stage) {
+      this.canvas = canvas;
+      this.stage = stage;
+      this.context = canvas.getContext('2d', {alpha: false});
+      this.watchSize();
+    },
+
+    // The stage's size in device pixels, as the browser lays it out: exact where it says so
+    // (device-pixel-content-box), else from the CSS size and the ratio. A change of ratio alone (the
+    // window moved to another screen, the page zoomed) redraws at once, as a resize does.
+    watchSize() {
+      const measure = this.measure = (entry) => {
+        const ratio = window.devicePixelRatio || 1;
+        let width = Math.round(this.stage.clientWidth * ratio);
+        let height = Math.round(this.stage.clientHeight * ratio);
+        // Trusted only where it agrees with the ratio (an emulated ratio leaves it at the real one).
+        const exact = entry && entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+        if (exact && Math.abs(exact.inlineSize - width) <= 1 && Math.abs(exact.blockSize - height) <= 1) {
+          width = exact.inlineSize;
+          height = exact.blockSize;
+        }
+        this.resize(Math.max(1, width), Math.max(1, height), ratio);
+      };
+      if (typeof ResizeObserver !== 'undefined') {
+        const observer = new ResizeObserver((entries) => measure(entries[entries.length - 1]));
+        try {
+          observer.observe(this.stage, {box: 'device-pixel-content-box'});
+        } catch (error) {
+          observer.observe(this.stage);
+        }
+      }
+      window.addEventListener('resize', () => measure(null));
+      document.addEventListener('fullscreenchange', () => measure(null));
+      const watchRatio = () => {
+        if (!window.matchMedia) return;
+        const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+        query.addEventListener('change', () => {
+          measure(null);
+          watchRatio();
+        }, {once: true});
+      };
+      watchRatio();
+      measure(null);
+    },
+
+    // Every picture drawn looks at the ratio too: a browser that changes it without telling (an
+    // emulated one) is followed at the next change of the picture, at the latest the cursor's blink.
+    checkRatio() {
+      if (this.measure && (window.devicePixelRatio || 1) !== this.ratio) this.measure(null);
+    },
+
+    resize(width, height, ratio) {
+      if (width === this.deviceWidth && height === this.deviceHeight && ratio === this.ratio && this.fit) return;
+      this.deviceWidth = width;
+      this.deviceHeight = height;
+      this.ratio = ratio;
+      const fit = this.fit = fitPicture(width, height);
+      const style = this.canvas.style;
+      style.left = `${fit.x / ratio}px`;
+      style.top = `${fit.y / ratio}px`;
+      style.width = `${fit.width / ratio}px`;
+      style.height = `${fit.height / ratio}px`;
+      if (this.canvas.width !== kScreenWidth * fit.multiple || this.canvas.height !== kScreenHeight * fit.multiple) {
+        this.canvas.width = kScreenWidth * fit.multiple;
+        this.canvas.height = kScreenHeight * fit.multiple;
+        this.update(0, 0, kScreenWidth, kScreenHeight);
+      }
+    },
+
+    // A rect of #screen changed.
+    update(x, y, width, height) {
+      if (!this.context || !this.fit) return;
+      const m = this.fit.multiple;
+      this.context.imageSmoothingEnabled = false;
+      this.context.drawImage(screenCanvas, x, y, width, height, x * m, y * m, width * m, height * m);
+    },
+  };
+
+  // Where the picture is on the page, in CSS pixels of the viewport (as getBoundingClientRect gives
+  // them), for whatever maps a point of the page to the picture: its 4:3 rect, without the black
+  // around it. Null before the page is laid out.
+  function pictureRect() {
+    if (!view.stage || !view.fit) return null;
+    const stage = view.stage.getBoundingClientRect();
+    const scale = stage.width / view.deviceWidth;
+    return {left: stage.left + view.fit.x * scale, top: stage.top + view.fit.y * scale,
+            width: view.fit.width * scale, height: view.fit.height * scale};
+  }
+  problemas.viewSize = () => ({width: view.deviceWidth, height: view.deviceHeight, ratio: view.ratio,
+                               multiple: view.fit ? view.fit.multiple : 0,
+                               canvasWidth: view.canvas ? view.canvas.width : 0,
+                               canvasHeight: view.canvas ? view.canvas.height : 0});
+
+  // ---- The screen kept awake while the game animates ----
+  // Held through the title and the fanfares (the program in timed waits), let go at a key wait and
+  // when the page is hidden (the browser lets go by itself then), asked again when shown if the game
+  // still animates. Where the browser has no wake lock, nothing.
+  const wakeLock = {wanted: false, sentinel: null, asking: false};
+
+  function keepAwake(wanted) {
+    wakeLock.wanted = wanted;
+    problemas.animating = wanted;
+    if (!navigator.wakeLock) {
+      problemas.awake = 'unsupported';
+      return;
+    }
+    const want = wanted && document.visibilityState === 'visible' && problemas.state === 'running';
+    if (want && !wakeLock.sentinel && !wakeLock.asking) {
+      wakeLock.asking = true;
+      problemas.awake = 'asking';
+      navigator.wakeLock.request('screen').then((sentinel) => {
+        wakeLock.asking = false;
+        wakeLock.sentinel = sentinel;
+        problemas.awake = 'held';
+        sentinel.addEventListener('release', () => {
+          if (wakeLock.sentinel !== sentinel) return;
+          wakeLock.sentinel = null;
+          problemas.awake = 'released';
+        });
+        keepAwake(wakeLock.wanted);
+      }, () => {
+        wakeLock.asking = false;
+        problemas.awake = 'refused';
+      });
+    } else if (!want && wakeLock.sentinel) {
+      const sentinel = wakeLock.sentinel;
+      wakeLock.sentinel = null;
+      problemas.awake = 'released';
+      sentinel.release().catch(() => {});
+    }
+  }
+
   // What the program calls.
   const page = {
-    viewWidth: 0,
-    viewHeight: 0,
-
     attach() {
       attached = true;
       problemas.state = 'running';
       for (const early of earlyKeys.splice(0)) feedKey(early.key, early.code, early.mods);
     },
 
-    // A timer of ms milliseconds, or a bare turn of the event loop for 0; both start from a message, not
-    // from a timer, so that the browser does not hold a chain of them to 4 ms each.
+    // A timer of ms milliseconds, or a bare turn of the event loop for 0; without postTask both start
+    // from a message, not from a timer, so that the browser does not hold a chain of them to 4 ms each.
+    // ms < 0: no timer at all, only an event ends the wait.
     wait(ms) {
       return new Promise((resolve) => {
         let done = false;
+        let timer = null;
         const finish = () => {
           if (done) return;
           done = true;
           if (wakeUp === finish) wakeUp = null;
+          if (timer !== null) clearTimeout(timer);
+          problemas.wakes += 1;
           resolve();
         };
         wakeUp = finish;
-        turnTaken = ms > 0 ? () => setTimeout(finish, ms) : finish;
+        if (ms < 0) return;
+        // A task scheduled with a delay is one task, and the browser holds no chain of them to 4 ms.
+        if (ms > 0 && postTask) {
+          postTask(finish, {delay: ms}).catch(() => {});
+          return;
+        }
+        turnTaken = ms > 0 ? () => { timer = setTimeout(finish, ms); } : finish;
         channel.port2.postMessage(0);
       });
     },
 
     hidden() { return document.visibilityState === 'hidden'; },
 
+    // A rect of the 720 x 400 picture changed (its pixels at `pixels`, RGBA, the whole picture).
     drawScreen(pixels, x, y, width, height) {
       if (!screenImage || screenImage.data.buffer !== HEAPU8.buffer || screenImage.pixels !== pixels) {
         screenImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kScreenWidth * kScreenHeight * 4),
@@ -353,33 +528,36 @@ var Module = typeof Module !== 'undefined' ? Module : {};
         screenImage.pixels = pixels;
       }
       screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
+      view.checkRatio();
+      view.update(x, y, width, height);
       problemas.frames += 1;
       if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
     },
 
-    drawView(pixels, viewWidth, viewHeight, x, y, width, height) {
-      if (viewCanvas.width !== viewWidth || viewCanvas.height !== viewHeight) {
-        viewCanvas.width = viewWidth;
-        viewCanvas.height = viewHeight;
-      }
-      if (!viewImage || viewImage.data.buffer !== HEAPU8.buffer || viewImage.pixels !== pixels ||
-          viewImage.width !== viewWidth || viewImage.height !== viewHeight) {
-        viewImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, viewWidth * viewHeight * 4),
-                                  viewWidth, viewHeight);
-        viewImage.pixels = pixels;
-      }
-      viewContext.putImageData(viewImage, 0, 0, x, y, width, height);
+    // Something changed: it is drawn at the display's next refresh, once however often it changes till then.
+    askFrame() {
+      if (frameAsked) return;
+      frameAsked = true;
+      requestAnimationFrame(() => {
+        frameAsked = false;
+        if (Module['_problemas_draw_frame'] && Module['_problemas_draw_frame']()) wake();
+      });
     },
+
+    // The game animates (true) or waits for a key (false).
+    animating(on) { keepAwake(on); },
 
     // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
     // lasted its nominal time when the clocks' differences agree.
     readBegins() {
       describeScreen();
+      if (!problemas.reads) return;
       problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
                             clockAnswered: null});
     },
 
     readEnds(byte) {
+      if (!problemas.reads) return;
       const read = problemas.reads[problemas.reads.length - 1];
       read.answered = performance.now();
       read.byte = byte;
@@ -413,10 +591,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     soundSilence() { silence(); },
 
-    soundTold(clockMs, hz) { problemas.tones.push([clockMs, hz]); },
+    soundTold(clockMs, hz) { if (problemas.tones) problemas.tones.push([clockMs, hz]); },
 
     ended() {
       problemas.state = 'ended';
+      keepAwake(false);
       showMessage('O jogo terminou. / The game has ended.\n' +
                   'Para jogar de novo, recarregue a página (F5). / To play again, reload the page.', 'ended');
     },
@@ -430,15 +609,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   window.addEventListener('unhandledrejection', (event) => fail(String(event.reason)));
 
   // Pointing: a press of the mouse, a finger or a pen on the picture clicks the cell under it, through
-  // the picture's place in the element that shows it (4:3 in its middle, as the program draws it).
-  function shownPictureRect() {
-    for (const element of [viewCanvas, screenCanvas]) {
-      if (!element) continue;
-      const rect = element.getBoundingClientRect();
-      if (rect.width > 0 && rect.height > 0) return rect;
-    }
-    return null;
-  }
+  // the picture's 4:3 rect on the page (pictureRect: the black around it is no cell).
 
   // Browsers count a mouse's press as the player's gesture, but a finger's or a pen's only as it lifts.
   function startSoundOnGesture(event, lifted) {
@@ -450,7 +621,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     event.preventDefault();
     startSoundOnGesture(event, false);
     if (!attached || problemas.state !== 'running') return;
-    const rect = shownPictureRect();
+    const rect = pictureRect();
     if (!rect) return;
     if (Module['_problemas_point'](event.clientX - rect.left, event.clientY - rect.top, rect.width, rect.height)) {
       wake();
@@ -713,11 +884,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function start() {
     screenCanvas = byId('screen');
-    viewCanvas = byId('view');
-    screenContext = screenCanvas.getContext('2d');
-    viewContext = viewCanvas.getContext('2d');
+    // Never shown, only read (by a test) and copied from: kept in memory, not on the GPU.
+    screenContext = screenCanvas.getContext('2d', {willReadFrequently: true});
     screenContext.fillStyle = '#000';
     screenContext.fillRect(0, 0, kScreenWidth, kScreenHeight);
+    view.start(byId('view'), byId('stage'));
     touchKeys();
     pointing();
     prepareSound();
@@ -725,9 +896,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     installable();
     const button = byId('full-screen');
     if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
-    layout();
-    window.addEventListener('resize', layout);
-    document.addEventListener('fullscreenchange', layout);
     document.addEventListener('fullscreenchange', onFullScreenChange);
     if (location.protocol === 'file:') showMessage(servedHint, 'error');
   }
