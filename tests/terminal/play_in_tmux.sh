@@ -7,7 +7,7 @@
 # some of its keys, and with tmux's, which names none), and what it sends with NumLock off (the cursor
 # keys' bytes) moves Rainhas' selection.
 # Then the mouse: SGR reports choose the menu entry and solve Cavalos; --no-mouse leaves the mouse to
-# the terminal; every ending (a crash too) turns its reports off again.
+# the terminal; every ending (a crash too) turns its reports off again, and so does a stop (Ctrl+Z).
 # Usage: play_in_tmux.sh GAME WAIT_STATUS [LAST_SOUND]   (LAST_SOUND: the audio_last_sound tool)
 set -u
 game=$(realpath "$1")
@@ -267,6 +267,31 @@ start_game
 if reach_menu; then
   kill -SEGV "$(cat "$work/pid")"
   check_ended_by "SIGSEGV at the menu" 11
+fi
+
+# --- Run 11: Ctrl+Z, in a shell with job control (the wrapper has none). Stopped, the terminal has its
+# mouse back with the rest of its state; brought back with fg, the game takes the reports again.
+wait_for_modes() {
+  local deadline=$((SECONDS + 10))
+  while [[ "$(mouse_modes)" != "$1" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  [[ "$(mouse_modes)" == "$1" ]]
+}
+tmux_ kill-server 2>/dev/null
+game_run=$((game_run + 1))
+tmux_ new-session -d -s game -x 80 -y 25 \
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type PS1='shell> ' bash --norc --noprofile -i"
+tmux_ send-keys -t game "$(printf '%q' "$game")" Enter
+if wait_for "QUERES SOM?" 60; then
+  wait_for_modes "1 1" || fail "job control: the game has not the mouse's reports ($(mouse_modes))"
+  tmux_ send-keys -t game C-z
+  wait_for_modes "0 0" || fail "stopped by Ctrl+Z: the terminal still reports the mouse ($(mouse_modes))"
+  [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "stopped by Ctrl+Z: still on the alternate screen"
+  tmux_ send-keys -t game fg Enter
+  wait_for_modes "1 1" || fail "back with fg: the game has not the mouse's reports again ($(mouse_modes))"
+  tmux_ send-keys -t game C-c
+  wait_for_modes "0 0" || fail "Ctrl+C after the stop: the terminal still reports the mouse ($(mouse_modes))"
+else
+  fail "job control: no sound question"
 fi
 
 finish "terminal checks passed"

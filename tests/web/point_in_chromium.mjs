@@ -4,6 +4,7 @@
 //   2. on the phone, taps alone (touch events, at the cells page_reference's tap plan names) answer the
 //      opening, pass the title, choose the entries and solve Cavalos, Rainhas and Permuta: every key the
 //      program reads is the one the typed solution has, and the screen at the end is the headless PC's;
+//      a held touch arrow repeats as a held key does, and stops when lifted;
 //   3. on a desktop, mouse clicks choose the menu's entries (6, and 0, which ends the program); a click
 //      on the black bar beside the picture does nothing;
 //   4. a storm of key presses at Rainhas' board (23,000 in a second): at most 15 keystrokes wait unread, and the game has
@@ -219,6 +220,26 @@ try {
   }
   await ExpectBytesRead(phone, typed, 'the taps');
   await ExpectPicture(phone, typed, 'the menu after the three problems');
+
+  // A held arrow repeats: half a second, then about eleven a second; lifted, it stops. The menu reads
+  // the arrows and ignores them.
+  const arrow = await phone.evaluate(() => {
+    const box = document.querySelector('#touch .arrows .right').getBoundingClientRect();
+    return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+  });
+  const heldFrom = (await BytesRead(phone)).length;
+  await phone.touchscreen.touchStart(arrow.x, arrow.y);
+  await Sleep(1500);
+  await phone.touchscreen.touchEnd();
+  await Sleep(300);
+  const heldRead = ((await BytesRead(phone)).length - heldFrom) / 2;
+  await Sleep(700);
+  const afterLift = ((await BytesRead(phone)).length - heldFrom) / 2;
+  console.log(`held arrow: ${heldRead} arrows from 1.5 s held`);
+  if (heldRead >= 8 && heldRead <= 14) Pass(`a held arrow repeats as a held key does (${heldRead} in 1.5 s)`);
+  else Fail(`a held arrow gave ${heldRead} arrows in 1.5 s, not the 1 + about 11 of a held key`);
+  if (afterLift === heldRead) Pass('a lifted arrow stops');
+  else Fail(`the arrow went on after it was lifted (${afterLift - heldRead} more)`);
   await phone.close();
 
   // 3. Mouse clicks on a desktop: entry 6, its page passed by a click, entry 0. A click on the bar first.

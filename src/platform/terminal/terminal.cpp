@@ -59,14 +59,35 @@ void OnCrashSignal(int signal_number) {
   EndBySignal(signal_number);
 }
 
-void WriteToTerminal(const char* bytes) {
-  std::fflush(stdout);
+// Safe in a signal handler.
+void WriteAll(const char* bytes) {
   for (std::size_t left = std::strlen(bytes); left > 0;) {
     const ssize_t written = write(STDOUT_FILENO, bytes, left);
     if (written <= 0) return;
     bytes += written;
     left -= static_cast<std::size_t>(written);
   }
+}
+
+void WriteToTerminal(const char* bytes) {
+  std::fflush(stdout);
+  WriteAll(bytes);
+}
+
+// The terminal library's handler of Ctrl+Z (SIGTSTP): it gives the terminal back as it was, stops the
+// program, and takes the terminal again when the program goes on. It knows nothing of the mouse's
+// reports, which go off before it and on again after it.
+struct sigaction library_stop {};
+
+void OnStop(int signal_number) {
+  WriteAll(kMouseOff);
+  library_stop.sa_handler(signal_number);
+  WriteAll(kMouseOn);
+}
+
+bool IsHandler(const struct sigaction& action) {
+  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN &&
+         action.sa_handler != nullptr;
 }
 
 void AppendResetBytes(const char* value) {
@@ -90,6 +111,7 @@ struct Terminal::Session {
   WINDOW* input = nullptr;  // keys are read here: a read never refreshes the drawn screen
   std::optional<EndingSignalCatcher> ending_signals;
   std::array<struct sigaction, kCrashSignals.size()> old_crash{};
+  bool stop_wrapped = false;  // Ctrl+Z goes through OnStop
 };
 
 Terminal::Terminal() : session_(std::make_unique<Session>()) {}
@@ -164,6 +186,12 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
   if (options.mouse) {
     WriteToTerminal(kMouseOn);
     terminal->mouse_ = true;
+    struct sigaction stop {};
+    if (sigaction(SIGTSTP, nullptr, &library_stop) == 0 && IsHandler(library_stop)) {
+      stop = library_stop;
+      stop.sa_handler = OnStop;
+      session.stop_wrapped = sigaction(SIGTSTP, &stop, nullptr) == 0;
+    }
   }
   return terminal;
 }
@@ -173,6 +201,7 @@ void Terminal::Close() {
   Session& session = *session_;
   if (session.screen != nullptr) {
     crash_reset.armed.store(false);
+    if (session.stop_wrapped) sigaction(SIGTSTP, &library_stop, nullptr);
     if (mouse_) {
       doupdate();
       WriteToTerminal(kMouseOff);
