@@ -246,7 +246,7 @@ async function SoundFigures() {
     const page = await soundBrowser.newPage();
     await sound.InstallSoundTap(page);
     const titleRun = async () => {
-      await page.goto(soundServer.url, { waitUntil: 'load' });
+      await page.goto(soundServer.pageUrl, { waitUntil: 'load' });
       await WaitUntilKeysTaken(page, 0, 'the sound question');
       await page.keyboard.press('s');
       await WaitUntilKeysTaken(page, 1, 'the colour question');
@@ -276,7 +276,7 @@ async function SoundFigures() {
     }
     const lengths = [];
     for (let run = 0; run < 20; ++run) {
-      await page.goto(soundServer.url, { waitUntil: 'load' });
+      await page.goto(soundServer.pageUrl, { waitUntil: 'load' });
       await WaitUntilKeysTaken(page, 0, 'the sound question');
       const mark = await sound.FramesSoFar(page);
       await page.keyboard.press('s');

@@ -132,7 +132,7 @@ try {
   page.on('response', (response) => {
     if (!offline && response.status() >= 400) problems.push(`${response.url()}: HTTP ${response.status()}`);
   });
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(server.pageUrl, { waitUntil: 'load' });
 
   // 1. The manifest and the icons; the loading line.
   const links = await page.evaluate(() => Object.fromEntries(
@@ -290,7 +290,7 @@ try {
 
   const unlocked = await browser.newPage();
   await unlocked.evaluateOnNewDocument(() => { if (window.Keyboard) delete Keyboard.prototype.lock; });
-  await unlocked.goto(server.url, { waitUntil: 'load' });
+  await unlocked.goto(server.pageUrl, { waitUntil: 'load' });
   await WaitUntilKeysTaken(unlocked, 0, 'the sound question, without the lock');
   const Hint = () => unlocked.$eval('#full-screen-hint', (hint) => (hint.hidden ? '' : hint.textContent));
   await unlocked.click('#full-screen');
@@ -316,7 +316,7 @@ try {
   const parent = await ServeFolder(work);
   try {
     const deep = await browser.newPage();
-    await deep.goto(`${parent.url}new-build/`, { waitUntil: 'load' });
+    await deep.goto(`${parent.url}new-build/${harness.kTestLogQuery}`, { waitUntil: 'load' });
     await WaitUntilKeysTaken(deep, 0, 'the sound question, from a sub-path');
     await WaitInPage(deep, 'the worker, from a sub-path', () => navigator.serviceWorker.controller !== null, 15000);
     const where = await deep.evaluate(async () => {

@@ -181,7 +181,7 @@ const server = await ServeFolder(pageFolder);
 const browser = await LaunchChromium();
 try {
   // 1. The phone's picture, portrait and landscape.
-  const phone = await OpenPage(browser, `${server.url}?touch`, kPhone);
+  const phone = await OpenPage(browser, `${server.pageUrl}&touch`, kPhone);
   const sizes = {};
   for (const [name, viewport] of [['portrait', kPhone], ['landscape', { ...kPhone, width: 844, height: 390, isLandscape: true }]]) {
     await phone.setViewport(viewport);
@@ -243,7 +243,7 @@ try {
   await phone.close();
 
   // 3. Mouse clicks on a desktop: entry 6, its page passed by a click, entry 0. A click on the bar first.
-  const desktop = await OpenPage(browser, server.url, { width: 1024, height: 768 });
+  const desktop = await OpenPage(browser, server.pageUrl, { width: 1024, height: 768 });
   await desktop.keyboard.press('s');
   await desktop.keyboard.press('s');
   typed = 'ss';
@@ -271,7 +271,7 @@ try {
   await desktop.close();
 
   // 4. The storm, at Rainhas' board, reached by keys.
-  const stormy = await OpenPage(browser, server.url, { width: 1024, height: 768 });
+  const stormy = await OpenPage(browser, server.pageUrl, { width: 1024, height: 768 });
   typed = '';
   for (const [key, name] of [['s', 's'], ['s', 's'], [' ', 'Space'], ['4', '4'], [' ', 'Space']]) {
     await WaitUntilKeysTaken(stormy, typed.length, `the read of key ${typed.length + 1}`, 60000);

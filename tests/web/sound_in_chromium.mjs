@@ -119,7 +119,7 @@ try {
 
   // 1. Straight through.
   {
-    const { recording, marks } = await PlayThrough(page, server.url, false, other);
+    const { recording, marks } = await PlayThrough(page, server.pageUrl, false, other);
     Judge('the first answer\'s click', sound.CompareWithReference(recording, marks[0], references[0]));
     Judge('the second answer and the whole title', sound.CompareWithReference(recording, marks[1], references[1]));
     if (Judge('entry 0\'s click', sound.CompareWithReference(recording, marks[2], references[2]))) {
@@ -128,14 +128,14 @@ try {
   }
   // 2. Hidden for 2 s during the title's sound.
   {
-    const { recording, marks } = await PlayThrough(page, server.url, true, other);
+    const { recording, marks } = await PlayThrough(page, server.pageUrl, true, other);
     Judge('the title hidden for 2 s', sound.CompareWithReference(recording, marks[1], references[1], { holds: 1 }), { holds: 1 });
   }
   // 3. The first click, load after load.
   let whole = 0;
   const lengths = [];
   for (let load = 0; load < 20; ++load) {
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.pageUrl, { waitUntil: 'load' });
     await harness.WaitUntilKeysTaken(page, 0, 'the sound question');
     const mark = await FramesSoFar(page);
     await page.keyboard.press('s');
@@ -151,7 +151,7 @@ try {
   // 4. The volume: half, set before the first key, halves the wave; the answer "no sound" leaves no
   //    audio graph running once its click is heard.
   {
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.pageUrl, { waitUntil: 'load' });
     await page.evaluate(() => window.SetSpeakerVolume(0.5));
     await harness.WaitUntilKeysTaken(page, 0, 'the sound question');
     const mark = await FramesSoFar(page);
@@ -167,7 +167,7 @@ try {
     }
   }
   {
-    await page.goto(server.url, { waitUntil: 'load' });
+    await page.goto(server.pageUrl, { waitUntil: 'load' });
     await harness.WaitUntilKeysTaken(page, 0, 'the sound question');
     const mark = await FramesSoFar(page);
     await page.keyboard.press('n');
