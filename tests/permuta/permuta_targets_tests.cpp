@@ -40,6 +40,9 @@ class PermutaTargetsTest : public HeadlessTest {
  protected:
   // The board with these floor and lifted rows (places 0..27), the cursor on `place` of `row`.
   PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held) {
+    // A row of another length is a fault of the case itself, in every build.
+    EXPECT_EQ(floor.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << floor;
+    EXPECT_EQ(lifted.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << lifted;
     PermutaBoard board(pc);
     board.CopyStartRows();
     board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
@@ -72,10 +75,10 @@ TEST_F(PermutaTargetsTest, ABlockGrabsItsPairFromWhereTheCursorStands) {
         {RightHalf(6), Rights(3) + " "}, {LeftHalf(2), ""}, {RightHalf(3), ""}, {LeftHalf(7), ""},
         {LeftHalf(8), ""}, {LeftHalf(12), ""}}},
       // Places 9..11 hold "991" and 8 holds "3": the 9s touch a small block on each side.
-      {"a big block between two small ones pairs on the half clicked", "  88   23991               ", 5,
+      {"a big block between two small ones pairs on the half clicked", "  88   23991                ", 5,
        {{LeftHalf(9), Rights(4) + " "}, {RightHalf(10), Rights(5) + " "}, {LeftHalf(11), Rights(5) + " "},
         {RightHalf(8), Rights(4) + " "}, {LeftHalf(7), ""}}},
-      {"a small block between two big ones pairs on the half clicked", "     881991                ", 12,
+      {"a small block between two big ones pairs on the half clicked", "     881991                 ", 12,
        {{LeftHalf(7), Lefts(6) + " "}, {RightHalf(7), Lefts(4) + " "}, {LeftHalf(5), Lefts(6) + " "}}},
       {"a pair whose grab would be on place 2 is not offered", " 188                        ", 3,
        {{LeftHalf(1), ""}, {LeftHalf(2), ""}, {LeftHalf(3), ""}}},
