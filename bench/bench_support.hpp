@@ -27,9 +27,7 @@
 
 namespace problemas::bench {
 
-inline double Seconds(const timeval& t) {
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
+inline double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
 
 // User and system time of the whole process, the audio thread included.
 inline double CpuSeconds() {
@@ -97,7 +95,6 @@ class KeyReadStop final : public Keyboard {
   Reading at_read_;
   double behind_ms_ = 0.0;
 };
-
 
 // What every title benchmark reports of its run, from the start to the title's key read.
 inline void WriteTitleFigures(std::ostream& out, const Reading& start, const KeyReadStop& keys) {

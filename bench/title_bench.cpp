@@ -100,9 +100,10 @@ std::map<std::string, double> Parse(const std::string& figures) {
 }
 
 int Outside(int runs) {
-  std::printf("title sequence on the real clock, terminal under tmux at 80 x 25 (UTF-8), nominal %.0f ms to the "
-              "key read\n",
-              kNominalMs);
+  std::printf(
+      "title sequence on the real clock, terminal under tmux at 80 x 25 (UTF-8), nominal %.0f ms to the "
+      "key read\n",
+      kNominalMs);
   std::printf("%3s %11s %9s %8s %9s %7s %10s %8s %8s %9s %s\n", "run", "measured ms", "ratio", "late ms", "cpu ms",
               "cpu %", "thread ms", "bytes", "presents", "B/present", "speaker");
   double worst_ratio = 0.0;

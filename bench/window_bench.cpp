@@ -53,7 +53,6 @@ constexpr double kKeyWaitCpuTarget = 0.5;
 constexpr int kKeyWaitMs = 5000;
 constexpr int kRunTimeoutS = 90;
 
-
 int Inside(const std::string& result_path, const problemas::WindowOptions& options) {
   problemas::RealClock clock;
   problemas::bench::BenchSpeaker speaker(clock);
@@ -109,8 +108,10 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
   std::sort(times.begin(), times.end());
   problemas::bench::WriteTitleFigures(out, start, keys);
   out << "frames " << frames << "\n";
-  out << "frame_median_ms " << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times[times.size() / 2]).count()) << "\n";
-  out << "frame_worst_ms " << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times.back()).count()) << "\n";
+  out << "frame_median_ms "
+      << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times[times.size() / 2]).count()) << "\n";
+  out << "frame_worst_ms " << (times.empty() ? 0.0 : std::chrono::duration<double, std::milli>(times.back()).count())
+      << "\n";
   out << "late_events " << late << "\n";
   out << "wait_ms " << std::chrono::duration<double, std::milli>(wait_end.wall - wait_start.wall).count() << "\n";
   out << "wait_cpu_ms " << (wait_end.cpu_s - wait_start.cpu_s) * 1000.0 << "\n";
@@ -127,7 +128,8 @@ class Xvfb {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return false;
     const std::string fd = std::to_string(pipe_ends[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
@@ -188,9 +190,9 @@ bool RunOnce(const std::string& options, std::string& figures) {
   const std::string result = "/tmp/problemas-window-bench-" + tag + ".txt";
   const std::string audio = "/tmp/problemas-window-bench-" + tag + ".raw";
   std::remove(result.c_str());
-  const std::string command = "env DISPLAY=" + display + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " timeout " +
-                              std::to_string(kRunTimeoutS) + " " + self + " --inside " + result + options +
-                              " </dev/null >/dev/null 2>&1";
+  const std::string command = "env DISPLAY=" + display + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio +
+                              " timeout " + std::to_string(kRunTimeoutS) + " " + self + " --inside " + result +
+                              options + " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(result);
   std::stringstream text;
@@ -204,9 +206,9 @@ bool RunOnce(const std::string& options, std::string& figures) {
 int Outside(int runs, const std::string& options) {
   std::printf("title sequence in the window under Xvfb%s, nominal %.0f ms to the key read; then a %d ms key wait\n",
               options.c_str(), kNominalMs, kKeyWaitMs);
-  std::printf("%3s %11s %9s %8s %8s %7s %10s %7s %9s %9s %5s %10s %8s %7s %s\n", "run", "measured ms", "ratio", "late ms",
-              "cpu ms", "cpu %", "thread ms", "frames", "median ms", "worst ms", "late", "wait cpu %", "thread %",
-              "w.frames", "window");
+  std::printf("%3s %11s %9s %8s %8s %7s %10s %7s %9s %9s %5s %10s %8s %7s %s\n", "run", "measured ms", "ratio",
+              "late ms", "cpu ms", "cpu %", "thread ms", "frames", "median ms", "worst ms", "late", "wait cpu %",
+              "thread %", "w.frames", "window");
   double worst_ratio = 0.0;
   double worst_cpu = 0.0;
   double worst_wait_cpu = 0.0;
@@ -236,10 +238,10 @@ int Outside(int runs, const std::string& options) {
   }
   if (!all_ran) return 1;
   const bool met = worst_ratio <= kTargetRatio && worst_cpu < kTitleCpuTarget && worst_wait_cpu < kKeyWaitCpuTarget;
-  std::printf("worst measured / nominal %.6f (target <= %.3f), title CPU %.2f %% (< %.1f), key wait CPU of the program's "
-              "thread %.3f %% (< %.1f): %s\n",
-              worst_ratio, kTargetRatio, worst_cpu, kTitleCpuTarget, worst_wait_cpu, kKeyWaitCpuTarget,
-              met ? "met" : "MISSED");
+  std::printf(
+      "worst measured / nominal %.6f (target <= %.3f), title CPU %.2f %% (< %.1f), key wait CPU of the program's "
+      "thread %.3f %% (< %.1f): %s\n",
+      worst_ratio, kTargetRatio, worst_cpu, kTitleCpuTarget, worst_wait_cpu, kKeyWaitCpuTarget, met ? "met" : "MISSED");
   return met ? 0 : 1;
 }
 #endif

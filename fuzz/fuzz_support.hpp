@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
@@ -73,8 +73,9 @@ class KeyTally {
     ended_ += ended;
   }
   ~KeyTally() {
-    std::fprintf(stderr, "fuzz tally: %" PRIu64 " runs, %" PRIu64 " keys executed, %" PRIu64
-                 " runs played to the end\n", runs_, keys_, ended_);
+    std::fprintf(stderr,
+                 "fuzz tally: %" PRIu64 " runs, %" PRIu64 " keys executed, %" PRIu64 " runs played to the end\n", runs_,
+                 keys_, ended_);
   }
 
  private:

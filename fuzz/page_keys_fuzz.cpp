@@ -14,12 +14,12 @@ using problemas::fuzz::Require;
 
 // Names a browser gives, so that the fuzzer reaches every branch at once; any other string is made up.
 constexpr std::array<std::u32string_view, 24> kKeyNames = {
-    U"Enter",    U"Escape",  U"Backspace", U"Tab",     U"ArrowUp", U"ArrowDown", U"ArrowLeft", U"ArrowRight",
-    U"Home",     U"End",     U"PageUp",    U"PageDown", U"Insert", U"Delete",    U"F1",        U"F10",
-    U"F12",      U"F13",     U"F0",        U"F01",     U"Dead",    U"Unidentified", U"Shift",  U"AltGraph"};
-constexpr std::array<std::u32string_view, 12> kCodeNames = {U"KeyA",    U"KeyQ",    U"KeyZ",   U"Digit0",
-                                                            U"Digit9",  U"Minus",   U"Equal",  U"Numpad8",
-                                                            U"NumpadEnter", U"Key", U"Digit", U"IntlBackslash"};
+    U"Enter", U"Escape", U"Backspace", U"Tab",      U"ArrowUp", U"ArrowDown",    U"ArrowLeft", U"ArrowRight",
+    U"Home",  U"End",    U"PageUp",    U"PageDown", U"Insert",  U"Delete",       U"F1",        U"F10",
+    U"F12",   U"F13",    U"F0",        U"F01",      U"Dead",    U"Unidentified", U"Shift",     U"AltGraph"};
+constexpr std::array<std::u32string_view, 12> kCodeNames = {U"KeyA",        U"KeyQ",  U"KeyZ",  U"Digit0",
+                                                            U"Digit9",      U"Minus", U"Equal", U"Numpad8",
+                                                            U"NumpadEnter", U"Key",   U"Digit", U"IntlBackslash"};
 
 std::u32string Text(problemas::fuzz::ByteReader& input, const std::u32string_view* names, std::size_t count) {
   const std::uint8_t choice = input.Byte();

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (c == ' ') continue;
         const std::size_t block = kBlocks.find(c);
         fuzz::Require(block != std::string_view::npos, "a place holds a blank or a block");
-        fuzz::Require(place != PlaceRows::kFirstPlace && place != PlaceRows::kLastPlace,
-                      "nothing on places 0 and 27");
+        fuzz::Require(place != PlaceRows::kFirstPlace && place != PlaceRows::kLastPlace, "nothing on places 0 and 27");
         lifted += row == PlaceRows::kLiftedRow;
         if (count[block]++ == 0) {
           first_row[block] = row;
@@ -55,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the cursor on a row");
     fuzz::Require(board.CursorPlace >= PlaceRows::kFirstPlace && board.CursorPlace <= PlaceRows::kLastPlace,
                   "the cursor on a place");
-    fuzz::Require(board.PairMoveCount >= 0 && board.PairMoveCount <= kLoweringLimit + 1,
-                  "lowerings within the limit");
+    fuzz::Require(board.PairMoveCount >= 0 && board.PairMoveCount <= kLoweringLimit + 1, "lowerings within the limit");
   };
   if (run.Run(check, [&] { driver.Run(); })) {
     check();

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzz::Require(board.FreeCount() == free_squares, "FreeCount equal to the free squares");
     fuzz::Require(driver.QueenCount() == queens, "QueenCount equal to the queens");
-    fuzz::Require(driver.SelectedRow() >= 1 && driver.SelectedRow() <= QueenBoard::kSize &&
-                      driver.SelectedCol() >= 1 && driver.SelectedCol() <= QueenBoard::kSize,
+    fuzz::Require(driver.SelectedRow() >= 1 && driver.SelectedRow() <= QueenBoard::kSize && driver.SelectedCol() >= 1 &&
+                      driver.SelectedCol() <= QueenBoard::kSize,
                   "the selection on the board");
     // The attacks follow from the queens alone, however they were placed and taken away. Worked out again
     // whenever a queen came or went (the counts change), which keeps the fuzzer fast.

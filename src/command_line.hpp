@@ -11,7 +11,7 @@ namespace problemas {
 // Where the player wants to play, from the command line.
 struct ScreenRequest {
   enum class Place {
-    kChosen,    // the terminal when there is one, else the window when there is a display
+    kChosen,  // the terminal when there is one, else the window when there is a display
     kTerminal,
     kWindow,
   };

@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kVersion =
     "problemas %s\n"
-    "Licence: MIT (the LICENSE file of the source; once installed, " PROBLEMAS_DOC_DIR "/copyright).\n"
+    "Licence: MIT (the LICENSE file of the source; once installed, " PROBLEMAS_DOC_DIR
+    "/copyright).\n"
     "The window's font: the IBM VGA 9x16 font of the fonts-pc package, by VileR (int10h.org),\n"
     "licensed CC BY-SA 4.0.\n";
 
@@ -57,17 +58,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
   const problemas::CommandLine command_line = problemas::ParseCommandLine(arguments);
   switch (command_line.action) {
-    case problemas::CommandLine::Action::kHelp:
-      std::fputs(problemas::UsageText().c_str(), stdout);
-      return 0;
-    case problemas::CommandLine::Action::kVersion:
-      std::printf(kVersion, PROBLEMAS_VERSION);
-      return 0;
+    case problemas::CommandLine::Action::kHelp: std::fputs(problemas::UsageText().c_str(), stdout); return 0;
+    case problemas::CommandLine::Action::kVersion: std::printf(kVersion, PROBLEMAS_VERSION); return 0;
     case problemas::CommandLine::Action::kUsageError:
       std::fprintf(stderr, "problemas: %s\n%s", command_line.error.c_str(), problemas::UsageText().c_str());
       return 2;
-    case problemas::CommandLine::Action::kPlay:
-      break;
+    case problemas::CommandLine::Action::kPlay: break;
   }
   return RunGame(command_line.options);
 }

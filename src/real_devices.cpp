@@ -89,9 +89,7 @@ void RealDevices::OpenWindow(const ScreenRequest& request) {
 #endif
 }
 
-Devices RealDevices::ForPc(TextScreen& screen) {
-  return {screen, *keyboard_, clock_, *speaker_.speaker, *display_};
-}
+Devices RealDevices::ForPc(TextScreen& screen) { return {screen, *keyboard_, clock_, *speaker_.speaker, *display_}; }
 
 int RealDevices::Play(TextScreen& screen, const std::function<int(Devices)>& program) {
 #ifdef PROBLEMAS_HAVE_WINDOW

@@ -51,8 +51,7 @@ inline constexpr std::string_view kTryAgainLine = "                  tenta novam
 
 // `count` blanks (0..80), for a banner line written blank.
 constexpr std::string_view Blanks(int count) {
-  constexpr std::string_view kRow =
-      "                                                                                ";
+  constexpr std::string_view kRow = "                                                                                ";
   static_assert(kRow.size() == 80);
   return kRow.substr(0, static_cast<std::size_t>(count));
 }

@@ -13,10 +13,8 @@ namespace problemas {
 namespace {
 
 constexpr std::array kProblems = {
-    ProblemEntry{'1', "  1 - Travessia2", RunTravessia},
-    ProblemEntry{'2', "  2 - Divisao2", RunDivisao},
-    ProblemEntry{'3', "  3 - Cavalos", RunCavalos},
-    ProblemEntry{'4', "  4 - Rainhas", RunRainhas},
+    ProblemEntry{'1', "  1 - Travessia2", RunTravessia}, ProblemEntry{'2', "  2 - Divisao2", RunDivisao},
+    ProblemEntry{'3', "  3 - Cavalos", RunCavalos},      ProblemEntry{'4', "  4 - Rainhas", RunRainhas},
     ProblemEntry{'5', "  5 - Permuta", RunPermuta},
 };
 

@@ -93,10 +93,11 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
     const auto middle = static_cast<std::size_t>(std::lround((edges[i].time + edges[i + 1].time) / 2.0));
     ASSERT_NEAR(out[middle], SquareSynth::kAmplitude * edges[i].to, 0.25 * SquareSynth::kAmplitude) << middle;
   }
-  std::printf("disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
-              "%llu late, %llu dropped\n",
-              out.size(), *onset, checked, worst, static_cast<unsigned long long>(late),
-              static_cast<unsigned long long>(dropped));
+  std::printf(
+      "disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
+      "%llu late, %llu dropped\n",
+      out.size(), *onset, checked, worst, static_cast<unsigned long long>(late),
+      static_cast<unsigned long long>(dropped));
   EXPECT_LE(worst, 1.0);
   EXPECT_EQ(late, 0u);
   EXPECT_EQ(dropped, 0u);
@@ -169,8 +170,7 @@ TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood)
   speaker->Hold(true);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   speaker->Hold(false);
-  const double sounded_before_ms =
-      30.0 + std::chrono::duration<double, std::milli>(held_at - clock.Due()).count();
+  const double sounded_before_ms = 30.0 + std::chrono::duration<double, std::milli>(held_at - clock.Due()).count();
   // The program goes on from the moment it was let go.
   clock.Resync();
   clock.Wait(20);

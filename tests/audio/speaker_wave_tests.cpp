@@ -38,8 +38,8 @@ TEST(ToneSchedule, AToneFromSilenceMovesTheAnchorOnlyPastTheTolerance) {
     double output_drift;  // samples the output ran ahead of the schedule by the second start
     bool moves;
   };
-  for (const Case& c : {Case{0.0, false}, Case{239.0, false}, Case{-239.0, false}, Case{241.0, true},
-                        Case{-241.0, true}}) {
+  for (const Case& c :
+       {Case{0.0, false}, Case{239.0, false}, Case{-239.0, false}, Case{241.0, true}, Case{-241.0, true}}) {
     ToneSchedule schedule(kRate, 40, 5);
     schedule.StartFromSilence(kStart, 0.0);
     schedule.Take(kStart);

@@ -179,7 +179,8 @@ TEST(SquareSynth, HighTonesDoNotAliasIntoTheAudibleBand) {
     const auto magnitude = [&](std::size_t bin) { return std::abs(spectrum[bin]); };
     double fundamental = 0.0;
     for (std::size_t bin = 0; bin < kSize / 2; ++bin) {
-      if (std::abs(static_cast<double>(bin) * bin_hz - pitch) < 5 * bin_hz) fundamental = std::max(fundamental, magnitude(bin));
+      if (std::abs(static_cast<double>(bin) * bin_hz - pitch) < 5 * bin_hz)
+        fundamental = std::max(fundamental, magnitude(bin));
     }
     double worst_db = -400.0;
     for (std::size_t bin = 1; static_cast<double>(bin) * bin_hz < 20000.0; ++bin) {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pc/pc.hpp"
-#include "platform/wave/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
+#include "platform/wave/square_synth.hpp"
 
 namespace problemas::testing {
 

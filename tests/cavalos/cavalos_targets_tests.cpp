@@ -58,17 +58,17 @@ TEST_F(CavalosTargetsTest, TargetsStandOnTheCellsAndTheHelpBar) {
 }
 
 TEST_F(CavalosTargetsTest, SixteenMovesByClicksPlayAsTyped) {
-  const auto clicks = ExpectClicksPlayAsTyped(
-      [](ScriptedKeyboard& keys) { keys.Type(" ").Type(kSixteenMoves).Type(" "); },
-      [](ScriptedKeyboard& keys) {
-        keys.Click(24, 79);  // the page
-        for (char cell : kSixteenMoves) {
-          const auto [top, left] = CellCorner(cell - '0');
-          keys.Click(top + 1, left + 2);
-        }
-        keys.Click(0, 0);  // the banner
-      },
-      [](Pc& local) { RunCavalos(local); });
+  const auto clicks =
+      ExpectClicksPlayAsTyped([](ScriptedKeyboard& keys) { keys.Type(" ").Type(kSixteenMoves).Type(" "); },
+                              [](ScriptedKeyboard& keys) {
+                                keys.Click(24, 79);  // the page
+                                for (char cell : kSixteenMoves) {
+                                  const auto [top, left] = CellCorner(cell - '0');
+                                  keys.Click(top + 1, left + 2);
+                                }
+                                keys.Click(0, 0);  // the banner
+                              },
+                              [](Pc& local) { RunCavalos(local); });
   EXPECT_EQ(clicks, 1u + 32u + 1u);
 }
 

@@ -14,11 +14,12 @@ namespace {
 // The shortest swap, as pairs of cells typed at the two prompts.
 constexpr std::string_view kSixteenMoves = "16387267811694294338726781942943";
 // The same swap with the first knight moved out and straight back once.
-constexpr std::string_view kEighteenMoves = "1661" "16387267811694294338726781942943";
+constexpr std::string_view kEighteenMoves =
+    "1661"
+    "16387267811694294338726781942943";
 
 constexpr std::string_view kTitleRow = "     > CAVALOS";
-constexpr std::string_view kPortugueseRow =
-    "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo.";
+constexpr std::string_view kPortugueseRow = "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo.";
 constexpr std::string_view kEnglishRow = "     > Swap the horses.";
 constexpr std::string_view kFirstPrompt = "MOVER DE...  [1..9]   ";
 constexpr std::string_view kTooManyRow = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
@@ -53,9 +54,7 @@ class CavalosTest : public HeadlessTest {
 
   // The screen and the time as they stood when key byte n (from 0) was about to be read.
   const Snapshot& AtRead(std::size_t n) const { return snapshots_.at(n); }
-  static std::string RowOf(const TextScreen& screen, int screen_row) {
-    return screen.RowText(screen_row - 1);
-  }
+  static std::string RowOf(const TextScreen& screen, int screen_row) { return screen.RowText(screen_row - 1); }
 
   // The inside of cell k: left column 6, 14 or 22; top row 13, 9 or 5.
   static int CellColumn(int k) { return 8 * ((k - 1) % 3) + 6; }
@@ -152,16 +151,16 @@ TEST_F(CavalosTest, KnightMoveRule) {
     bool valid;
   };
   const Case cases[] = {
-      {kKnightStart, 1, 6, true},   {kKnightStart, 1, 8, true},   {kKnightStart, 7, 2, true},
-      {kKnightStart, 7, 6, true},   {kKnightStart, 9, 4, true},   {kKnightStart, 3, 8, true},
-      {kKnightStart, 1, 2, false},  {kKnightStart, 1, 5, false},  {kKnightStart, 1, 4, false},
-      {kKnightStart, 1, 1, false},  {kKnightStart, 1, 3, false},  {kKnightStart, 7, 9, false},
+      {kKnightStart, 1, 6, true},  {kKnightStart, 1, 8, true},  {kKnightStart, 7, 2, true},
+      {kKnightStart, 7, 6, true},  {kKnightStart, 9, 4, true},  {kKnightStart, 3, 8, true},
+      {kKnightStart, 1, 2, false}, {kKnightStart, 1, 5, false}, {kKnightStart, 1, 4, false},
+      {kKnightStart, 1, 1, false}, {kKnightStart, 1, 3, false}, {kKnightStart, 7, 9, false},
       {kKnightStart, 2, 7, false},  // nothing to move
       {kKnightStart, 6, 1, false},  // nothing to move, and the target is taken
       {"^     v^v", 1, 8, false},   // after 3 -> 8 the target is taken
-      {"^     v^v", 1, 6, true},    {"^     v^v", 8, 3, true},
-      {"    ^    ", 5, 1, false},   {"    ^    ", 5, 3, false},   {"    ^    ", 5, 7, false},
-      {"    ^    ", 5, 9, false},   {"    ^    ", 5, 5, false},
+      {"^     v^v", 1, 6, true},   {"^     v^v", 8, 3, true},   {"    ^    ", 5, 1, false},
+      {"    ^    ", 5, 3, false},  {"    ^    ", 5, 7, false},  {"    ^    ", 5, 9, false},
+      {"    ^    ", 5, 5, false},
   };
   KnightAttempt attempt(pc);
   for (const Case& c : cases) {

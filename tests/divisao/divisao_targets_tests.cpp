@@ -66,14 +66,15 @@ TEST_F(DivisaoTargetsTest, AnAbandonedAttemptAndTheSolutionByClicksPlayAsTyped) 
   std::string typed = " \x1b ";
   for (auto [from, into] : kSolution) typed += {static_cast<char>('0' + from), static_cast<char>('0' + into)};
   typed += " ";
-  const auto clicks = ExpectClicksPlayAsTyped(
-      [&](ScriptedKeyboard& keys) { keys.Type(typed); },
-      [](ScriptedKeyboard& keys) {
-        keys.Click(12, 40).Click(23, 22).Click(3, 3);  // the page, ESC on the help bar, the page again
-        for (auto [from, into] : kSolution) keys.Click(17, MiddleColumn(from)).Click(4, MiddleColumn(into));
-        keys.Click(24, 0);  // the success banner
-      },
-      [](Pc& local) { RunDivisao(local); });
+  const auto clicks = ExpectClicksPlayAsTyped([&](ScriptedKeyboard& keys) { keys.Type(typed); },
+                                              [](ScriptedKeyboard& keys) {
+                                                keys.Click(12, 40).Click(23, 22).Click(
+                                                    3, 3);  // the page, ESC on the help bar, the page again
+                                                for (auto [from, into] : kSolution)
+                                                  keys.Click(17, MiddleColumn(from)).Click(4, MiddleColumn(into));
+                                                keys.Click(24, 0);  // the success banner
+                                              },
+                                              [](Pc& local) { RunDivisao(local); });
   EXPECT_EQ(clicks, 3u + 32u + 1u);
 }
 

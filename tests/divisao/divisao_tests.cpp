@@ -253,15 +253,19 @@ TEST_F(DivisaoTest, WithoutColourTheMilkShowsByItsHashesAlone) {
 
 TEST_F(DivisaoTest, EveryCountedPourAdvancesTheCounterRefusedOnesDoNot) {
   // 1->2 moves nothing, 3->1 is refused (empty), 2->2 refused, 1->3 moves 7.
-  hw.keys.Type(" 12" "31" "22" "13");
+  hw.keys.Type(
+      " 12"
+      "31"
+      "22"
+      "13");
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   std::vector<std::string> counters;
   for (const TextScreen& screen : at_read) {
     const std::string row = CounterRow(screen, 2);
     if (counters.empty() || counters.back() != row) counters.push_back(row);
   }
-  EXPECT_EQ(counters, (std::vector<std::string>{"", "movimento  actual : 0", "movimento  actual : 1",
-                                                "movimento  actual : 2"}));
+  EXPECT_EQ(counters,
+            (std::vector<std::string>{"", "movimento  actual : 0", "movimento  actual : 1", "movimento  actual : 2"}));
   EXPECT_EQ(ShownLevels(), (Levels{0, 13, 7}));
   EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
 }
@@ -284,8 +288,8 @@ TEST_F(DivisaoTest, SixteenPourSolutionEndsInSuccessAndReturns) {
 
 struct PourLimitCase {
   const char* name;
-  int idle_pours;   // 1 -> 2 at the start, before the solution
-  bool returns;     // solved within the limits
+  int idle_pours;  // 1 -> 2 at the start, before the solution
+  bool returns;    // solved within the limits
   std::string row22;
   std::string row23;
   int counter;
@@ -397,7 +401,11 @@ TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
 
   // The next pour is read afresh from the first prompt.
-  Session then_pour(" 1" "\x1b" "1" "13");
+  Session then_pour(
+      " 1"
+      "\x1b"
+      "1"
+      "13");
   EXPECT_EQ(CounterRow(then_pour.machine.screen, 2), "movimento  actual : 1");
   EXPECT_EQ(then_pour.machine.screen.RowText(18).substr(1, 19), "\xB3" + std::string(17, ' ') + "\xB3");
 }

@@ -22,11 +22,13 @@ constexpr std::uint8_t kEsc = 27;
 // The key sequences that solve each problem, from its instruction page's key onwards.
 constexpr std::string_view kTravessiaCrossings = "12 1  23 31  212 ";  // five crossings
 constexpr std::string_view kCavalosSixteen = "16387267811694294338726781942943";
-constexpr std::string_view kCavalosEighteen = "1661" "16387267811694294338726781942943";
+constexpr std::string_view kCavalosEighteen =
+    "1661"
+    "16387267811694294338726781942943";
 constexpr std::string_view kDivisaoSixteen = "13233112311223123112311223123112";
 const std::vector<std::pair<int, int>> kRainhasCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
 // Permuta pairs: the floor place where the pair is grabbed and the place where it is lowered.
-const std::vector<std::pair<int, int>> kPermutaNine = {{5, 10}, {9, 5},   {3, 13},  {6, 16}, {12, 19},
+const std::vector<std::pair<int, int>> kPermutaNine = {{5, 10},  {9, 5},   {3, 13},  {6, 16}, {12, 19},
                                                        {15, 22}, {19, 25}, {23, 19}, {18, 23}};
 
 const std::vector<std::string> kAllEntries = {"  1 - Travessia2", "  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas",
@@ -88,7 +90,6 @@ class WholeGameTest : public HeadlessTest {
     EXPECT_NE(it, seen_.end()) << "never saw the screen at " << name;
     return it == seen_.end() ? nothing : it->second;
   }
-
 
   void ExpectMenuAt(const std::string& name, const std::vector<std::string>& entries) {
     SCOPED_TRACE(name);
@@ -228,8 +229,8 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   ExpectRowsAt("travessia solved", {{10, "PARABENS!!        PRIME UMA TECLA"}});
 
   for (const char* page : {"rainhas page", "rainhas page again"}) {
-    ExpectRowsAt(page, {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."},
-                        {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(page,
+                 {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."}, {25, "PRIME UMA TECLA"}});
   }
   ExpectTextAt("rainhas too many", 1, 1, "6 RAINHAS ");
   ExpectTextAt("rainhas too many", 20, 22, "###**=-- DEMASIADAS RAINHAS --=**###");
@@ -237,8 +238,8 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   ExpectTextAt("rainhas solved", 20, 22, "###**=- CONSEGUISTE! PARABENS! -=**###");
 
   for (const char* page : {"divisao page", "divisao page again"}) {
-    ExpectRowsAt(page, {{16, "     > DIVISAO"}, {19, "     > Divide o leite em duas partes iguais."},
-                        {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(
+        page, {{16, "     > DIVISAO"}, {19, "     > Divide o leite em duas partes iguais."}, {25, "PRIME UMA TECLA"}});
   }
   ExpectTextAt("divisao solved", 1, 2, "movimento  actual : 16 ");
   ExpectRowsAt("divisao solved", {{22, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######"}});

@@ -29,7 +29,11 @@ TEST_F(PcTest, TypeTextClicksBeforeEachNonLetterThatFollowsALetter) {
       {"marker only", "#", "", {}},
       {"blanks", "   #", "   ", {}},
       {"prompt", "PRIME UMA TECLA #", "PRIME UMA TECLA ", {5, 9, 15}},
-      {"accented word", "peças #"_cp437, "pe\x87" "as ", {2, 5}},
+      {"accented word",
+       "peças #"_cp437,
+       "pe\x87"
+       "as ",
+       {2, 5}},
       {"ends on a letter", "ab cd#", "ab cd", {2}},
       {"no marker", "ab c", "ab c", {2}},
       {"text after the marker", "a#b c", "a", {}},
@@ -128,8 +132,8 @@ TEST_F(PcTest, CuesSoundForTheirTimeAndEndSilent) {
   pc.PromptBeep();
   pc.KeyClick();
   pc.WordClick();
-  EXPECT_EQ(hw.speaker.Events(), (std::vector<SpeakerEvent>{
-                                     {0, 400}, {100, 0}, {100, 400}, {110, 0}, {110, 100}, {210, 0}}));
+  EXPECT_EQ(hw.speaker.Events(),
+            (std::vector<SpeakerEvent>{{0, 400}, {100, 0}, {100, 400}, {110, 0}, {110, 100}, {210, 0}}));
 }
 
 TEST_F(PcTest, FanfareLasts4346MsWithOrWithoutSoundAndEndsSilent) {
@@ -190,7 +194,9 @@ TEST_F(PcTest, NewLinesAndSpacesBelowOneDoNothing) {
 TEST_F(PcTest, PlainWritingAtAPlace) {
   pc.PutCharAt(2, 3, 219);
   pc.WriteNumber(41);
-  EXPECT_EQ(Text(4, 3, 3), "\xdb" "41");
+  EXPECT_EQ(Text(4, 3, 3),
+            "\xdb"
+            "41");
 }
 
 TEST_F(PcTest, PresentsOnlyBeforeBlockingAndOnlyWhenChanged) {

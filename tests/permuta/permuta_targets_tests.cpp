@@ -24,7 +24,15 @@ struct PairMove {
 };
 // The shortest solution: nine lowerings.
 constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
-    {5, 10}, {9, 5}, {3, 13}, {6, 16}, {12, 19}, {15, 22}, {19, 25}, {23, 19}, {18, 23},
+    {5, 10},
+    {9, 5},
+    {3, 13},
+    {6, 16},
+    {12, 19},
+    {15, 22},
+    {19, 25},
+    {23, 19},
+    {18, 23},
 }};
 
 const std::string kUp = kUpKeyBytes;
@@ -70,17 +78,34 @@ TEST_F(PermutaTargetsTest, ABlockGrabsItsPairFromWhereTheCursorStands) {
     std::vector<Click> clicks;
   };
   const Case cases[] = {
-      {"the start: only the 9 and the 1 make a pair", "  8899123                   ", 2,
-       {{LeftHalf(4), Rights(3) + " "}, {RightHalf(5), Rights(3) + " "}, {LeftHalf(6), Rights(3) + " "},
-        {RightHalf(6), Rights(3) + " "}, {LeftHalf(2), ""}, {RightHalf(3), ""}, {LeftHalf(7), ""},
-        {LeftHalf(8), ""}, {LeftHalf(12), ""}}},
+      {"the start: only the 9 and the 1 make a pair",
+       "  8899123                   ",
+       2,
+       {{LeftHalf(4), Rights(3) + " "},
+        {RightHalf(5), Rights(3) + " "},
+        {LeftHalf(6), Rights(3) + " "},
+        {RightHalf(6), Rights(3) + " "},
+        {LeftHalf(2), ""},
+        {RightHalf(3), ""},
+        {LeftHalf(7), ""},
+        {LeftHalf(8), ""},
+        {LeftHalf(12), ""}}},
       // Places 9..11 hold "991" and 8 holds "3": the 9s touch a small block on each side.
-      {"a big block between two small ones pairs on the half clicked", "  88   23991                ", 5,
-       {{LeftHalf(9), Rights(4) + " "}, {RightHalf(10), Rights(5) + " "}, {LeftHalf(11), Rights(5) + " "},
-        {RightHalf(8), Rights(4) + " "}, {LeftHalf(7), ""}}},
-      {"a small block between two big ones pairs on the half clicked", "     881991                 ", 12,
+      {"a big block between two small ones pairs on the half clicked",
+       "  88   23991                ",
+       5,
+       {{LeftHalf(9), Rights(4) + " "},
+        {RightHalf(10), Rights(5) + " "},
+        {LeftHalf(11), Rights(5) + " "},
+        {RightHalf(8), Rights(4) + " "},
+        {LeftHalf(7), ""}}},
+      {"a small block between two big ones pairs on the half clicked",
+       "     881991                 ",
+       12,
        {{LeftHalf(7), Lefts(6) + " "}, {RightHalf(7), Lefts(4) + " "}, {LeftHalf(5), Lefts(6) + " "}}},
-      {"a pair whose grab would be on place 2 is not offered", " 188                        ", 3,
+      {"a pair whose grab would be on place 2 is not offered",
+       " 188                        ",
+       3,
        {{LeftHalf(1), ""}, {LeftHalf(2), ""}, {LeftHalf(3), ""}}},
   };
   for (const Case& c : cases) {
@@ -105,14 +130,33 @@ TEST_F(PermutaTargetsTest, APlaceTakesTheHeldPairWhereTheRulesLetItDown) {
   };
   const Case cases[] = {
       // The 9 and the 1 held on places 4..6 of the floor; lifted, the floor keeps "88" on 2..3 and "23" on 7..8.
-      {"held on the floor", "  8899123                   ", kNothingLifted, PlaceRows::kFloorRow, 5, 0,
-       {{5, " "}, {10, kUp + Rights(5) + kDown + " "}, {4, ""}, {6, ""}, {11, ""},
-        {25, ""}, {3, ""}}},
-      {"lifted", "  88   23                   ", "    991                     ", PlaceRows::kLiftedRow, 5, 3,
+      {"held on the floor",
+       "  8899123                   ",
+       kNothingLifted,
+       PlaceRows::kFloorRow,
+       5,
+       0,
+       {{5, " "}, {10, kUp + Rights(5) + kDown + " "}, {4, ""}, {6, ""}, {11, ""}, {25, ""}, {3, ""}}},
+      {"lifted",
+       "  88   23                   ",
+       "    991                     ",
+       PlaceRows::kLiftedRow,
+       5,
+       3,
        {{5, kDown + " "}, {10, Rights(5) + kDown + " "}, {12, ""}}},
-      {"lifted, the next lowering the limit's", "  88   23                   ", "    991                     ",
-       PlaceRows::kLiftedRow, 5, kLoweringLimit, {{10, Rights(5) + kDown}}},
-      {"lowered onto place 2", " 199 8823                   ", kNothingLifted, PlaceRows::kFloorRow, 2, 1,
+      {"lifted, the next lowering the limit's",
+       "  88   23                   ",
+       "    991                     ",
+       PlaceRows::kLiftedRow,
+       5,
+       kLoweringLimit,
+       {{10, Rights(5) + kDown}}},
+      {"lowered onto place 2",
+       " 199 8823                   ",
+       kNothingLifted,
+       PlaceRows::kFloorRow,
+       2,
+       1,
        {{2, ""}, {10, kUp + Rights(8) + kDown + " "}, {11, ""}}},
   };
   for (const Case& c : cases) {

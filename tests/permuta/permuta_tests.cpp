@@ -26,7 +26,15 @@ struct PairMove {
 
 // The shortest solution: nine lowerings.
 constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
-    {5, 10}, {9, 5}, {3, 13}, {6, 16}, {12, 19}, {15, 22}, {19, 25}, {23, 19}, {18, 23},
+    {5, 10},
+    {9, 5},
+    {3, 13},
+    {6, 16},
+    {12, 19},
+    {15, 22},
+    {19, 25},
+    {23, 19},
+    {18, 23},
 }};
 
 // Turns pair moves into keys, keeping track of where the cursor stands. Arrows by default; with letters the
@@ -190,7 +198,7 @@ TEST_F(PermutaTest, SpaceGrabsOnlyOnTheHalfOfABigBlockThatTouchesASmallOne) {
   MoveScript script(hw.keys);
   hw.keys.Type("k");
   const std::size_t fresh = Mark();
-  script.Space();  // place 2: below the places where a pair may be taken
+  script.Space();                        // place 2: below the places where a pair may be taken
   hw.keys.Type("x5").Enter().F(1).F(2);  // not Permuta keys
   script.TravelTo(3);
   const std::size_t on_three = Mark();
@@ -381,8 +389,7 @@ TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
 // The pair rules on their own, on rows set up for each case.
 class PairRulesTest : public HeadlessTest {
  protected:
-  PermutaBoard Board(std::string_view floor, int row, int place, bool held,
-                     std::string_view lifted = kStartLiftedRow) {
+  PermutaBoard Board(std::string_view floor, int row, int place, bool held, std::string_view lifted = kStartLiftedRow) {
     PermutaBoard board(pc);
     board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
     board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
@@ -452,8 +459,7 @@ TEST_F(PairRulesTest, WhenSpaceGrabsOrReleases) {
       {"right half of 9 next to 1", kStart, 2, 5, false, true},
       {"on a small block", kStart, 2, 6, false, false},
       {"on an empty place", kStart, 2, 12, false, false},
-      {"left half of a big block with a small one on its left", "  1889                      ", 2, 3, false,
-       true},
+      {"left half of a big block with a small one on its left", "  1889                      ", 2, 3, false, true},
       {"at 25, the last grab place", "                        199 ", 2, 25, false, true},
       {"release on the floor at 3", "  188                       ", 2, 3, true, true},
       {"release on the floor at 25", "                        199 ", 2, 25, true, true},
@@ -494,10 +500,8 @@ TEST_F(PairRulesTest, SolvedOnlyWithTheBlocksAtTheRightEndAndNothingHeld) {
     bool held;
     bool solved;
   } cases[] = {
-      {"                    1329988 ", false, true},
-      {"                    3218899 ", false, true},
-      {"                    1329988 ", true, false},
-      {"                   1329988  ", false, false},
+      {"                    1329988 ", false, true},  {"                    3218899 ", false, true},
+      {"                    1329988 ", true, false},  {"                   1329988  ", false, false},
       {"                    9913288 ", false, false},
   };
   for (const Case& c : cases) {

@@ -139,13 +139,13 @@ TEST(KeyNames, TypedCharactersAreThePcsKeys) {
   const std::vector<Case> cases = {
       {"aZ9 ~", {'a', 'Z', '9', ' ', '~'}},
       {"çÇñ½", {135, 128, 164, 171}},
-      {"\t\r\x1b\x7f", {}},                  // their keys come as key presses
-      {"\xc2\x85", {}},                      // a C1 control
-      {"\xe2\x99\xaa", {}},                  // a glyph of a byte below 32 (a note, 13)
-      {"\xe2\x82\xac", {}},                  // not in code page 437
-      {"a\xc3", {'a'}},                      // cut short
-      {"\xc0\xa1z", {'z'}},                  // overlong
-      {"\xed\xa0\x80q", {'q'}},              // a surrogate
+      {"\t\r\x1b\x7f", {}},      // their keys come as key presses
+      {"\xc2\x85", {}},          // a C1 control
+      {"\xe2\x99\xaa", {}},      // a glyph of a byte below 32 (a note, 13)
+      {"\xe2\x82\xac", {}},      // not in code page 437
+      {"a\xc3", {'a'}},          // cut short
+      {"\xc0\xa1z", {'z'}},      // overlong
+      {"\xed\xa0\x80q", {'q'}},  // a surrogate
       {"\xff\xfe!", {'!'}},
   };
   for (const Case& c : cases) {

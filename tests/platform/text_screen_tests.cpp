@@ -93,7 +93,9 @@ TEST(TextScreen, StartsYellowOnBlackAndEveryByteIsAGlyph) {
 }
 
 TEST(Cp437, LiteralConvertsAccentsAndBoxCharacters) {
-  EXPECT_EQ("peças à têm"_cp437, "pe\x87" "as \x85 t\x88m");
+  EXPECT_EQ("peças à têm"_cp437,
+            "pe\x87"
+            "as \x85 t\x88m");
   EXPECT_EQ("◄,►,▲,▼"_cp437, "\x11,\x10,\x1e,\x1f");
   EXPECT_EQ("▓█│┌─┐└┘"_cp437, "\xb2\xdb\xb3\xda\xc4\xbf\xc0\xd9");
 }

@@ -33,8 +33,8 @@ TEST_F(RainhasTargetsTest, ASquareTypesTheArrowsFromTheSelectionThenSpace) {
     std::string keys;
   };
   const Case cases[] = {
-      {{1, 1}, 0, 19, " "},                                      // the selected square's top-left cell
-      {{1, 1}, 1, 26, kRight + " "},                             // (1, 2), bottom-right cell
+      {{1, 1}, 0, 19, " "},           // the selected square's top-left cell
+      {{1, 1}, 1, 26, kRight + " "},  // (1, 2), bottom-right cell
       {{1, 1}, 5, 51, kDown + kDown + kRight + kRight + kRight + kRight + kRight + kRight + kRight + kRight + " "},
       {{5, 5}, 0, 27, kUp + kUp + kUp + kUp + kLeft + kLeft + " "},  // (1, 3)
       {{10, 10}, 19, 55, " "},
@@ -84,14 +84,12 @@ TEST_F(RainhasTargetsTest, FiveQueensByClicksPlayAsTyped) {
 
 TEST_F(RainhasTargetsTest, TheHelpBarsArrowsAndAQueenTakenBackByClicksPlayAsTyped) {
   // ESC from the help bar, then on the fresh board: Down, Right from the bar, a queen on (2, 2) and off again.
-  ExpectClicksPlayAsTyped(
-      [](ScriptedKeyboard& keys) {
-        keys.Type(" ").Escape().Type(" ").Down().Right().Type("  ");
-      },
-      [](ScriptedKeyboard& keys) {
-        keys.Click(0, 0).Click(23, 60).Click(0, 0).Click(23, 9).Click(23, 5).Click(3, 24).Click(2, 23);
-      },
-      [](Pc& local) { RunRainhas(local); });
+  ExpectClicksPlayAsTyped([](ScriptedKeyboard& keys) { keys.Type(" ").Escape().Type(" ").Down().Right().Type("  "); },
+                          [](ScriptedKeyboard& keys) {
+                            keys.Click(0, 0).Click(23, 60).Click(0, 0).Click(23, 9).Click(23, 5).Click(3, 24).Click(2,
+                                                                                                                    23);
+                          },
+                          [](Pc& local) { RunRainhas(local); });
 }
 
 }  // namespace

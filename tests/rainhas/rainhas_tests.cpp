@@ -181,8 +181,7 @@ TEST_F(QueenBoardTest, EachStateAndClassIsDrawnInItsGlyphsAndColour) {
     char state;
   };
   const Case cases[] = {
-      {1, 1, kQueenSquare}, {1, 3, kAttackedSquare}, {1, 2, kAttackedSquare},
-      {2, 4, kFreeSquare},  {2, 3, kFreeSquare},
+      {1, 1, kQueenSquare}, {1, 3, kAttackedSquare}, {1, 2, kAttackedSquare}, {2, 4, kFreeSquare}, {2, 3, kFreeSquare},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
@@ -271,7 +270,9 @@ class RainhasTest : public HeadlessTest {
       hw.keys.Type(" ");
     }
   }
-  void Play() { PlayUntilKeysRunOut([&] { RunRainhas(pc); }); }
+  void Play() {
+    PlayUntilKeysRunOut([&] { RunRainhas(pc); });
+  }
 
   // The screen rows as they stood when the key about to be scripted next was read: lets a test look at a
   // screen that the same run later leaves.

@@ -64,7 +64,10 @@ Outcome RunOnPty(std::optional<std::string> term, Play play, bool told_size = tr
     close(slave);
     close(error_pipe[0]);
     close(error_pipe[1]);
-    if (term) setenv("TERM", term->c_str(), 1); else unsetenv("TERM");
+    if (term)
+      setenv("TERM", term->c_str(), 1);
+    else
+      unsetenv("TERM");
     setenv("LANG", "C.UTF-8", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -101,7 +104,8 @@ Outcome RunOnPty(std::optional<std::string> term, Play play, bool told_size = tr
 
 bool SameSettings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::string(reinterpret_cast<const char*>(a.c_cc), NCCS) == std::string(reinterpret_cast<const char*>(b.c_cc), NCCS);
+         std::string(reinterpret_cast<const char*>(a.c_cc), NCCS) ==
+             std::string(reinterpret_cast<const char*>(b.c_cc), NCCS);
 }
 
 TEST(RefusedTerminals, OneLineNoByteToTheTerminalExitTwo) {
@@ -111,22 +115,30 @@ TEST(RefusedTerminals, OneLineNoByteToTheTerminalExitTwo) {
     bool told_size = true;  // the pseudo-terminal's own size, 0 x 0 otherwise
   };
   const Case cases[] = {
-      {"dumb", "problemas: this terminal (TERM=dumb) cannot place the cursor or clear the screen; run it in a "
-               "terminal emulator such as xterm\n"},
-      {"no-such-terminal-here", "problemas: this terminal (TERM=no-such-terminal-here) is unknown here: it has no "
-                                "terminfo entry; run it in a terminal emulator such as xterm\n"},
-      {std::nullopt, "problemas: this terminal (TERM is not set) is unknown here: it has no terminfo entry; run it "
-                     "in a terminal emulator such as xterm\n"},
-      {"no-cursor-addressing", "problemas: this terminal (TERM=no-cursor-addressing) cannot place the cursor; run "
-                               "it in a terminal emulator such as xterm\n"},
-      {"no-clear", "problemas: this terminal (TERM=no-clear) cannot clear the screen; run it in a terminal emulator "
-                   "such as xterm\n"},
-      {"no-size", "problemas: this terminal (TERM=no-size) cannot tell its size; run it in a terminal emulator such "
-                  "as xterm\n", false},
+      {"dumb",
+       "problemas: this terminal (TERM=dumb) cannot place the cursor or clear the screen; run it in a "
+       "terminal emulator such as xterm\n"},
+      {"no-such-terminal-here",
+       "problemas: this terminal (TERM=no-such-terminal-here) is unknown here: it has no "
+       "terminfo entry; run it in a terminal emulator such as xterm\n"},
+      {std::nullopt,
+       "problemas: this terminal (TERM is not set) is unknown here: it has no terminfo entry; run it "
+       "in a terminal emulator such as xterm\n"},
+      {"no-cursor-addressing",
+       "problemas: this terminal (TERM=no-cursor-addressing) cannot place the cursor; run "
+       "it in a terminal emulator such as xterm\n"},
+      {"no-clear",
+       "problemas: this terminal (TERM=no-clear) cannot clear the screen; run it in a terminal emulator "
+       "such as xterm\n"},
+      {"no-size",
+       "problemas: this terminal (TERM=no-size) cannot tell its size; run it in a terminal emulator such "
+       "as xterm\n",
+       false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.term.value_or("(unset)"));
-    const Outcome outcome = RunOnPty(test.term, [](int, std::string&) {}, test.told_size);
+    const Outcome outcome = RunOnPty(
+        test.term, [](int, std::string&) {}, test.told_size);
     ASSERT_TRUE(WIFEXITED(outcome.status));
     EXPECT_EQ(WEXITSTATUS(outcome.status), 2);
     EXPECT_EQ(outcome.error_output, test.line);

@@ -265,8 +265,8 @@ TEST(NameFlightTest, EveryCharacterStartsOffTheScreenAndEndsOnItsTarget) {
 TEST(NameFlightTest, FrameInWhichEachCharacterFirstAppears) {
   // Character 5 is first, at frame 8; from frame 20 on all 19 are on the screen. Character 6 passes row
   // index -0.5 exactly at frame 9 and stays off until frame 10.
-  const int first_frame[kCompanyNameLength + 1] = {0, 15, 15, 13, 13, 8, 10, 13, 14, 14, 16,
-                                                   13, 15, 10, 12, 14, 14, 18, 19, 20};
+  const int first_frame[kCompanyNameLength + 1] = {0,  15, 15, 13, 13, 8,  10, 13, 14, 14,
+                                                   16, 13, 15, 10, 12, 14, 14, 18, 19, 20};
   const NameFlight flight;
   for (int k = 1; k <= kCompanyNameLength; ++k) {
     int first = -1;
@@ -338,9 +338,9 @@ TEST_F(TitleTest, WipingPassLeavesTheNameAndClearsEveryTrail) {
   // Right after the wipe: the settled name, now grey, and its first copy on the way down.
   const TextScreen& wiped = ShownAt(wipe_pass_end_ms);
   for (int row = 1; row <= 25; ++row) {
-    const std::string expected =
-        (row == 12 || row == 13) ? std::string(39, ' ') + std::string(kCompanyName) + std::string(22, ' ')
-                                 : std::string(80, ' ');
+    const std::string expected = (row == 12 || row == 13)
+                                     ? std::string(39, ' ') + std::string(kCompanyName) + std::string(22, ' ')
+                                     : std::string(80, ' ');
     EXPECT_EQ(RowOf(wiped, row), expected) << "row " << row;
   }
   EXPECT_EQ(Attribute::Foreground(wiped.At(11, 39).attribute), 7);

@@ -35,17 +35,56 @@ TEST_F(TravessiaTargetsTest, WhatEachPartOfTheSceneTypesByTurn) {
   // (seats 4, 6, 8 further on), the water on rows 20 and 21, the help bar's "1" on (23, 3) and its
   // "SPACE" from (23, 30).
   const Case cases[] = {
-      {"first turn: the boat empty at the left bank", "XXX", "   ", "   ", Crossing::kLeftBank, TurnPhase::kLoading,
-       {{19, 4, "1"}, {20, 4, "1"}, {18, 14, "3"}, {19, 18, ""}, {19, 25, ""}, {20, 30, ""}, {19, 65, ""},
-        {23, 3, "1"}, {23, 30, ""}, {17, 4, ""}}},
-      {"both sons in the boat at the right bank", "  X", "XX ", "   ", Crossing::kRightBank, TurnPhase::kUnloading,
-       {{19, 50, "1"}, {18, 52, "2"}, {19, 54, " "}, {21, 57, " "}, {19, 14, ""}, {23, 3, "1"}, {23, 7, ""},
+      {"first turn: the boat empty at the left bank",
+       "XXX",
+       "   ",
+       "   ",
+       Crossing::kLeftBank,
+       TurnPhase::kLoading,
+       {{19, 4, "1"},
+        {20, 4, "1"},
+        {18, 14, "3"},
+        {19, 18, ""},
+        {19, 25, ""},
+        {20, 30, ""},
+        {19, 65, ""},
+        {23, 3, "1"},
+        {23, 30, ""},
+        {17, 4, ""}}},
+      {"both sons in the boat at the right bank",
+       "  X",
+       "XX ",
+       "   ",
+       Crossing::kRightBank,
+       TurnPhase::kUnloading,
+       {{19, 50, "1"},
+        {18, 52, "2"},
+        {19, 54, " "},
+        {21, 57, " "},
+        {19, 14, ""},
+        {23, 3, "1"},
+        {23, 7, ""},
         {23, 30, " "}}},
-      {"son 1 out on the right bank, son 2 still in", "  X", " X ", "X  ", Crossing::kRightBank,
-       TurnPhase::kUnloading, {{19, 65, " 1"}, {19, 52, "2"}, {19, 50, "  "}, {20, 22, "  "}, {23, 3, ""}}},
-      {"the same, loading begun", "  X", " X ", "X  ", Crossing::kRightBank, TurnPhase::kLoading,
+      {"son 1 out on the right bank, son 2 still in",
+       "  X",
+       " X ",
+       "X  ",
+       Crossing::kRightBank,
+       TurnPhase::kUnloading,
+       {{19, 65, " 1"}, {19, 52, "2"}, {19, 50, "  "}, {20, 22, "  "}, {23, 3, ""}}},
+      {"the same, loading begun",
+       "  X",
+       " X ",
+       "X  ",
+       Crossing::kRightBank,
+       TurnPhase::kLoading,
        {{19, 65, "1"}, {19, 52, " "}, {23, 5, ""}, {23, 3, "1"}}},
-      {"everybody over", "   ", "   ", "XXX", Crossing::kRightBank, TurnPhase::kLoading,
+      {"everybody over",
+       "   ",
+       "   ",
+       "XXX",
+       Crossing::kRightBank,
+       TurnPhase::kLoading,
        {{20, 40, " "}, {19, 75, "3"}, {23, 40, " "}}},
   };
   for (const Case& c : cases) {
@@ -75,19 +114,19 @@ TEST_F(TravessiaTargetsTest, TargetsStandOnWhatTheyMean) {
 }
 
 TEST_F(TravessiaTargetsTest, FiveCrossingsByClicksPlayAsTyped) {
-  const auto clicks = ExpectClicksPlayAsTyped(
-      [](ScriptedKeyboard& keys) { keys.Type(" 12 1  23 31  212  "); },
-      [](ScriptedKeyboard& keys) {
-        keys.Click(5, 5);                                  // the page
-        keys.Click(19, 4).Click(19, 9).Click(21, 40);      // both sons in, across
-        keys.Click(19, 50).Click(20, 30);                  // son 1 out, back with son 2
-        keys.Click(19, 27).Click(19, 14).Click(20, 50);    // son 2 out, the father in, across
-        keys.Click(19, 55).Click(19, 65).Click(19, 50);    // the father out, son 1 in, back
-        keys.Click(19, 9);                                 // son 2 in, and across as the bank is empty
-        keys.Click(19, 50).Click(19, 52).Click(20, 25);    // both out; everybody over
-        keys.Click(0, 79);                                 // the success banner
-      },
-      [](Pc& local) { RunTravessia(local); });
+  const auto clicks =
+      ExpectClicksPlayAsTyped([](ScriptedKeyboard& keys) { keys.Type(" 12 1  23 31  212  "); },
+                              [](ScriptedKeyboard& keys) {
+                                keys.Click(5, 5);                                // the page
+                                keys.Click(19, 4).Click(19, 9).Click(21, 40);    // both sons in, across
+                                keys.Click(19, 50).Click(20, 30);                // son 1 out, back with son 2
+                                keys.Click(19, 27).Click(19, 14).Click(20, 50);  // son 2 out, the father in, across
+                                keys.Click(19, 55).Click(19, 65).Click(19, 50);  // the father out, son 1 in, back
+                                keys.Click(19, 9);  // son 2 in, and across as the bank is empty
+                                keys.Click(19, 50).Click(19, 52).Click(20, 25);  // both out; everybody over
+                                keys.Click(0, 79);                               // the success banner
+                              },
+                              [](Pc& local) { RunTravessia(local); });
   EXPECT_EQ(clicks, 17u);
 }
 

@@ -146,11 +146,11 @@ TEST_F(TravessiaTest, KeyOfAPersonWhoIsNotThereChangesNothing) {
     std::string_view left, boat, right;
   };
   const Case cases[] = {
-      {true, '1', Crossing::kRightBank, "XXX", "   ", "   "},  // on the other bank
-      {true, '2', Crossing::kLeftBank, "X X", " X ", "   "},   // already in the boat
-      {true, '3', Crossing::kLeftBank, "X  ", "   ", " XX"},   // across the river
-      {false, '1', Crossing::kLeftBank, "XXX", "   ", "   "},  // the boat is empty
-      {false, '3', Crossing::kRightBank, "   ", "XX ", "  X"}, // on the bank, not in the boat
+      {true, '1', Crossing::kRightBank, "XXX", "   ", "   "},   // on the other bank
+      {true, '2', Crossing::kLeftBank, "X X", " X ", "   "},    // already in the boat
+      {true, '3', Crossing::kLeftBank, "X  ", "   ", " XX"},    // across the river
+      {false, '1', Crossing::kLeftBank, "XXX", "   ", "   "},   // the boat is empty
+      {false, '3', Crossing::kRightBank, "   ", "XX ", "  X"},  // on the bank, not in the boat
   };
   for (const Case& c : cases) {
     Crossing crossing(pc);
@@ -177,7 +177,7 @@ TEST_F(TravessiaTest, FatherWithASonOverloadsTheBoat) {
     bool overloaded;
   };
   const Case cases[] = {
-      {" XX", true}, {"X X", true}, {"XXX", true}, {"XX ", false},
+      {" XX", true},  {"X X", true},  {"XXX", true},  {"XX ", false},
       {"X  ", false}, {" X ", false}, {"  X", false}, {"   ", false},
   };
   for (const Case& c : cases) {
@@ -216,10 +216,31 @@ TEST_F(TravessiaTest, PageIsWrittenAtOnceFromTheBottom) {
   EXPECT_FALSE(Play(""));
 
   ASSERT_EQ(reads.size(), 1u);
-  const Screen expected = {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                           ">TRAVESSIA", "", "",
-                           ">TENS UM PAI E DOIS FILHOS.", " TRANSPORTA-OS PARA A OUTRA MARGEM...", "",
-                           ">YOU HAVE A FATHER AND TWO SONS.", " CROSS THE RIVER...", "",
+  const Screen expected = {"",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           "",
+                           ">TRAVESSIA",
+                           "",
+                           "",
+                           ">TENS UM PAI E DOIS FILHOS.",
+                           " TRANSPORTA-OS PARA A OUTRA MARGEM...",
+                           "",
+                           ">YOU HAVE A FATHER AND TWO SONS.",
+                           " CROSS THE RIVER...",
+                           "",
                            "PRIME UMA TECLA"};
   EXPECT_EQ(reads[0], expected);
   EXPECT_EQ(Foreground(1, 16), 2);

@@ -53,8 +53,8 @@ TEST(PictureScaler, BarsAroundThePictureAreBlack) {
     const PixelRect picture = scaler.Picture();
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const bool inside = x >= picture.x && x < picture.x + picture.width && y >= picture.y &&
-                            y < picture.y + picture.height;
+        const bool inside =
+            x >= picture.x && x < picture.x + picture.width && y >= picture.y && y < picture.y + picture.height;
         ASSERT_EQ(out[static_cast<std::size_t>(y * width + x)], inside ? 0xFFFFFFu : 0u) << x << "," << y;
       }
     }
@@ -68,11 +68,11 @@ TEST(PictureScaler, ADrawnChangeEqualsTheWholeNewPicture) {
     PixelRect changed;  // frame pixels
   };
   const Case cases[] = {
-      {720, 540, false, {9, 16, 9, 16}},            // one cell, the 4:3 stretch
-      {1440, 1080, false, {0, 0, 720, 400}},        // everything, twice and stretched
-      {1001, 777, false, {711, 384, 9, 16}},        // the last cell, odd sizes
-      {1280, 1024, true, {360, 200, 90, 48}},       // square pixels with bars
-      {720, 400, true, {0, 384, 720, 16}},          // the bottom row, pixel for pixel
+      {720, 540, false, {9, 16, 9, 16}},       // one cell, the 4:3 stretch
+      {1440, 1080, false, {0, 0, 720, 400}},   // everything, twice and stretched
+      {1001, 777, false, {711, 384, 9, 16}},   // the last cell, odd sizes
+      {1280, 1024, true, {360, 200, 90, 48}},  // square pixels with bars
+      {720, 400, true, {0, 384, 720, 16}},     // the bottom row, pixel for pixel
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message() << test.width << "x" << test.height);

@@ -85,10 +85,10 @@ TEST(VgaRenderer, EveryColourOfTheAttributeIsTheCardsOwn) {
     int colour;
     Rgb rgb;
   };
-  const ColourCase cases[] = {{0, 0x000000}, {1, 0x0000AA}, {2, 0x00AA00}, {3, 0x00AAAA}, {4, 0xAA0000},
-                              {5, 0xAA00AA}, {6, 0xAA5500}, {7, 0xAAAAAA}, {8, 0x555555}, {9, 0x5555FF},
-                              {10, 0x55FF55}, {11, 0x55FFFF}, {12, 0xFF5555}, {13, 0xFF55FF}, {14, 0xFFFF55},
-                              {15, 0xFFFFFF}};
+  const ColourCase cases[] = {{0, 0x000000},  {1, 0x0000AA},  {2, 0x00AA00},  {3, 0x00AAAA},
+                              {4, 0xAA0000},  {5, 0xAA00AA},  {6, 0xAA5500},  {7, 0xAAAAAA},
+                              {8, 0x555555},  {9, 0x5555FF},  {10, 0x55FF55}, {11, 0x55FFFF},
+                              {12, 0xFF5555}, {13, 0xFF55FF}, {14, 0xFFFF55}, {15, 0xFFFFFF}};
   for (const ColourCase& c : cases) {
     const Frame on = RenderScreen(solid, ScreenWith(5, 5, 0xDB, Attribute::Make(c.colour, 0)), kCursorHidden);
     EXPECT_EQ(on.At(5 * 9 + 4, 5 * 16 + 8), c.rgb) << "foreground " << c.colour;
@@ -169,9 +169,9 @@ TEST(VgaRenderer, CursorBlinksEightFramesOnAndEightOffAt70Hz) {
   };
   // A frame is 1/70 s; the cursor changes every 8 frames (114.29 ms), blinking text every 16.
   const PhaseCase cases[] = {
-      {milliseconds(0), true, true},       {milliseconds(114), true, true},    {milliseconds(115), false, true},
-      {milliseconds(228), false, true},    {milliseconds(229), true, false},   {milliseconds(342), true, false},
-      {milliseconds(343), false, false},   {milliseconds(458), true, true},    {milliseconds(2286), true, true},
+      {milliseconds(0), true, true},     {milliseconds(114), true, true},  {milliseconds(115), false, true},
+      {milliseconds(228), false, true},  {milliseconds(229), true, false}, {milliseconds(342), true, false},
+      {milliseconds(343), false, false}, {milliseconds(458), true, true},  {milliseconds(2286), true, true},
   };
   for (const PhaseCase& c : cases) {
     EXPECT_EQ(BlinkPhaseAt(c.at), (BlinkPhase{c.cursor_shown, c.text_shown})) << c.at.count() << " ns";

@@ -116,7 +116,9 @@ TEST(PageKeysTest, KeyPressesGiveTheWindowsKeyStream) {
 TEST(PageKeysTest, KeysQueueInTheOrderPressed) {
   KeyStream keys{KeyStream::kUnbounded};
   for (const auto& [key, code] : {std::pair<std::u32string_view, std::u32string_view>{U"s", U"KeyS"},
-                                  {U"ArrowLeft", U"ArrowLeft"}, {U"Escape", U"Escape"}, {U"N", U"KeyN"}}) {
+                                  {U"ArrowLeft", U"ArrowLeft"},
+                                  {U"Escape", U"Escape"},
+                                  {U"N", U"KeyN"}}) {
     DomKeyPress press;
     press.key = key;
     press.code = code;

@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
   if (command == "tones" && argc == 3) return Tones(keys);
   if (command == "taps" && argc == 3) return Taps(keys);
   if (command == "wave" && argc == 5) return Wave(keys, std::atoi(argv[3]), argv[4]);
-  std::fprintf(stderr, "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | wave KEYS READ OUT.f32\n");
+  std::fprintf(stderr,
+               "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | wave KEYS READ OUT.f32\n");
   return 2;
 }

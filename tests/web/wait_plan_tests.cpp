@@ -20,11 +20,11 @@ TEST(WaitPlanTest, StepsTowardsAMoment) {
       {100.0, 102.7, 100.0, {Kind::kTimer, 3}},  // rounded up: never early, and no bare turns for the fraction
       {100.0, 101.0, 100.0, {Kind::kTimer, 1}},
       {100.0, 100.01, 100.0, {Kind::kTimer, 1}},
-      {100.0, 100.0, 95.0, {Kind::kDone, 0}},    // due now: no turn
-      {100.0, 90.0, 95.0, {Kind::kDone, 0}},     // late: no turn
+      {100.0, 100.0, 95.0, {Kind::kDone, 0}},                  // due now: no turn
+      {100.0, 90.0, 95.0, {Kind::kDone, 0}},                   // late: no turn
       {100.0, 90.0, 100.0 - kLongestRunMs, {Kind::kTurn, 0}},  // late, but the browser has waited long enough
       {100.0, 100.0 + 5000.0, 100.0, {Kind::kTimer, 5000}},
-      {0.0, 1e300, 0.0, {Kind::kEvent, 0}},      // nothing due: the browser's event ends it
+      {0.0, 1e300, 0.0, {Kind::kEvent, 0}},  // nothing due: the browser's event ends it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlanWait(c.now, c.until, c.last_turn), c.step) << c.now << " until " << c.until;

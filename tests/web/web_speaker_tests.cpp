@@ -173,8 +173,11 @@ TEST(PageWave, TheOutputsOwnFramesTimeTheSoundALatencyAfterTheFirstArrival) {
           {3900, ToneAt(0, 36ms)},
       },
       kLatency + 100 * 48);
-  const std::vector<ToneEvent> events = {{kLatency, 2983}, {kLatency + 480, 0}, {kLatency + 30 * 48, 1193},
-                                         {kLatency + 33 * 48, 5966}, {kLatency + 36 * 48, 0}};
+  const std::vector<ToneEvent> events = {{kLatency, 2983},
+                                         {kLatency + 480, 0},
+                                         {kLatency + 30 * 48, 1193},
+                                         {kLatency + 33 * 48, 5966},
+                                         {kLatency + 36 * 48, 0}};
   const std::vector<float> expected = RenderTone(events, static_cast<std::int64_t>(heard.size()), kRate);
   for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_FLOAT_EQ(heard[i], expected[i]) << "frame " << i;
   EXPECT_EQ(worklet.wave.LateEvents(), 0u);
@@ -190,10 +193,11 @@ TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
 
   Worklet held;
   const std::int64_t shown_at = 48000 + 4000;  // the output's frame when the page is shown again
-  const std::vector<float> with =
-      held.Run({{0, ToneAt(kDivisor, 0ms)}, {300, HoldAt(true, 7300us)}, {shown_at, HoldAt(false, 1s + 7300us)},
-                {shown_at + 200, ToneAt(0, 1s + 27300us)}},
-               length + shown_at + 2000);
+  const std::vector<float> with = held.Run({{0, ToneAt(kDivisor, 0ms)},
+                                            {300, HoldAt(true, 7300us)},
+                                            {shown_at, HoldAt(false, 1s + 7300us)},
+                                            {shown_at + 200, ToneAt(0, 1s + 27300us)}},
+                                           length + shown_at + 2000);
   // The wave stopped at 7.3 ms past the first tone, a step the synth drew; it goes on from the same phase
   // a latency after the output was shown again.
   const std::int64_t stop = kLatency + 7 * 48 + 14;  // 7.3 ms is 350.4 frames: floored

@@ -39,7 +39,6 @@ TEST(VgaFont, TheInstalledFontIsTheCardsCellAndOthersAreRefused) {
   }
 }
 
-
 TEST(VgaFont, LineGlyphsOfTheInstalledFontReachTheNinthColumnAndLettersLeaveItBlank) {
   std::string error;
   const std::optional<FontAtlas> atlas = LoadVgaFont(kVgaFontPath, error);
@@ -50,16 +49,13 @@ TEST(VgaFont, LineGlyphsOfTheInstalledFontReachTheNinthColumnAndLettersLeaveItBl
     bool ninth_on;
   };
   const NinthCase cases[] = {
-      {0xC4, 7, true},    // ─ on its middle line
-      {0xCD, 5, true},    // ═, both lines
-      {0xCD, 7, true},
-      {0xDB, 0, true},    // █, every line
-      {0xDB, 15, true},
-      {0xDF, 3, true},    // ▀
-      {0xD9, 7, false},   // ┘ ends in the middle of the cell: its eighth column is blank, so is the ninth
-      {'H', 6, false},    // a letter's bar stops at the eighth column
-      {'M', 3, false},
-      {0xB2, 0, false},   // ▓ is not in the line range
+      {0xC4, 7, true},                    // ─ on its middle line
+      {0xCD, 5, true},                    // ═, both lines
+      {0xCD, 7, true},  {0xDB, 0, true},  // █, every line
+      {0xDB, 15, true}, {0xDF, 3, true},  // ▀
+      {0xD9, 7, false},  // ┘ ends in the middle of the cell: its eighth column is blank, so is the ninth
+      {'H', 6, false},   // a letter's bar stops at the eighth column
+      {'M', 3, false},  {0xB2, 0, false},  // ▓ is not in the line range
   };
   for (const NinthCase& c : cases) {
     EXPECT_EQ(atlas->Pixel(c.glyph, kGlyphWidth - 1, c.scan_line), c.ninth_on)

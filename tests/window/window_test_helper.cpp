@@ -79,9 +79,9 @@ int CompareScaled(const std::string& shot_path, const std::string& expected_path
   const problemas::PictureScaler scaler(shot->width, shot->height, square_pixels);
   std::vector<std::uint32_t> scaled(shot->pixels.size());
   scaler.DrawAll(*expected, scaled.data(), shot->width);
-  const problemas::PixelRect cursor = scaler.Reach(problemas::PixelRect{
-      cursor_column * problemas::kGlyphWidth, cursor_row * problemas::kGlyphHeight, problemas::kGlyphWidth,
-      problemas::kGlyphHeight});
+  const problemas::PixelRect cursor =
+      scaler.Reach(problemas::PixelRect{cursor_column * problemas::kGlyphWidth, cursor_row * problemas::kGlyphHeight,
+                                        problemas::kGlyphWidth, problemas::kGlyphHeight});
   int differing = 0;
   for (int y = 0; y < shot->height; ++y) {
     for (int x = 0; x < shot->width; ++x) {

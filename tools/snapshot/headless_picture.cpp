@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "pc/pc.hpp"
+#include "platform/window/vga_font.hpp"
 #include "program/main_program.hpp"
 #include "program/problem_table.hpp"
-#include "platform/window/vga_font.hpp"
 
 namespace problemas::snapshot {
 
@@ -58,7 +58,8 @@ bool WritePpm(const Frame& frame, const std::string& path) {
   std::ofstream out(path, std::ios::binary);
   out << "P6\n" << kScreenWidth << " " << kScreenHeight << "\n255\n";
   for (const Rgb pixel : frame.pixels) {
-    const char rgb[3] = {static_cast<char>(Red(pixel)), static_cast<char>(Green(pixel)), static_cast<char>(Blue(pixel))};
+    const char rgb[3] = {static_cast<char>(Red(pixel)), static_cast<char>(Green(pixel)),
+                         static_cast<char>(Blue(pixel))};
     out.write(rgb, 3);
   }
   return static_cast<bool>(out);
@@ -113,7 +114,8 @@ bool WritePng(const std::vector<Rgb>& pixels, int width, int height, const std::
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const Rgb pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+      const Rgb pixel =
+          pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
       row[static_cast<std::size_t>(x) * 3] = Red(pixel);
       row[static_cast<std::size_t>(x) * 3 + 1] = Green(pixel);
       row[static_cast<std::size_t>(x) * 3 + 2] = Blue(pixel);

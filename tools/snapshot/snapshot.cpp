@@ -57,7 +57,6 @@ std::vector<Shot> Screenshots() {
   return shots;
 }
 
-
 int WriteScreenshots(const std::string& directory) {
   std::string error;
   const auto font = snapshot::InstalledFont(error);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/wave/square_synth.hpp"
 #include "platform/headless/headless_pc.hpp"
+#include "platform/wave/square_synth.hpp"
 
 namespace problemas::snapshot {
 

@@ -10,10 +10,8 @@ namespace problemas {
 namespace {
 
 void AudioCallback(void* speaker, Uint8* stream, int length) {
-  static_cast<SdlSpeaker*>(speaker)->Fill(reinterpret_cast<float*>(stream),
-                                          length / static_cast<int>(sizeof(float)));
+  static_cast<SdlSpeaker*>(speaker)->Fill(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
 }
-
 
 }  // namespace
 

@@ -123,9 +123,7 @@ struct HeadlessPc {
   // The glyphs of a 1-based screen row, trailing blanks kept (80 characters).
   std::string Row(int screen_row) const { return screen.RowText(screen_row - 1); }
   // A 1-based column and row.
-  const Cell& CellAt(int screen_column, int screen_row) const {
-    return screen.At(screen_row - 1, screen_column - 1);
-  }
+  const Cell& CellAt(int screen_column, int screen_row) const { return screen.At(screen_row - 1, screen_column - 1); }
 };
 
 }  // namespace problemas

@@ -43,7 +43,7 @@ constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, 
 struct CrashReset {
   std::array<char, 512> bytes{};  // mouse reports off, leave the alternate screen, cursor visible, plain attributes
   std::size_t length = 0;
-  termios settings{};             // the terminal's settings before the program took it over
+  termios settings{};  // the terminal's settings before the program took it over
   std::atomic<bool> armed{false};
 };
 CrashReset crash_reset;
@@ -242,8 +242,8 @@ void Terminal::DrawCell(int row, int column, const Cell& cell) {
   }
   if (style.blink) attributes |= A_BLINK;
   wchar_t text[2] = {0, 0};
-  text[0] = ascii_only_ ? static_cast<wchar_t>(Cp437ToAscii(cell.glyph))
-                        : static_cast<wchar_t>(kCp437ToUnicode[cell.glyph]);
+  text[0] =
+      ascii_only_ ? static_cast<wchar_t>(Cp437ToAscii(cell.glyph)) : static_cast<wchar_t>(kCp437ToUnicode[cell.glyph]);
   cchar_t character;
   setcchar(&character, text, attributes, pair, nullptr);
   mvwadd_wch(session_->pad, row, column, &character);
@@ -278,9 +278,8 @@ void Terminal::Show() {
 }
 
 void Terminal::ShowNotice(int rows, int columns) {
-  const std::string notice =
-      "needs " + std::to_string(kColumns) + " x " + std::to_string(kRows) + ", has " + std::to_string(columns) +
-      " x " + std::to_string(rows);
+  const std::string notice = "needs " + std::to_string(kColumns) + " x " + std::to_string(kRows) + ", has " +
+                             std::to_string(columns) + " x " + std::to_string(rows);
   werase(stdscr);
   const int row = std::max(0, rows / 2);
   const int column = std::max(0, (columns - static_cast<int>(notice.size())) / 2);

@@ -80,7 +80,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   bool colours_ = false;
   bool sixteen_colours_ = false;
   bool held_ = false;
-  bool mouse_ = false;  // the terminal's mouse reports are on
+  bool mouse_ = false;                  // the terminal's mouse reports are on
   std::vector<PointerTarget> targets_;  // offered by the program; clickable while the screen is shown
   RealClock::SteadyClock::time_point held_since_{};
   RealClock::SteadyClock::duration held_total_{};

@@ -89,7 +89,8 @@ void TerminalKeys::SequenceEnded(char32_t final_byte) {
   if ((button & ~kReportModifiers) != 0) return;  // the left button's press, nothing else
   const int screen_row = row - 1 - top_;
   const int screen_column = column - 1 - left_;
-  if (screen_row < 0 || screen_row >= TextScreen::kRows || screen_column < 0 || screen_column >= TextScreen::kColumns) return;
+  if (screen_row < 0 || screen_row >= TextScreen::kRows || screen_column < 0 || screen_column >= TextScreen::kColumns)
+    return;
   keys_.Click(screen_row, screen_column);
 }
 

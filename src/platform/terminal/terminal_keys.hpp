@@ -21,8 +21,23 @@ struct KeypadKey {
 };
 
 inline constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
-    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'},
-    {'y', '9'}, {'M', 13}, {'j', '*'}, {'k', '+'}, {'m', '-'}, {'o', '/'}, {'n', '.'}, {'X', '='},
+    {'p', '0'},
+    {'q', '1'},
+    {'r', '2'},
+    {'s', '3'},
+    {'t', '4'},
+    {'u', '5'},
+    {'v', '6'},
+    {'w', '7'},
+    {'x', '8'},
+    {'y', '9'},
+    {'M', 13},
+    {'j', '*'},
+    {'k', '+'},
+    {'m', '-'},
+    {'o', '/'},
+    {'n', '.'},
+    {'X', '='},
 }};
 // The separator key of the terminal's keypad (VT100's comma): the PC's keypad point where the layout
 // writes a comma.

@@ -18,8 +18,8 @@ std::optional<FontAtlas> FontAtlas::FromRaster(const std::array<RasterGlyph, 256
     const std::string which = "glyph " + Hex(glyph);
     if (raster.width != kGlyphWidth || raster.height != kGlyphHeight ||
         raster.coverage.size() != static_cast<std::size_t>(kGlyphWidth * kGlyphHeight)) {
-      error = which + " is " + std::to_string(raster.width) + " x " + std::to_string(raster.height) +
-              " pixels, not 9 x 16";
+      error =
+          which + " is " + std::to_string(raster.width) + " x " + std::to_string(raster.height) + " pixels, not 9 x 16";
       return std::nullopt;
     }
     for (int y = 0; y < kGlyphHeight; ++y) {

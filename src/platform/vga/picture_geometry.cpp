@@ -31,10 +31,12 @@ PixelRect PictureRect(int output_width, int output_height, bool square_pixels) {
   PixelRect rect;
   if (static_cast<long long>(output_width) * aspect.height <= static_cast<long long>(output_height) * aspect.width) {
     rect.width = output_width;
-    rect.height = static_cast<int>((static_cast<long long>(output_width) * aspect.height + aspect.width / 2) / aspect.width);
+    rect.height =
+        static_cast<int>((static_cast<long long>(output_width) * aspect.height + aspect.width / 2) / aspect.width);
   } else {
     rect.height = output_height;
-    rect.width = static_cast<int>((static_cast<long long>(output_height) * aspect.width + aspect.height / 2) / aspect.height);
+    rect.width =
+        static_cast<int>((static_cast<long long>(output_height) * aspect.width + aspect.height / 2) / aspect.height);
   }
   rect.width = std::clamp(rect.width, 1, output_width);
   rect.height = std::clamp(rect.height, 1, output_height);

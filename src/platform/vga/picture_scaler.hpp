@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga/vga_renderer.hpp"
 #include "platform/vga/picture_geometry.hpp"
+#include "platform/vga/vga_renderer.hpp"
 
 namespace problemas {
 
@@ -39,8 +39,8 @@ class PictureScaler {
   int output_width_;
   int output_height_;
   PixelRect picture_;
-  std::vector<Tap> columns_;  // per picture column
-  std::vector<Tap> rows_;     // per picture row
+  std::vector<Tap> columns_;                   // per picture column
+  std::vector<Tap> rows_;                      // per picture row
   mutable std::vector<std::uint32_t> across_;  // frame rows scaled across, while Draw runs
 };
 

@@ -12,8 +12,8 @@
 
 namespace problemas {
 
-inline constexpr int kScreenWidth = TextScreen::kColumns * kGlyphWidth;   // 720
-inline constexpr int kScreenHeight = TextScreen::kRows * kGlyphHeight;    // 400
+inline constexpr int kScreenWidth = TextScreen::kColumns * kGlyphWidth;  // 720
+inline constexpr int kScreenHeight = TextScreen::kRows * kGlyphHeight;   // 400
 // The underline cursor's scan lines within the cell.
 inline constexpr int kCursorFirstLine = 13;
 inline constexpr int kCursorLastLine = 14;

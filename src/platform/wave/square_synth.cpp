@@ -200,8 +200,7 @@ std::vector<float> RenderTone(std::span<const ToneEvent> events, std::int64_t sa
   constexpr std::int64_t kBlock = 256;
   while (done < sample_count) {
     // Hand over every event that the next block (and the step reaching into it) needs.
-    while (next_event < events.size() &&
-           events[next_event].sample < done + kBlock + 2 * SquareSynth::kHalfWidth &&
+    while (next_event < events.size() && events[next_event].sample < done + kBlock + 2 * SquareSynth::kHalfWidth &&
            synth.Schedule(events[next_event])) {
       ++next_event;
     }

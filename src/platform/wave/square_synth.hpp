@@ -72,8 +72,8 @@ class SquareSynth {
   double Blep(double x) const;  // the band-limited unit step at x samples from its edge
 
   int sample_rate_;
-  std::vector<float> blep_table_;  // Blep at (i / kPhases - kHalfWidth)
-  std::array<double, kRing> ring_{};  // step residuals by output sample
+  std::vector<float> blep_table_;        // Blep at (i / kPhases - kHalfWidth)
+  std::array<double, kRing> ring_{};     // step residuals by output sample
   std::array<Edge, kMaxEdges> edges_{};  // naive level changes the output has not yet reached
   int edge_head_ = 0;
   int edge_count_ = 0;
@@ -95,7 +95,7 @@ class SquareSynth {
   // Held: the tone's edges wait; the wave rests at zero from frozen_at_.
   bool frozen_ = false;
   double frozen_at_ = 0;
-  int frozen_level_ = 0;  // the level the wave had there
+  int frozen_level_ = 0;           // the level the wave had there
   std::int64_t settled_from_ = 0;  // the last step's end
   static constexpr double kVolumeRampMs = 10.0;
   double gain_step_;  // per sample

@@ -18,7 +18,9 @@ class ToneSchedule {
 
   ToneSchedule() = default;
   ToneSchedule(int rate, int latency_ms, int drift_tolerance_ms)
-      : rate_(rate), latency_samples_(rate * latency_ms / 1000), tolerance_samples_(rate * drift_tolerance_ms / 1000.0) {}
+      : rate_(rate),
+        latency_samples_(rate * latency_ms / 1000),
+        tolerance_samples_(rate * drift_tolerance_ms / 1000.0) {}
 
   // A tone starts from silence at `due`; `output_at` is the output's sample at the later of due and now.
   // Anchors there when the schedule has no anchor yet or has drifted from the output.

@@ -29,10 +29,10 @@ enum class DomKeyUse {
   kToggleFullScreen,  // Alt+Enter
 };
 
-// Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed character that code page 437 has as its byte; Esc 27,
-// Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation keys, F1..F12 (Shift for the shifted
-// codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter, a digit, "-" or "="
-// as 0 and the PC's Alt code of that key's place.
+// Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed
+// character that code page 437 has as its byte; Esc 27, Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation
+// keys, F1..F12 (Shift for the shifted codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter,
+// a digit, "-" or "=" as 0 and the PC's Alt code of that key's place.
 DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys);
 
 }  // namespace problemas

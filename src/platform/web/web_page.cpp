@@ -14,7 +14,7 @@ EM_JS(int, page_hidden, (), { return Module.page.hidden() ? 1 : 0; });
 EM_JS(void, page_draw_screen, (const void* pixels, int x, int y, int width, int height),
       { Module.page.drawScreen(pixels, x, y, width, height); });
 EM_JS(void, page_ask_frame, (), { Module.page.askFrame(); });
-EM_JS(void, page_animating, (int animating), { Module.page.animating(animating !== 0); });
+EM_JS(void, page_animating, (int animating), { Module.page.animating(animating != = 0); });
 EM_JS(void, page_read_begins, (), { Module.page.readBegins(); });
 EM_JS(void, page_read_ends, (int byte), { Module.page.readEnds(byte); });
 EM_JS(void, page_attach, (), { Module.page.attach(); });
@@ -43,8 +43,7 @@ enum Modifier { kShift = 1, kCtrl = 2, kAlt = 4, kMeta = 8, kAltGraph = 16 };
 WebPage* WebPage::current_ = nullptr;
 
 WebPage::WebPage(const FontAtlas& atlas)
-    : atlas_(atlas),
-      screen_pixels_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFF000000u) {
+    : atlas_(atlas), screen_pixels_(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0xFF000000u) {
   current_ = this;
   const TimePoint now = RealClock::SteadyClock::now();
   blink_start_ = now;
@@ -63,8 +62,8 @@ bool WebPage::PointAt(double x, double y, double width, double height) {
   // The browser's sizes are fractions of a CSS pixel; counted in 64ths the picture's place is as exact.
   constexpr double kSteps = 64;
   if (!(width > 0 && height > 0 && width < 1e6 && height < 1e6)) return false;
-  const PixelRect picture = PictureRect(static_cast<int>(std::lround(width * kSteps)),
-                                        static_cast<int>(std::lround(height * kSteps)), false);
+  const PixelRect picture =
+      PictureRect(static_cast<int>(std::lround(width * kSteps)), static_cast<int>(std::lround(height * kSteps)), false);
   const auto cell = CellAtPoint(picture, x * kSteps, y * kSteps);
   return cell && keys_.Click(cell->row, cell->column);
 }

@@ -16,11 +16,11 @@
 #include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real/real_clock.hpp"
+#include "platform/speaker.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
 #include "platform/vga/vga_renderer.hpp"
-#include "platform/speaker.hpp"
 #include "platform/web/page_keys.hpp"
 
 namespace problemas {

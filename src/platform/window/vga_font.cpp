@@ -64,7 +64,8 @@ std::optional<FontAtlas> LoadVgaFont(const std::string& path, std::string& error
     bool drawn = true;
     for (int byte = 0; byte < 256 && drawn; ++byte) {
       const char32_t code_point = kCp437ToUnicode[byte];
-      if (code_point != U' ' && code_point != U'\u00A0' && TTF_GlyphIsProvided32(font, static_cast<Uint32>(code_point)) == 0) {
+      if (code_point != U' ' && code_point != U'\u00A0' &&
+          TTF_GlyphIsProvided32(font, static_cast<Uint32>(code_point)) == 0) {
         error = "has no glyph for " + CodePointName(code_point);
         drawn = false;
         break;

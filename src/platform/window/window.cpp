@@ -8,9 +8,9 @@
 #include <optional>
 #include <thread>
 
+#include "platform/vga/picture_scaler.hpp"
 #include "platform/window/lost_display.hpp"
 #include "platform/window/window_system.hpp"
-#include "platform/vga/picture_scaler.hpp"
 
 namespace problemas {
 
@@ -132,9 +132,7 @@ void Window::Handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
-          redisplay_ = true;
-          return;
+        case SDL_WINDOWEVENT_RESTORED: redisplay_ = true; return;
         default: return;
       }
     case SDL_MOUSEBUTTONDOWN:

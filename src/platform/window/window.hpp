@@ -19,10 +19,10 @@
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
-#include "platform/window/window_keys.hpp"
-#include "platform/window/vga_font.hpp"
-#include "platform/vga/vga_renderer.hpp"
 #include "platform/vga/picture_geometry.hpp"
+#include "platform/vga/vga_renderer.hpp"
+#include "platform/window/vga_font.hpp"
+#include "platform/window/window_keys.hpp"
 
 namespace problemas {
 
@@ -100,10 +100,10 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   std::unique_ptr<Session> session_;
   FontAtlas atlas_;
   Frame frame_;
-  TextScreen pending_;       // the screen as last presented
+  TextScreen pending_;  // the screen as last presented
   FrameUpdate frame_update_;
   bool frame_waiting_ = false;
-  bool redisplay_ = false;   // the window lost its picture (exposed, resized)
+  bool redisplay_ = false;  // the window lost its picture (exposed, resized)
   std::uint64_t pending_version_ = 0;
   bool presented_once_ = false;
   TimePoint blink_start_;
@@ -112,7 +112,7 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   std::chrono::nanoseconds frame_interval_{};
   KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
   WindowKeys translator_{keys_};
-  int ended_signal_ = -1;    // -1: not ended; 0: closed; else Ctrl+C typed (SIGINT)
+  int ended_signal_ = -1;  // -1: not ended; 0: closed; else Ctrl+C typed (SIGINT)
   bool square_pixels_ = false;
   bool full_screen_ = false;
   std::uint64_t frames_shown_ = 0;

@@ -14,7 +14,8 @@ constexpr std::uint8_t kNoKey = 255;
 
 // The keypad's key of a scan code, for the keys it gives with NumLock off.
 char KeypadKeyOf(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return static_cast<char>('1' + (code - SDL_SCANCODE_KP_1));
   if (code == SDL_SCANCODE_KP_0) return '0';
   if (code == SDL_SCANCODE_KP_PERIOD) return '.';
   return 0;
@@ -41,7 +42,8 @@ std::uint8_t NavigationScan(SDL_Scancode code, bool numlock) {
 }
 
 std::uint8_t FunctionKeyScan(SDL_Scancode code, bool shift, bool alt) {
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return scan::FunctionKey(code - SDL_SCANCODE_F1 + 1, shift, alt);
+  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
+    return scan::FunctionKey(code - SDL_SCANCODE_F1 + 1, shift, alt);
   if (code == SDL_SCANCODE_F11) return scan::FunctionKey(11, shift, alt);
   if (code == SDL_SCANCODE_F12) return scan::FunctionKey(12, shift, alt);
   return kNoKey;

@@ -15,8 +15,16 @@ std::vector<PointerTarget> CavalosTargets() {
     targets.push_back({{top, left - 1, top + 2, left + 6}, std::string(1, static_cast<char>('0' + k))});
   }
   AddHelpBarTargets(targets, kCavalosHelpBar,
-                    {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}, {"7", "7"},
-                     {"8", "8"}, {"9", "9"}, {"ESC - ABORTAR", kEscapeKeyBytes}});
+                    {{"1", "1"},
+                     {"2", "2"},
+                     {"3", "3"},
+                     {"4", "4"},
+                     {"5", "5"},
+                     {"6", "6"},
+                     {"7", "7"},
+                     {"8", "8"},
+                     {"9", "9"},
+                     {"ESC - ABORTAR", kEscapeKeyBytes}});
   return targets;
 }
 

@@ -52,7 +52,6 @@ class Containers {
   void WriteCounter();
 
  private:
-
   Pc& pc_;
 };
 

@@ -47,9 +47,9 @@ void DivisaoDriver::StartDivisaoAttempt() {
   pc_.SetColour(colour::kBlue);
   for (int k = 1; k <= 3; ++k) {
     pc_.MoveTo(Containers::kBottomRow, Containers::LeftWallColumn(k));
-    pc_.WriteGlyph(192);  // "└"
+    pc_.WriteGlyph(192);                                                       // "└"
     for (int i = 0; i < Containers::kUnitWidth - 2; ++i) pc_.WriteGlyph(196);  // "─"
-    pc_.WriteGlyph(217);  // "┘"
+    pc_.WriteGlyph(217);                                                       // "┘"
   }
   pc_.SetColour(colour::kLightGrey);
   containers_.PourCount = 0;

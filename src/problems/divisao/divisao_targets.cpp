@@ -22,9 +22,9 @@ std::vector<PointerTarget> DivisaoTargets(PourQuestion question) {
     targets.push_back({{kTopRow, left, Containers::kBottomRow, left + Containers::kUnitWidth - 1},
                        std::string(1, static_cast<char>('0' + k))});
   }
-  AddHelpBarTargets(targets, kDivisaoHelpBar,
-                    {{"1", "1"}, {"2", "2"}, {"3", "3"},
-                     {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
+  AddHelpBarTargets(
+      targets, kDivisaoHelpBar,
+      {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
   return targets;
 }
 

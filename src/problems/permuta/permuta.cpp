@@ -52,9 +52,7 @@ void PermutaDriver::Run() {
   ShowPermutaSolved();
 }
 
-void PermutaDriver::ShowPermutaPage() {
-  ShowInstructionPage(pc_, kPermutaPage);
-}
+void PermutaDriver::ShowPermutaPage() { ShowInstructionPage(pc_, kPermutaPage); }
 
 void PermutaDriver::StartPermutaAttempt() {
   board_.PermutaRetry = false;

@@ -8,13 +8,13 @@ namespace problemas {
 
 namespace {
 
-constexpr std::uint8_t kTopLeft = 218;     // ┌
-constexpr std::uint8_t kHorizontal = 196;  // ─
-constexpr std::uint8_t kTopRight = 191;    // ┐
-constexpr std::uint8_t kVertical = 179;    // │
-constexpr std::uint8_t kBottomLeft = 192;  // └
-constexpr std::uint8_t kBottomRight = 217; // ┘
-constexpr std::uint8_t kSolid = 219;       // █
+constexpr std::uint8_t kTopLeft = 218;      // ┌
+constexpr std::uint8_t kHorizontal = 196;   // ─
+constexpr std::uint8_t kTopRight = 191;     // ┐
+constexpr std::uint8_t kVertical = 179;     // │
+constexpr std::uint8_t kBottomLeft = 192;   // └
+constexpr std::uint8_t kBottomRight = 217;  // ┘
+constexpr std::uint8_t kSolid = 219;        // █
 
 constexpr int kOutlineColour = colour::kBlue;  // a block at rest
 constexpr int kHeldColour = colour::kGreen;    // the held pair
@@ -71,8 +71,8 @@ int PermutaBoard::BlockValue() const { return BlockRows(CursorRow, CursorPlace) 
 
 int PermutaBoard::BlockWidth(int row, int place) const { return IsBigBlock(BlockRows(row, place)) ? 4 : 2; }
 
-void PermutaBoard::DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner,
-                                   std::uint8_t right_corner, int width) {
+void PermutaBoard::DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner,
+                                   int width) {
   pc_.PutCharAt(screen_row, left, left_corner);
   for (int i = 2; i < width; ++i) pc_.WriteGlyph(kHorizontal);
   pc_.WriteGlyph(right_corner);
@@ -127,16 +127,10 @@ void PermutaBoard::ErasePair() { PaintPair(&PermutaBoard::EraseBlock); }
 
 bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
   switch (key) {
-    case command::kAbort:
-      PermutaRetry = true;
-      return false;
-    case kGrabKey:
-      ToggleGrab();
-      return false;
-    case command::kUp:
-      return PairHeld && CanLift();
-    case command::kDown:
-      return PairHeld && CanLower();
+    case command::kAbort: PermutaRetry = true; return false;
+    case kGrabKey: ToggleGrab(); return false;
+    case command::kUp: return PairHeld && CanLift();
+    case command::kDown: return PairHeld && CanLower();
     case command::kLeft:
       if (PairHeld) return CanShiftLeft();
       if (CursorPlace > kLeftmostGrabPlace) --CursorPlace;
@@ -145,9 +139,7 @@ bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
       if (PairHeld) return CanShiftRight();
       if (CursorPlace < kRightmostGrabPlace) ++CursorPlace;
       return false;
-    default:
-      assert(false && "the key reader accepts no other key");
-      return false;
+    default: assert(false && "the key reader accepts no other key"); return false;
   }
 }
 
@@ -223,8 +215,6 @@ bool PermutaBoard::PermutaSolved() const {
   return true;
 }
 
-void PermutaBoard::ShowTooManyMovesBanner() {
-  WriteBanner(pc_, kTooManyLowerings);
-}
+void PermutaBoard::ShowTooManyMovesBanner() { WriteBanner(pc_, kTooManyLowerings); }
 
 }  // namespace problemas

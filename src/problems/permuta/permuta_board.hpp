@@ -100,14 +100,13 @@ class PermutaBoard {
   int CursorRow = PlaceRows::kFloorRow;  // 1..2
   int CursorPlace = 2;                   // 0..27; while a pair is held, its middle place
   bool PairHeld = false;
-  int PairMoveCount = 0;  // lowerings in this attempt, the only counted moves
+  int PairMoveCount = 0;      // lowerings in this attempt, the only counted moves
   bool PermutaRetry = false;  // the attempt is over without success
 
  private:
   using BlockPainter = void (PermutaBoard::*)(int row, int place);
   void PaintPair(BlockPainter paint);
-  void DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner,
-                       int width);
+  void DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner, int width);
   int BlockWidth(int row, int place) const;
   char FloorAt(int place) const { return BlockRows(PlaceRows::kFloorRow, place); }
 

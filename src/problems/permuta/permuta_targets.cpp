@@ -17,7 +17,6 @@ constexpr int kBottomRow = 16;
 constexpr int PlaceOfColumn(int column) { return (column - 12) / 2; }
 constexpr int FirstColumn(int place) { return 2 * place + 12; }
 
-
 // As the rules have them: a pair rests with its middle on these floor places, and is carried with it on
 // 2..25 in the lifted row.
 constexpr int kLeftmostGrabPlace = 3;
@@ -43,8 +42,8 @@ std::optional<int> GrabPlace(const PlaceRows& rows, int place, bool right_half) 
     if (IsBigBlock(floor(place - 1))) with_left = place - 1;
     if (IsBigBlock(floor(place + 1))) with_right = place + 1;
   }
-  std::optional<int> grab = with_left && with_right ? (right_half ? with_right : with_left)
-                                                    : (with_left ? with_left : with_right);
+  std::optional<int> grab =
+      with_left && with_right ? (right_half ? with_right : with_left) : (with_left ? with_left : with_right);
   if (grab && (*grab < kLeftmostGrabPlace || *grab > kRightmostGrabPlace)) return std::nullopt;
   return grab;
 }
@@ -73,8 +72,7 @@ std::string PutDownKeys(const PermutaBoard& board, int place) {
 
 std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
   std::vector<PointerTarget> targets;
-  for (int column = FirstColumn(PlaceRows::kFirstPlace + 1); column < FirstColumn(PlaceRows::kLastPlace);
-       ++column) {
+  for (int column = FirstColumn(PlaceRows::kFirstPlace + 1); column < FirstColumn(PlaceRows::kLastPlace); ++column) {
     const int place = PlaceOfColumn(column);
     std::string keys;
     if (board.PairHeld) {
@@ -91,8 +89,12 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
     }
   }
   AddHelpBarTargets(targets, kPermutaHelpBar,
-                    {{"\x11", kLeftKeyBytes}, {"\x10", kRightKeyBytes}, {"\x1e", kUpKeyBytes},
-                     {"\x1f", kDownKeyBytes}, {"SPACE - AGARRAR/LARGAR", " "}, {"ESC - ABORTAR", kEscapeKeyBytes}});
+                    {{"\x11", kLeftKeyBytes},
+                     {"\x10", kRightKeyBytes},
+                     {"\x1e", kUpKeyBytes},
+                     {"\x1f", kDownKeyBytes},
+                     {"SPACE - AGARRAR/LARGAR", " "},
+                     {"ESC - ABORTAR", kEscapeKeyBytes}});
   return targets;
 }
 

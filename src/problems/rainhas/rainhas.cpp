@@ -79,9 +79,7 @@ void RainhasDriver::ReadQueenKey() {
 
 void RainhasDriver::ApplyQueenKey() {
   switch (last_key_) {
-    case command::kAbort:
-      rainhas_retry_ = true;
-      break;
+    case command::kAbort: rainhas_retry_ = true; break;
     case kToggleKey:
       if (queen_board_.Square(SelectedRow(), SelectedCol()) == kQueenSquare) {
         queen_board_.RemoveQueen(SelectedRow(), SelectedCol());
@@ -103,8 +101,7 @@ void RainhasDriver::ApplyQueenKey() {
     case command::kRight:
       if (selected_col_ < QueenBoard::kSize) ++selected_col_;
       break;
-    default:
-      assert(false && "ReadQueenKey accepts only the six queen keys");
+    default: assert(false && "ReadQueenKey accepts only the six queen keys");
   }
   // The trailing blank of each label wipes the digit left over when a count gets shorter.
   pc_.MoveTo(0, 0);

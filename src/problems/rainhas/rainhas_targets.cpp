@@ -10,7 +10,6 @@ namespace problemas {
 
 namespace {
 
-
 // Square (row, column) covers these two screen rows and four columns, 0-based, as the board is drawn.
 CellArea SquareArea(int row, int column) { return {2 * row - 2, 4 * column + 15, 2 * row - 1, 4 * column + 18}; }
 
@@ -28,8 +27,12 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column)
     }
   }
   AddHelpBarTargets(targets, kRainhasHelpBar,
-                    {{"\x11", kLeftKeyBytes}, {"\x10", kRightKeyBytes}, {"\x1e", kUpKeyBytes},
-                     {"\x1f", kDownKeyBytes}, {"SPACE - INSERIR/RETIRAR", " "}, {"ESC - ABORTAR", kEscapeKeyBytes}});
+                    {{"\x11", kLeftKeyBytes},
+                     {"\x10", kRightKeyBytes},
+                     {"\x1e", kUpKeyBytes},
+                     {"\x1f", kDownKeyBytes},
+                     {"SPACE - INSERIR/RETIRAR", " "},
+                     {"ESC - ABORTAR", kEscapeKeyBytes}});
   return targets;
 }
 

@@ -10,7 +10,8 @@
 namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets.
-inline constexpr HelpBar kRainhasHelpBar{"   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
+inline constexpr HelpBar kRainhasHelpBar{
+    "   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
 
 // With the selection on (row, column), 1..10: a square types the Up or Down arrows, then the Left or Right
 // arrows, that bring the selection onto it, then Space. The help bar's arrows, "SPACE" and "ESC" type

@@ -64,7 +64,7 @@ class Crossing {
   bool BankAtBoatEmpty() const { return Marks(Places[BoatSide]) == "   "; }
 
   RangeArray<Place, kLeftBank, kRightBank> Places;  // -1 left bank, 0 boat, 1 right bank
-  int BoatSide = kRightBank;                          // -1 or 1, never 0
+  int BoatSide = kRightBank;                        // -1 or 1, never 0
   bool RiverSolved = false;
   bool BoatOverloaded = false;
 

@@ -11,8 +11,12 @@ namespace problemas {
 namespace {
 
 constexpr std::array<std::string_view, 6> kPageLines = {
-    ">TENS UM PAI E DOIS FILHOS.", " TRANSPORTA-OS PARA A OUTRA MARGEM...", "",
-    ">YOU HAVE A FATHER AND TWO SONS.", " CROSS THE RIVER...", "",
+    ">TENS UM PAI E DOIS FILHOS.",
+    " TRANSPORTA-OS PARA A OUTRA MARGEM...",
+    "",
+    ">YOU HAVE A FATHER AND TWO SONS.",
+    " CROSS THE RIVER...",
+    "",
 };
 
 // Both prompts are as long as each other, so each covers the other.

@@ -63,7 +63,9 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
 
   const bool space_taken = unloading || !crossing.BoatEmpty() || crossing.Solved();
   AddHelpBarTargets(targets, kTravessiaHelpBar,
-                    {{"1", person_keys[1]}, {"2", person_keys[2]}, {"3", person_keys[3]},
+                    {{"1", person_keys[1]},
+                     {"2", person_keys[2]},
+                     {"3", person_keys[3]},
                      {"SPACE - ATRAVESSAR", space_taken ? " " : ""}});
   return targets;
 }

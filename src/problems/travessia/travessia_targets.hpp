@@ -12,7 +12,8 @@ namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets. Black on
 // green, unlike the other problems' bars.
-inline constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack, colour::kGreen};
+inline constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack,
+                                           colour::kGreen};
 
 // The two phases of a turn, by the prompt they ask: "QUE TIRO DO BARCO ?" then "QUE PONHO NO BARCO ?".
 enum class TurnPhase { kUnloading, kLoading };

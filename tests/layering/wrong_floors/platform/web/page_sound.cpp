@@ -1,2 +1,2 @@
-#include "platform/wave/speaker_wave.hpp"
 #include "platform/audio/sdl_speaker.hpp"
+#include "platform/wave/speaker_wave.hpp"
