@@ -11,8 +11,11 @@
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, page_ended, (int exit_code), { Module.page.ended(exit_code); });
 EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
+// clang-format on
 
 namespace {
 

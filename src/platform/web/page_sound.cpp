@@ -3,11 +3,14 @@
 #include <emscripten.h>
 
 // The page's side lives in page/page.js, as Module.page.
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(void, page_sound_tone, (int divisor, double due_ns), { Module.page.soundTone(divisor, due_ns); });
-EM_JS(void, page_sound_hold, (int held, double moment_ns), { Module.page.soundHold(held != = 0, moment_ns); });
+EM_JS(void, page_sound_hold, (int held, double moment_ns), { Module.page.soundHold(held !== 0, moment_ns); });
 EM_JS(void, page_sound_finish, (), { Module.page.soundFinish(); });
 EM_JS(void, page_sound_silence, (), { Module.page.soundSilence(); });
 EM_JS(void, page_sound_told, (double clock_ms, int hz), { Module.page.soundTold(clock_ms, hz); });
+// clang-format on
 
 namespace problemas {
 

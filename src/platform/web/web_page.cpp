@@ -9,15 +9,18 @@
 #include "platform/web/wait_plan.hpp"
 
 // The page's side lives in page/page.js, as Module.page.
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_ASYNC_JS(void, page_wait, (int timer_ms), { await Module.page.wait(timer_ms); });
 EM_JS(int, page_hidden, (), { return Module.page.hidden() ? 1 : 0; });
 EM_JS(void, page_draw_screen, (const void* pixels, int x, int y, int width, int height),
       { Module.page.drawScreen(pixels, x, y, width, height); });
 EM_JS(void, page_ask_frame, (), { Module.page.askFrame(); });
-EM_JS(void, page_animating, (int animating), { Module.page.animating(animating != = 0); });
+EM_JS(void, page_animating, (int animating), { Module.page.animating(animating !== 0); });
 EM_JS(void, page_read_begins, (), { Module.page.readBegins(); });
 EM_JS(void, page_read_ends, (int byte), { Module.page.readEnds(byte); });
 EM_JS(void, page_attach, (), { Module.page.attach(); });
+// clang-format on
 
 namespace problemas {
 
