@@ -1,8 +1,8 @@
 // Random input from the terminal library (characters of any value, escape sequences and mouse reports
 // whole or broken off, key codes known and unknown, the ends of what was waiting) through the terminal's
 // key translation into the PC's 15-keystroke buffer, read at random moments, with click targets offered:
-// nothing crashes, the buffer never holds more than 15 keystrokes, and what is read is the PC's key
-// bytes (Ctrl with a letter as well) and nothing else.
+// nothing crashes, the buffer never holds more than 15 keystrokes but for one click's keys typed into it
+// empty, and what is read is the PC's key bytes (Ctrl with a letter as well) and nothing else.
 
 #include <curses.h>
 
@@ -16,14 +16,15 @@ namespace {
 
 using problemas::fuzz::Require;
 
-// Targets over the whole screen, of one key to as many as fit the buffer.
+// Targets over the whole screen, of one key to one more than the buffer holds.
+constexpr std::size_t kLongestTarget = 16;
 const std::vector<problemas::PointerTarget>& Targets() {
   static const std::vector<problemas::PointerTarget> targets = [] {
     std::vector<problemas::PointerTarget> made;
     std::string keys;
     for (int row = 0; row < 25; ++row) {
-      // Keystroke by keystroke, up to 16: one more than fits, which a click then does not type at all.
-      if (row < 16) keys += row % 2 == 0 ? std::string{'\0', '\x4d'} : std::string(1, static_cast<char>('a' + row));
+      // Keystroke by keystroke, up to one more than fits, which a click still types whole.
+      if (row < static_cast<int>(kLongestTarget)) keys += row % 2 == 0 ? std::string{'\0', '\x4d'} : std::string(1, static_cast<char>('a' + row));
       made.push_back({problemas::CellArea{row, 0, row, 79}, keys});
     }
     return made;
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> read;
   problemas::fuzz::ByteReader input{data, size};
   while (input.size > 0) {
+    const std::size_t before = keys.Keystrokes();
     const std::uint8_t kind = input.Byte();
     switch (kind % 8) {
       case 0:
@@ -66,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int n = input.Byte() % 8; n > 0 && !keys.Empty(); --n) read.push_back(keys.Pop());
         break;
     }
-    Require(keys.Keystrokes() <= problemas::KeyStream::kPcCapacity, "at most 15 keystrokes wait unread");
+    // Past 15 only by a click typed into the empty buffer, and from there only down.
+    const std::size_t after = keys.Keystrokes();
+    Require(after <= problemas::KeyStream::kPcCapacity || after <= before || (before == 0 && after <= kLongestTarget),
+            "at most 15 keystrokes wait unread, but for one click's");
   }
   decoder.InputDrained();
   for (const std::uint8_t byte : keys.PopAll()) read.push_back(byte);
