@@ -24,7 +24,8 @@ const std::vector<problemas::PointerTarget>& Targets() {
     std::string keys;
     for (int row = 0; row < 25; ++row) {
       // Keystroke by keystroke, up to one more than fits, which a click still types whole.
-      if (row < static_cast<int>(kLongestTarget)) keys += row % 2 == 0 ? std::string{'\0', '\x4d'} : std::string(1, static_cast<char>('a' + row));
+      if (row < static_cast<int>(kLongestTarget))
+        keys += row % 2 == 0 ? std::string{'\0', '\x4d'} : std::string(1, static_cast<char>('a' + row));
       made.push_back({problemas::CellArea{row, 0, row, 79}, keys});
     }
     return made;
