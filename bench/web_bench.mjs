@@ -130,10 +130,18 @@ async function Sample(page, session, browserSession, withProgram) {
   const { metrics } = await session.send('Performance.getMetrics');
   const task = metrics.find((metric) => metric.name === 'TaskDuration').value;
   const processes = await ChromiumProcesses(browserSession);
-  const sum = (pids) => pids.reduce((total, pid) => total + ProcessCpuSeconds(pid), 0);
+  const each = (pids) => new Map(pids.map((pid) => [pid, ProcessCpuSeconds(pid)]));
   const counts = withProgram ? await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]) : [0, 0];
-  return { at: performance.now(), task, renderer: sum(processes.renderer), gpu: sum(processes.gpu),
+  return { at: performance.now(), task, renderer: each(processes.renderer), gpu: each(processes.gpu),
            wakes: counts[0], frames: counts[1] };
+}
+
+// The CPU seconds that the processes alive at both samples spent between them: a process that ended or
+// began in between (an earlier page's renderer) would count its whole life.
+function CpuBetween(before, after) {
+  let seconds = 0;
+  for (const [pid, cpu] of after) if (before.has(pid)) seconds += cpu - before.get(pid);
+  return seconds;
 }
 
 async function MeasurePhase(page, session, browserSession, withProgram) {
@@ -142,7 +150,8 @@ async function MeasurePhase(page, session, browserSession, withProgram) {
   const after = await Sample(page, session, browserSession, withProgram);
   const seconds = (after.at - before.at) / 1000;
   const percent = (key) => (100 * (after[key] - before[key])) / seconds;
-  return { seconds, task: percent('task'), renderer: percent('renderer'), gpu: percent('gpu'),
+  const cpuPercent = (key) => (100 * CpuBetween(before[key], after[key])) / seconds;
+  return { seconds, task: percent('task'), renderer: cpuPercent('renderer'), gpu: cpuPercent('gpu'),
            wakes: (after.wakes - before.wakes) / seconds, frames: (after.frames - before.frames) / seconds };
 }
 
