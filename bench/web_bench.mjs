@@ -8,6 +8,10 @@
 // time of the renderer and GPU processes (from /proc), the program's wake-ups and the pictures it drew a
 // second; beside them a minimal page that only blinks a cursor, measured in the same browser.
 //
+// Then the CPU at rest in each engine beside Chromium's (PROBLEMAS_BENCH_ENGINES, by default chromium
+// firefox webkit): the menu waiting for a key at 1280 x 800, every process of the browser's own counted
+// (WebKit's MiniBrowser on its X server, compositing off where there is no GPU), over the same seconds.
+//
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
 // max) over 5 runs, unloaded and loaded (three `yes` per core), and the first click's length over 20 loads.
@@ -23,7 +27,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'n
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
-import { LaunchChromium, ServeFolder, WaitInPage, WaitUntilKeysTaken } from '../tests/web/page_harness.mjs';
+import { LaunchChromium, LaunchEngine, ServeFolder, WaitInPage, WaitUntilKeysTaken } from '../tests/web/page_harness.mjs';
 
 const kTargetRatio = 1.001;
 const kTargetFirstFrameMs = 300;
@@ -100,6 +104,7 @@ try {
     await page.close();
   }
   if (phaseSeconds > 0) await CpuFigures();
+  if (phaseSeconds > 0) await EngineRestFigures();
 } finally {
   await browser.close();
   await server.close();
@@ -238,6 +243,93 @@ console.log(`worst first frame: ${worstFirstFrame.toFixed(1)} ms (target <= ${kT
 console.log(`page gzip: ${weights.gzip} B (target < ${kTargetGzipBytes}): ${verdict(weights.gzip < kTargetGzipBytes)}`);
 if (soundFigures) await SoundFigures();
 
+// Every process under pid (pid too), from /proc.
+function ProcessTree(pid) {
+  const children = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const parent = Number(readFileSync(`/proc/${name}/stat`, 'utf8').replace(/^.*\) /, '').split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(name));
+    } catch {}
+  }
+  const tree = [];
+  for (const queue = [pid]; queue.length > 0;) {
+    const next = queue.pop();
+    tree.push(next);
+    queue.push(...(children.get(next) ?? []));
+  }
+  return tree;
+}
+
+// The CPU of one core the browser's processes took, the menu waiting for a key, in each engine.
+async function EngineRestFigures() {
+  const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
+  console.log(`\nCPU of one core at rest (the menu waiting for a key, 1280 x 800), every process of the browser, ` +
+              `${phaseSeconds} s`);
+  for (const engine of engines) {
+    let engineBrowser = null;
+    try {
+      engineBrowser = await LaunchEngine(engine);
+      const page = await engineBrowser.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
+      await page.goto(server.pageUrl, { waitUntil: 'load' });
+      await WaitUntilKeysTaken(page, 0, 'the sound question');
+      await page.keyboard.press('s');
+      await WaitUntilKeysTaken(page, 1, 'the colour question');
+      await page.keyboard.press('S');
+      await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
+      await page.keyboard.press(' ');
+      await WaitUntilKeysTaken(page, 3, 'the menu');
+      const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
+      const each = () => new Map(ProcessTree(root).map((pid) => [pid, ProcessCpuSeconds(pid)]));
+      const before = { at: performance.now(), cpu: each() };
+      const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
+      await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
+      const after = { at: performance.now(), cpu: each() };
+      const countsAfter = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
+      const seconds = (after.at - before.at) / 1000;
+      const cpu = CpuBetween(before.cpu, after.cpu);
+      console.log(`  ${engine.padEnd(9)} ${((cpu / seconds) * 100).toFixed(2).padStart(6)} %   ` +
+                  `wakes/s ${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}, frames/s ` +
+                  `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}, audio '${await page.evaluate(() => window.problemas.audio)}'`);
+    } catch (error) {
+      console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);
+    } finally {
+      if (engineBrowser) await engineBrowser.close();
+    }
+  }
+}
+
+// The first frame from `from` on that sounds, or -1.
+function Audible(frames, from) {
+  for (let i = from; i < frames.length; ++i) if (Math.abs(frames[i]) > 1e-4) return i;
+  return -1;
+}
+
+// Whether the first sound from `from` on (samples past half the height) has been followed by the 20 ms of
+// silence that end it.
+function FirstSoundOver(frames, from, height) {
+  let last = -1;
+  for (let i = from; i < frames.length; ++i) {
+    if (Math.abs(frames[i]) > height / 2) last = i;
+    else if (last >= 0 && i - last > 960) return true;
+  }
+  return false;
+}
+
+// The tap's recording once it holds what is awaited (a deadline guards against a hang).
+async function Recorded(page, what, holds) {
+  const sound = await import('../tests/web/sound_recording.mjs');
+  const deadline = Date.now() + 60000;
+  for (;;) {
+    const frames = await sound.RecordedFrames(page);
+    if (holds(frames)) return frames;
+    if (Date.now() > deadline) throw new Error(`gave up after 60 s waiting for the recording of ${what}`);
+  }
+}
+
 // The sound: the title's onsets over 5 runs, unloaded and then under three `yes` per core; the first
 // click's length over 20 loads.
 async function SoundFigures() {
@@ -263,8 +355,12 @@ async function SoundFigures() {
       const mark = await sound.FramesSoFar(page);
       await page.keyboard.press('S');
       await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
-      await new Promise((resolve) => setTimeout(resolve, 300));
-      return sound.CompareWithReference(await sound.RecordedFrames(page), mark, title);
+      // Compared once the tap has recorded the whole of the title's wave from its first sound.
+      const recording = await Recorded(page, 'the whole title', (frames) => {
+        const first = Audible(frames, mark);
+        return first >= 0 && frames.length >= first - Audible(title.wave, 0) + title.wave.length;
+      });
+      return sound.CompareWithReference(recording, mark, title);
     };
     for (const loaded of [false, true]) {
       const load = [];
@@ -291,8 +387,10 @@ async function SoundFigures() {
       await page.keyboard.press('s');
       await WaitUntilKeysTaken(page, 1, 'the colour question');
       await WaitInPage(page, 'the sound to run', () => window.problemas.audio === 'running', 5000);
-      await new Promise((resolve) => setTimeout(resolve, 250));
-      lengths.push(sound.SoundLengthMs(await sound.RecordedFrames(page), mark, 0.25));
+      // Measured once the tap has recorded the click and the silence after it.
+      const recording = await Recorded(page, 'the first click and the silence after it',
+                                       (frames) => FirstSoundOver(frames, mark, 0.25));
+      lengths.push(sound.SoundLengthMs(recording, mark, 0.25));
     }
     const d = sound.Distribution(lengths);
     console.log(`sound, the first click over 20 loads (10 ms whole): min ${Math.min(...lengths).toFixed(2)} ms, ` +

@@ -52,9 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     press.alt_graph = held & 16;
     const std::size_t before = keys.Bytes();
     const problemas::DomKeyUse use = problemas::TranslatePageKey(press, keys);
+    const bool reread = use == problemas::DomKeyUse::kReadScreen || use == problemas::DomKeyUse::kReadBoard ||
+                        use == problemas::DomKeyUse::kReadLast;
     Require(use == problemas::DomKeyUse::kGame || use == problemas::DomKeyUse::kBrowsers ||
-                use == problemas::DomKeyUse::kToggleFullScreen,
-            "a press is the game's, the browser's or the full-screen switch");
+                use == problemas::DomKeyUse::kToggleFullScreen || reread,
+            "a press is the game's, the browser's, the full-screen switch or a re-reading");
+    Require(!reread || (press.alt && press.shift && !press.ctrl && !press.meta && !press.alt_graph),
+            "only Alt+Shift re-reads");
     Require((keys.Bytes() > before) == (use == problemas::DomKeyUse::kGame),
             "keys come out exactly when the game takes the press");
   }

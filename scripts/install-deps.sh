@@ -6,7 +6,7 @@ set -euo pipefail
 
 mode=${1:-play}
 # The game: the terminal (ncursesw), sound and the window (SDL2, SDL2_ttf and the VGA font).
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev fonts-pc libpng-dev libgif-dev libsndfile1-dev)
+packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev libspeechd-dev fonts-pc libpng-dev libgif-dev libsndfile1-dev)
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
 fi
@@ -15,8 +15,10 @@ if [ "$mode" = web ] || [ "$mode" = test ]; then
   packages+=(emscripten nodejs)
 fi
 if [ "$mode" = test ]; then
-  # The page's test: a real browser, driven by puppeteer-core from npm.
-  packages+=(chromium npm)
+  # The page's tests: three browser engines, Chromium and Firefox ESR driven by puppeteer-core from npm,
+  # WebKit's MiniBrowser through its WebDriver (webkit2gtk-driver) on Xvfb; a sound server of the test's
+  # own for Firefox (pulseaudio), which plays only to one.
+  packages+=(chromium firefox-esr webkit2gtk-driver npm pulseaudio)
   packages+=(libgtest-dev tmux clang xvfb xauth xdotool imagemagick)
   # The style check: Debian's formatter and linter.
   packages+=(clang-format clang-tidy)

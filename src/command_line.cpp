@@ -69,6 +69,21 @@ constexpr Flag kFlags[] = {
        options.screen.terminal_mouse = false;
        return {};
      }},
+    {"--screen-reader", "", "tell the screen in plain lines, for a screen reader or a braille display (terminal)",
+     [](std::string_view, PlayOptions& options) -> std::string {
+       if (options.screen.place == Place::kWindow) return "--screen-reader is the terminal's (the window has --speech)";
+       options.screen.place = Place::kTerminal;
+       options.screen.screen_reader = true;
+       return {};
+     }},
+    {"--speech", "", "in the window, speak the screen through speech-dispatcher, in Portuguese",
+     [](std::string_view, PlayOptions& options) -> std::string {
+       if (options.screen.place == Place::kTerminal)
+         return "--speech is the window's (the terminal has --screen-reader)";
+       options.screen.place = Place::kWindow;
+       options.screen.speech = true;
+       return {};
+     }},
     {"--volume", "PERCENT", "the speaker's loudness, from 0 (silent) to 100 (the default, full)",
      [](std::string_view value, PlayOptions& options) -> std::string {
        const auto percent = ParseWhole(value, 0, 100);
@@ -109,13 +124,16 @@ CommandLine UsageError(std::string problem) {
 
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   std::optional<std::string_view> attached;
-  for (const std::string_view argument : arguments) {
-    const Flag* flag = FindFlag(argument, attached);
-    if (flag != nullptr && flag->action != CommandLine::Action::kPlay && !attached) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const Flag* flag = FindFlag(arguments[i], attached);
+    if (flag == nullptr || attached) continue;
+    if (flag->action != CommandLine::Action::kPlay) {
       CommandLine result;
       result.action = flag->action;
       return result;
     }
+    // The next argument is this flag's value, whatever it looks like: `--volume --help` lacks a number.
+    if (!flag->value_name.empty()) ++i;
   }
   CommandLine result;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -141,6 +159,13 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   return result;
 }
 
+std::string UsageErrorText(std::string_view error) {
+  std::string text = "problemas: ";
+  text += error;
+  text += "\nTry 'problemas --help'.\n";
+  return text;
+}
+
 std::string UsageText() {
   // The synopsis: the flags that play, a group's members as [a | b], then the ones that only print.
   const std::string lead = "Usage: problemas";
@@ -152,34 +177,51 @@ std::string UsageText() {
       line_start = usage.size();
       usage += std::string(lead.size(), ' ');
     }
-    usage += " " + part;
+    usage += ' ';
+    usage += part;
   };
   std::string printing;
   for (std::size_t i = 0; i < std::size(kFlags); ++i) {
     const Flag& flag = kFlags[i];
     if (flag.action != CommandLine::Action::kPlay) {
-      printing += (printing.empty() ? "" : " | ") + std::string(flag.name);
+      if (!printing.empty()) printing += " | ";
+      printing += flag.name;
       continue;
     }
     if (flag.group != 0 && i > 0 && kFlags[i - 1].group == flag.group) continue;
-    std::string part = "[" + Written(flag);
+    std::string part = "[";
+    part += Written(flag);
     for (std::size_t j = i + 1; flag.group != 0 && j < std::size(kFlags) && kFlags[j].group == flag.group; ++j) {
-      part += " | " + Written(kFlags[j]);
+      part += " | ";
+      part += Written(kFlags[j]);
     }
     add(part + "]");
   }
-  usage += "\n" + std::string(lead.size() - 9, ' ') + "problemas " + printing + "\n";
+  // Appended piece by piece: GCC 12 takes a literal put before a string for an overlapping copy
+  // (a false -Wrestrict at -O3).
+  usage += '\n';
+  usage.append(lead.size() - 9, ' ');
+  usage += "problemas ";
+  usage += printing;
+  usage += '\n';
   usage += "Five logic problems on an 80 x 25 PC text screen, with PC-speaker sound.\n\n";
   std::size_t width = 0;
   for (const Flag& flag : kFlags) width = std::max(width, Written(flag).size());
   for (const Flag& flag : kFlags) {
     const std::string written = Written(flag);
-    usage += "  " + written + std::string(width - written.size() + 2, ' ') + std::string(flag.help) + "\n";
+    usage += "  ";
+    usage += written;
+    usage.append(width - written.size() + 2, ' ');
+    usage += flag.help;
+    usage += '\n';
   }
   usage +=
       "\n"
       "Started in a terminal it plays there; started without one (from a desktop menu) it opens the window\n"
-      "when there is a display. In the window Alt+Enter switches full screen. Ctrl+C ends the game.\n";
+      "when there is a display. In the window Alt+Enter switches full screen. Ctrl+C ends the game.\n"
+      "\n"
+      "With --screen-reader or --speech, keys that the game never sees read again: Alt+Shift+L the whole\n"
+      "screen, Alt+Shift+J the board, Alt+Shift+U what was last told.\n";
   return usage;
 }
 

@@ -19,6 +19,8 @@ struct ScreenRequest {
   int scale = 0;  // the window's whole multiple of 720 x 400; 0: as large as fits the desktop
   bool square_pixels = false;
   bool terminal_mouse = true;  // false: the terminal keeps its mouse (text selection), clicks do nothing
+  bool screen_reader = false;  // the terminal tells the screen as plain lines instead of drawing it
+  bool speech = false;         // the window speaks the screen through speech-dispatcher
 };
 
 struct PlayOptions {
@@ -41,10 +43,14 @@ struct CommandLine {
 constexpr int kLargestScale = 8;
 
 // The arguments after the program's name. --help or --version anywhere wins over everything else, even a
-// wrong argument, as a user who asks for help with a broken line expects.
+// wrong argument, as a user who asks for help with a broken line expects; but not as the value of a flag
+// that takes one (`--volume --help` is a volume that is not a number).
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The --help text, made from the same table the parser reads, so that a flag cannot be missing from it.
 std::string UsageText();
+
+// What a usage error prints on standard error: the problem and a one-line hint, not the whole help.
+std::string UsageErrorText(std::string_view error);
 
 }  // namespace problemas

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     case problemas::CommandLine::Action::kHelp: std::fputs(problemas::UsageText().c_str(), stdout); return 0;
     case problemas::CommandLine::Action::kVersion: std::printf(kVersion, PROBLEMAS_VERSION); return 0;
     case problemas::CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "problemas: %s\n%s", command_line.error.c_str(), problemas::UsageText().c_str());
+      std::fputs(problemas::UsageErrorText(command_line.error).c_str(), stderr);
       return 2;
     case problemas::CommandLine::Action::kPlay: break;
   }

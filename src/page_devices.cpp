@@ -7,9 +7,10 @@ namespace problemas {
 PageDevices::PageDevices() : page_(BuiltInVgaFont()) {
   page_.SetSpeaker(&speaker_);
   clock_.SetSleeper(&page_);
+  narration_.Attach(narrated_.Narration());
 }
 
-Devices PageDevices::ForPc(TextScreen& screen) { return {screen, page_, clock_, speaker_, page_}; }
+Devices PageDevices::ForPc(TextScreen& screen) { return {screen, narrated_, clock_, speaker_, narrated_}; }
 
 int PageDevices::Play(TextScreen& screen, const std::function<int(Devices)>& program) {
   try {

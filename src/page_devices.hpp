@@ -1,12 +1,15 @@
 #pragma once
 // The page the game plays on: the canvas and the page's keys, the browser's audio, and a clock that keeps
-// its schedule against the browser's timers. The page's counterpart of RealDevices.
+// its schedule against the browser's timers; each key read narrated to the page's live log, mirror and
+// grid. The page's counterpart of RealDevices.
 
 #include <functional>
 
 #include "platform/devices.hpp"
+#include "platform/narration/narrated_devices.hpp"
 #include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
+#include "platform/web/page_narration.hpp"
 #include "platform/web/page_sound.hpp"
 #include "platform/web/web_page.hpp"
 #include "platform/web/web_speaker.hpp"
@@ -33,6 +36,9 @@ class PageDevices {
   PageSound sound_;
   WebSpeaker speaker_{clock_, sound_};
   WebPage page_;
+  PageNarration narration_{page_};
+  // The program's screen and keys go through the narrator on their way to the page.
+  NarratingDevices narrated_{page_, page_, narration_};
 };
 
 }  // namespace problemas

@@ -27,16 +27,45 @@ bool HaveWindow() {
 #endif
 }
 
+bool HaveSpeech() {
+#ifdef PROBLEMAS_HAVE_SPEECH
+  return true;
+#else
+  return false;
+#endif
+}
+
+std::string RereadText(const Narrator& narrator, Reread reread) {
+  std::string text;
+  switch (reread) {
+    case Reread::kScreen: text = narrator.WholeScreen(); break;
+    case Reread::kBoard:
+      text = narrator.Board();
+      if (text.empty()) text = "Sem tabuleiro.";
+      break;
+    case Reread::kLastUtterance:
+      text = narrator.LastUtterance();
+      if (text.empty()) text = "Nada dito ainda.";
+      break;
+  }
+  return text;
+}
+
 RealDevices::RealDevices(const ScreenRequest& request, double volume) {
   bool window = request.place == ScreenRequest::Place::kWindow;
   if (request.place == ScreenRequest::Place::kChosen) window = !HasTerminal() && HasDisplay() && HaveWindow();
   if (window && !HaveWindow()) {
     error_ = "this build has no window (it was built without SDL2 video and SDL2_ttf)";
-  } else if (!window) {
+  } else if (request.speech && !HaveSpeech()) {
+    error_ = "this build has no speech (it was built without speech-dispatcher's libspeechd)";
+  } else if (!window && !request.screen_reader) {
     // A terminal that cannot show the screen is refused, with the reason in error_, before anything else
     // is opened.
     Terminal::CanShowScreen(error_);
   }
+#ifdef PROBLEMAS_HAVE_SPEECH
+  if (error_.empty() && request.speech) speech_ = Speech::Open(error_);
+#endif
   if (!error_.empty()) {
     stderr_hold_.Release();
     return;
@@ -47,6 +76,8 @@ RealDevices::RealDevices(const ScreenRequest& request, double volume) {
   stderr_hold_.DiscardSoFar();
   if (window) {
     OpenWindow(request);
+  } else if (request.screen_reader) {
+    OpenReaderTerminal();
   } else {
     OpenTerminal(request);
   }
@@ -68,6 +99,16 @@ void RealDevices::OpenTerminal(const ScreenRequest& request) {
   keyboard_ = terminal_.get();
 }
 
+void RealDevices::OpenReaderTerminal() {
+  reader_ = ReaderTerminal::Open(error_);
+  if (!reader_) return;
+  narrating_ = std::make_unique<NarratingDevices>(*reader_, *reader_, *reader_);
+  reader_->SetRereadListener([this](Reread reread) { reader_->Say(RereadText(narrating_->Narration(), reread)); });
+  clock_.SetSleeper(reader_.get());
+  display_ = narrating_.get();
+  keyboard_ = narrating_.get();
+}
+
 void RealDevices::OpenWindow(const ScreenRequest& request) {
 #ifdef PROBLEMAS_HAVE_WINDOW
   WindowOptions options;
@@ -84,6 +125,14 @@ void RealDevices::OpenWindow(const ScreenRequest& request) {
   clock_.SetSleeper(window_.get());
   display_ = window_.get();
   keyboard_ = window_.get();
+#ifdef PROBLEMAS_HAVE_SPEECH
+  if (speech_) {
+    narrating_ = std::make_unique<NarratingDevices>(*window_, *window_, *speech_);
+    window_->SetRereadListener([this](Reread reread) { speech_->SayNow(RereadText(narrating_->Narration(), reread)); });
+    display_ = narrating_.get();
+    keyboard_ = narrating_.get();
+  }
+#endif
 #else
   (void)request;
 #endif
@@ -109,6 +158,14 @@ int RealDevices::Play(TextScreen& screen, const std::function<int(Devices)>& pro
 }
 
 void RealDevices::Close() {
+  narrating_.reset();
+  if (reader_) {
+    speaker_.speaker.reset();
+    ascii_only_ = reader_->AsciiOnly();
+    reader_->Close();
+    clock_.SetSleeper(nullptr);
+    reader_.reset();
+  }
   if (terminal_) {
     terminal_->SetHoldListener(nullptr);
     speaker_.speaker.reset();
@@ -120,11 +177,15 @@ void RealDevices::Close() {
 #ifdef PROBLEMAS_HAVE_WINDOW
   if (window_) {
     window_->SetLostDisplayListener(nullptr);
+    window_->SetRereadListener(nullptr);
     speaker_.speaker.reset();
     window_->Close();
     clock_.SetSleeper(nullptr);
     window_.reset();
   }
+#endif
+#ifdef PROBLEMAS_HAVE_SPEECH
+  speech_.reset();
 #endif
   display_ = nullptr;
   keyboard_ = nullptr;

@@ -9,18 +9,29 @@
 #include "command_line.hpp"
 #include "platform/audio/open_speaker.hpp"
 #include "platform/devices.hpp"
+#include "platform/narration/narrated_devices.hpp"
 #include "platform/real/real_clock.hpp"
 #include "platform/real/stderr_hold.hpp"
+#include "platform/reread_keys.hpp"
+#include "platform/terminal/reader_terminal.hpp"
 #include "platform/terminal/terminal.hpp"
 #include "platform/text_screen.hpp"
 #ifdef PROBLEMAS_HAVE_WINDOW
 #include "platform/window/window.hpp"
+#endif
+#ifdef PROBLEMAS_HAVE_SPEECH
+#include "platform/speech/speech.hpp"
 #endif
 
 namespace problemas {
 
 // Whether this build can open a window at all.
 bool HaveWindow();
+// Whether this build can speak in the window (--speech).
+bool HaveSpeech();
+
+// What a re-reading key tells, from the narration of the last key read.
+std::string RereadText(const Narrator& narrator, Reread reread);
 
 class RealDevices {
  public:
@@ -53,15 +64,22 @@ class RealDevices {
 
  private:
   void OpenTerminal(const ScreenRequest& request);
+  void OpenReaderTerminal();
   void OpenWindow(const ScreenRequest& request);
 
   StderrHold stderr_hold_;
   RealClock clock_;
   SpeakerChoice speaker_;
   std::unique_ptr<Terminal> terminal_;
+  std::unique_ptr<ReaderTerminal> reader_;
 #ifdef PROBLEMAS_HAVE_WINDOW
   std::unique_ptr<Window> window_;
 #endif
+#ifdef PROBLEMAS_HAVE_SPEECH
+  std::unique_ptr<Speech> speech_;
+#endif
+  // The display and keyboard told to a player who hears them (--screen-reader, --speech).
+  std::unique_ptr<NarratingDevices> narrating_;
   Display* display_ = nullptr;
   Keyboard* keyboard_ = nullptr;
   std::string error_;

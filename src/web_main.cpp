@@ -3,11 +3,11 @@
 
 #include <emscripten.h>
 
+#include <chrono>
 #include <exception>
 
 #include "page_devices.hpp"
 #include "pc/pc.hpp"
-#include "platform/cp437.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 
@@ -20,7 +20,6 @@ EM_JS(void, page_failed, (const char* message), { Module.page.failed(UTF8ToStrin
 namespace {
 
 const problemas::PageDevices* the_devices = nullptr;
-const problemas::TextScreen* the_screen = nullptr;
 
 }  // namespace
 
@@ -31,18 +30,11 @@ EMSCRIPTEN_KEEPALIVE double problemas_clock_ms() {
   return the_devices != nullptr ? static_cast<double>(the_devices->Clock().Now()) : 0.0;
 }
 
-// The screen's text as UTF-8, a line a row, for the canvas's text alternative.
-EMSCRIPTEN_KEEPALIVE const char* problemas_screen_text() {
-  static std::string text;
-  text.clear();
-  if (the_screen == nullptr) return text.c_str();
-  for (int row = 0; row < problemas::TextScreen::kRows; ++row) {
-    for (int column = 0; column < problemas::TextScreen::kColumns; ++column) {
-      text += problemas::Cp437ToUtf8(the_screen->At(row, column).glyph);
-    }
-    text += '\n';
-  }
-  return text.c_str();
+// The lag the program's clock gave up on so far: the page stalled longer than the clock catches up on
+// (a loaded machine), time that passed for the browser and not for the program.
+EMSCRIPTEN_KEEPALIVE double problemas_clock_dropped_ms() {
+  return the_devices != nullptr ? std::chrono::duration<double, std::milli>(the_devices->Clock().Dropped()).count()
+                                : 0.0;
 }
 
 }  // extern "C"
@@ -52,7 +44,6 @@ int main() {
   static problemas::PageDevices devices;
   the_devices = &devices;
   problemas::TextScreen screen;
-  the_screen = &screen;
   try {
     const int exit_code = devices.Play(screen, [](problemas::Devices parts) {
       problemas::Pc pc(parts);

@@ -10,10 +10,10 @@
 
 namespace problemas::testing {
 
-// A 1-based row of a screen as it stood, its trailing blanks removed; `columns` keeps only the row's first
+// A 0-based row of a screen as it stood, its trailing blanks removed; `columns` keeps only the row's first
 // columns.
-inline std::string TrimmedRow(const TextScreen& screen, int screen_row, int columns = TextScreen::kColumns) {
-  std::string text = screen.RowText(screen_row - 1).substr(0, static_cast<std::size_t>(columns));
+inline std::string TrimmedRow(const TextScreen& screen, int row, int columns = TextScreen::kColumns) {
+  std::string text = screen.RowText(row).substr(0, static_cast<std::size_t>(columns));
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
@@ -23,18 +23,12 @@ class HeadlessTest : public ::testing::Test {
   HeadlessPc hw;
   Pc pc{hw.AsDevices()};
 
-  // A 1-based screen row with its trailing blanks removed.
-  std::string Row(int screen_row) const { return TrimmedRow(hw.screen, screen_row); }
-  // The 1-based screen row's text from a 1-based column, `length` characters.
-  std::string Text(int screen_column, int screen_row, int length) const {
-    return hw.Row(screen_row).substr(screen_column - 1, length);
-  }
-  int Foreground(int screen_column, int screen_row) const {
-    return Attribute::Foreground(hw.CellAt(screen_column, screen_row).attribute);
-  }
-  int Background(int screen_column, int screen_row) const {
-    return Attribute::Background(hw.CellAt(screen_column, screen_row).attribute);
-  }
+  // A 0-based screen row with its trailing blanks removed.
+  std::string Row(int row) const { return TrimmedRow(hw.screen, row); }
+  // `length` characters of a 0-based row from a 0-based column.
+  std::string Text(int row, int column, int length) const { return hw.Row(row).substr(column, length); }
+  int Foreground(int row, int column) const { return Attribute::Foreground(hw.CellAt(row, column).attribute); }
+  int Background(int row, int column) const { return Attribute::Background(hw.CellAt(row, column).attribute); }
   // Plays until the scripted keys run out.
   template <typename Body>
   void PlayUntilKeysRunOut(Body&& body) {

@@ -1,44 +1,53 @@
 #include "pc/pages.hpp"
 
-#include <string>
-
 namespace problemas {
 
 namespace {
 
-constexpr int kBottomRow = 23;
-constexpr int kScreenColumns = 80;
+constexpr int kBottomRow = TextScreen::kRows - 1;
+// A bar fills its whole row, and a glyph in the bottom row's last cell would scroll the screen.
+constexpr int kHelpBarRow = kBottomRow - 1;
+
+// The text before the line's "#" marker, typed or written at once as the page is.
+void PageText(Pc& pc, const InstructionPage& page, std::string_view line) {
+  if (page.typed) {
+    pc.TypeText(line);
+  } else {
+    pc.Write(line.substr(0, line.find('#')));
+  }
+}
+
+void PageLine(Pc& pc, const InstructionPage& page, std::string_view line) {
+  PageText(pc, page, line);
+  pc.NewLines(1);
+}
 
 }  // namespace
 
 void ShowInstructionPage(Pc& pc, const InstructionPage& page) {
   pc.SetBackground(colour::kBlack);
   pc.ClearScreen();
-  pc.MoveTo(kBottomRow, 0);
+  pc.MoveTo(page.typed ? kBottomRow - 1 : kBottomRow, 0);
   pc.SetColour(colour::kGreen);
-  // One typed text, so that the click before " #" sounds after the name's last letter.
-  std::string title = "     > ";
-  title += page.name;
-  title += " #";
-  pc.TypeLine(title);
+  PageLine(pc, page, page.title);
   pc.NewLines(2);
   pc.SetColour(colour::kLightGrey);
-  for (std::string_view line : page.portuguese) pc.TypeLine(line);
+  for (std::string_view line : page.portuguese) PageLine(pc, page, line);
   pc.NewLines(page.lines_between);
   pc.SetColour(colour::kLightGrey);
-  for (std::string_view line : page.english) pc.TypeLine(line);
-  pc.NewLines(2);
+  for (std::string_view line : page.english) PageLine(pc, page, line);
+  pc.NewLines(page.lines_before_prompt);
   pc.SetColour(colour::kGreen);
-  pc.TypeText("PRIME UMA TECLA #");
+  PageText(pc, page, "PRIME UMA TECLA #");
   pc.WaitKey();
 }
 
 void DrawHelpBar(Pc& pc, const HelpBar& bar) {
   pc.SetColour(bar.colour);
   pc.SetBackground(bar.background);
-  pc.MoveTo(kBottomRow, 0);
-  pc.Spaces(kScreenColumns);
-  pc.MoveTo(kBottomRow, 0);
+  pc.MoveTo(kHelpBarRow, 0);
+  pc.Spaces(TextScreen::kColumns);
+  pc.MoveTo(kHelpBarRow, 0);
   pc.Write(bar.legend);
   pc.SetBackground(colour::kBlack);
 }
@@ -48,7 +57,7 @@ void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, 
     const std::size_t at = bar.legend.find(named.name);
     if (at == std::string_view::npos || named.keys.empty()) continue;
     const int left = static_cast<int>(at);
-    targets.push_back({{kBottomRow, left, kBottomRow, left + static_cast<int>(named.name.size()) - 1}, named.keys});
+    targets.push_back({{kHelpBarRow, left, kHelpBarRow, left + static_cast<int>(named.name.size()) - 1}, named.keys});
   }
 }
 
@@ -57,6 +66,31 @@ void WriteBanner(Pc& pc, const Banner& banner) {
   pc.Write(banner.first_line);
   pc.MoveTo(banner.row + 1, banner.column);
   pc.Write(banner.second_line);
+}
+
+void AddVerdictTarget(std::vector<PointerTarget>& targets, int row, int column, std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return;
+  const std::size_t last = line.find_last_not_of(' ');
+  targets.push_back(
+      {{row, column + static_cast<int>(first), row, column + static_cast<int>(last)}, " ", "", TargetRole::kVerdict});
+}
+
+void WaitKeyAfterBanner(Pc& pc, const Banner& banner) { WaitKeyAfterBanner(pc, banner, {}); }
+
+void WaitKeyAfterBanner(Pc& pc, const Banner& banner, std::span<const PointerTarget> board) {
+  std::vector<PointerTarget> verdict;
+  AddVerdictTarget(verdict, banner.row, banner.column, banner.first_line);
+  AddVerdictTarget(verdict, banner.row + 1, banner.column, banner.second_line);
+  AddBoardAsShown(verdict, board);
+  pc.WaitKey(verdict);
+}
+
+void AddBoardAsShown(std::vector<PointerTarget>& targets, std::span<const PointerTarget> board) {
+  for (const PointerTarget& target : board) {
+    if (target.role == TargetRole::kControl || target.role == TargetRole::kVerdict) continue;
+    targets.push_back({target.area, "", target.name, target.role});
+  }
 }
 
 void WriteMoveCounter(Pc& pc, int row, int column, int count) {

@@ -1,6 +1,7 @@
 #pragma once
 // The screen pieces that the problems share, each problem's own words and places given as data: the
-// instruction page, the help bar on the bottom row, the two-line verdict banners and the move counter.
+// instruction page, the help bar under the playing field, the two-line verdict banners and the move
+// counter.
 
 #include <initializer_list>
 #include <span>
@@ -12,18 +13,22 @@
 
 namespace problemas {
 
-// A typed instruction page, written up from the bottom row of a cleared black screen: the green title line
-// ("     > " and the name), the light grey Portuguese lines, the English ones, then the green key prompt
-// and a key. Every line keeps its "#" marker, as TypeLine wants it.
+// An instruction page, written up from the bottom of a cleared black screen: the green title line, the
+// light grey Portuguese lines, the English ones, then the green key prompt and a key. A typed page is typed
+// as TypeText types, with its word clicks, from the row above the bottom one; a page written at once makes
+// no sound before the key's beep and starts on the bottom row. Either way a line ends at its "#" marker
+// if it has one.
 struct InstructionPage {
-  std::string_view name;  // as the title line shows it, e.g. "DIVISAO"
+  std::string_view title;  // e.g. "     > DIVISAO #"
   std::span<const std::string_view> portuguese;
   std::span<const std::string_view> english;
-  int lines_between = 2;  // blank lines between the Portuguese and the English
+  int lines_between = 2;        // blank lines between the Portuguese and the English
+  int lines_before_prompt = 2;  // blank lines between the English and the key prompt
+  bool typed = true;
 };
 void ShowInstructionPage(Pc& pc, const InstructionPage& page);
 
-// The help bar: the bottom row filled with blanks in the bar's colours and the key legend written over it
+// The help bar: the row above the bottom one filled with blanks in the bar's colours and the key legend written over it
 // from the first column; the background goes back to black, the bar's text colour stays in force.
 struct HelpBar {
   std::string_view legend;
@@ -31,7 +36,7 @@ struct HelpBar {
   int background = colour::kBlue;
 };
 void DrawHelpBar(Pc& pc, const HelpBar& bar);
-// The key names of the bar as click targets over their cells on the bottom row; a name with no keys is
+// The key names of the bar as click targets over their cells on the bar's row; a name with no keys is
 // shown but not taken now.
 void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names);
 
@@ -44,6 +49,18 @@ struct Banner {
   std::string_view second_line;
 };
 void WriteBanner(Pc& pc, const Banner& banner);
+
+// A verdict's words on one row from a 0-based column, as the key wait that follows offers them: the cells
+// from the first to the last glyph that is not blank. A line of blanks declares nothing.
+void AddVerdictTarget(std::vector<PointerTarget>& targets, int row, int column, std::string_view line);
+// The banner's two lines as the verdict, then the key wait (a click anywhere is the space bar). `board`:
+// the targets of the board the banner stands over, as its state is now; the wait offers its spoken model
+// (typing nothing), so that the move that ended the attempt is told with the verdict.
+void WaitKeyAfterBanner(Pc& pc, const Banner& banner);
+void WaitKeyAfterBanner(Pc& pc, const Banner& banner, std::span<const PointerTarget> board);
+// A board's targets as a key wait that takes no move offers them: its parts, statuses and summaries, each
+// typing nothing, after the verdict's words in `targets`.
+void AddBoardAsShown(std::vector<PointerTarget>& targets, std::span<const PointerTarget> board);
 
 // The banner's words that the problems share.
 inline constexpr std::string_view kTooManyMovesLine = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";

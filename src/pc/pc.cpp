@@ -1,7 +1,9 @@
 #include "pc/pc.hpp"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace problemas {
 
@@ -78,6 +80,13 @@ void Pc::TypeLine(std::string_view cp437_text) {
 void Pc::WaitKey() {
   PromptBeep();
   ReadKeyByte(kAnywhereIsSpace);
+}
+
+void Pc::WaitKey(std::span<const PointerTarget> also) {
+  std::vector<PointerTarget> targets(std::begin(kAnywhereIsSpace), std::end(kAnywhereIsSpace));
+  targets.insert(targets.end(), also.begin(), also.end());
+  PromptBeep();
+  ReadKeyByte(targets);
 }
 
 std::uint8_t Pc::ReadCommandKey(std::span<const PointerTarget> targets) {

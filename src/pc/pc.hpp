@@ -73,6 +73,9 @@ class Pc {
   // PromptBeep, then one key byte, discarded. The scan code of an extended key stays for the next read.
   // A click anywhere is the space bar.
   void WaitKey();
+  // The same, the read also offering `also` after the Space that a click anywhere types: a verdict's
+  // words, declared for whoever hears the screen.
+  void WaitKey(std::span<const PointerTarget> also);
   // One key, with its click; arrows come back as command::kUp, kDown, kLeft, kRight ("D", "C", "O", "P"),
   // any other extended key as its scan code.
   //

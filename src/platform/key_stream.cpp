@@ -4,18 +4,21 @@
 
 namespace problemas {
 
+void KeyStream::Append(std::uint8_t value, bool ends_keystroke) {
+  bytes_.push_back({value, ends_keystroke});
+  if (ends_keystroke) ++keystrokes_;
+}
+
 bool KeyStream::PushCharacter(std::uint8_t byte) {
   if (!Fits(1)) return false;
-  bytes_.push_back(byte);
-  ++keystrokes_;
+  Append(byte, true);
   return true;
 }
 
 bool KeyStream::PushExtended(std::uint8_t scan_code) {
   if (!Fits(1)) return false;
-  bytes_.push_back(0);
-  bytes_.push_back(scan_code);
-  ++keystrokes_;
+  Append(0, false);
+  Append(scan_code, true);
   return true;
 }
 
@@ -34,17 +37,10 @@ bool KeyStream::PushKeys(std::string_view key_bytes) {
 
 std::uint8_t KeyStream::Pop() {
   assert(!bytes_.empty());
-  const std::uint8_t byte = bytes_.front();
+  const Byte byte = bytes_.front();
   bytes_.pop_front();
-  if (scan_code_next_) {
-    scan_code_next_ = false;
-    --keystrokes_;
-  } else if (byte == 0 && !bytes_.empty()) {
-    scan_code_next_ = true;
-  } else {
-    --keystrokes_;
-  }
-  return byte;
+  if (byte.ends_keystroke) --keystrokes_;
+  return byte.value;
 }
 
 std::vector<std::uint8_t> KeyStream::PopAll() {
@@ -62,9 +58,9 @@ bool KeyStream::Click(int row, int column) {
   // board is 19 keystrokes): cut short, they would do something else than what was clicked. They count as
   // keystrokes, so nothing typed is kept until the program has read them down below the buffer's size.
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    bytes_.push_back(static_cast<std::uint8_t>(keys[i]));
-    if (keys[i] == 0 && i + 1 < keys.size()) bytes_.push_back(static_cast<std::uint8_t>(keys[++i]));
-    ++keystrokes_;
+    const bool extended = keys[i] == 0 && i + 1 < keys.size();
+    Append(static_cast<std::uint8_t>(keys[i]), !extended);
+    if (extended) Append(static_cast<std::uint8_t>(keys[++i]), true);
   }
   return true;
 }

@@ -31,6 +31,8 @@ class KeyStream {
   bool PushKeys(std::string_view key_bytes);
 
   bool Empty() const { return bytes_.empty(); }
+  // Whether a keystroke more would be kept now.
+  bool HasRoom() const { return Fits(1); }
   // The next byte; the stream is not empty.
   std::uint8_t Pop();
   // Everything unread, in order, the stream emptied: what a test or a fuzzer looks at.
@@ -50,10 +52,15 @@ class KeyStream {
   // A click's keys may hold more than the buffer's size.
   bool Fits(std::size_t keystrokes) const { return keystrokes_ <= capacity_ && capacity_ - keystrokes_ >= keystrokes; }
 
+  struct Byte {
+    std::uint8_t value;
+    bool ends_keystroke;  // false for the 0 of an extended key: its keystroke ends with the scan code
+  };
+  void Append(std::uint8_t value, bool ends_keystroke);
+
   std::size_t capacity_;
   std::size_t keystrokes_ = 0;
-  bool scan_code_next_ = false;  // the byte at the front is the scan code of a keystroke already begun
-  std::deque<std::uint8_t> bytes_;
+  std::deque<Byte> bytes_;
   std::vector<PointerTarget> targets_;
 };
 

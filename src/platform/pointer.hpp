@@ -23,11 +23,30 @@ struct CellArea {
 // The whole 80 x 25 screen.
 inline constexpr CellArea kWholeScreen{0, 0, 24, 79};
 
+// What a target is to a player who hears the screen: a control (a key of a help bar, a menu line, a
+// prompt's answer) or a part of a board (a square, a container, a person, a block, a place), which
+// together are the board's spoken model.
+//
+// Two more lines of that model hold no cell of their own (their area may be empty) and type nothing:
+// - a status, what the board's state says in a phrase where its parts would say it at length: the square
+//   the cursor is on ("linha 1 coluna 2, livre"), the pair held, the last crossing. A board with statuses
+//   tells a change by the statuses that changed, not by its parts. A status over the cells of parts is
+//   those parts in a phrase: a re-reading that names the parts leaves it out.
+// - a summary, what a re-reading of a board tells in place of its parts where they are many (the queens'
+//   squares and the count of free ones, rather than a hundred squares).
+// A verdict (the problem solved, a move too many, a boat overloaded) is the cells of its words, offered by
+// the key wait that follows it: it is told before anything else, and urgently where the front end can.
+enum class TargetRole { kControl, kBoard, kStatus, kSummary, kVerdict };
+
 // Something on the screen that can be clicked: its cells and the key bytes it stands for, in the key
-// stream's own form (an extended key is 0 and its scan code).
+// stream's own form (an extended key is 0 and its scan code). `name` is what it is called aloud, UTF-8
+// Portuguese ("casa 1, cavalo branco"): for a part of a board its place, a comma, and what is there now;
+// empty where the screen's own text says enough.
 struct PointerTarget {
   CellArea area;
   std::string keys;
+  std::string name = {};
+  TargetRole role = TargetRole::kControl;
 };
 
 // The keys of the first target that holds the cell, or none.

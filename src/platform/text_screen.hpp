@@ -33,10 +33,10 @@ class TextScreen {
   // A colour display starts in yellow on black.
   TextScreen();
 
-  // Writes one glyph at the cursor in the current attribute and moves on; after column 80 the cursor goes
-  // to the next row, scrolling when that would be row 26. Every byte is a glyph.
+  // Writes one glyph at the cursor in the current attribute and moves on; after the last column the cursor
+  // goes to the next row, scrolling when there is none. Every byte is a glyph.
   void Write(std::uint8_t glyph);
-  // Cursor to column 1 of the next row; on the bottom row the whole screen scrolls up one row instead.
+  // Cursor to column 0 of the next row; on the bottom row the whole screen scrolls up one row instead.
   void LineBreak();
   // 0-based row and column; a position off the screen leaves the cursor where it is.
   void MoveCursor(int row, int column);

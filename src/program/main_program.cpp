@@ -35,6 +35,9 @@ constexpr std::array<std::string_view, 13> kFinalTexts = {
     "     #",
 };
 
+// The pages below are written from the row above the bottom one, and their line breaks scroll them up.
+constexpr int kPageStartRow = TextScreen::kRows - 2;
+
 bool IsYesNo(std::uint8_t key) { return key == 'S' || key == 's' || key == 'N' || key == 'n'; }
 
 }  // namespace
@@ -73,12 +76,7 @@ void MainProgram::ShowOpeningPage() {
   pc_.SetBackground(colour::kBlack);
   pc_.ClearScreen();
   pc_.SetColour(colour::kLightGrey);
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(5);
-  ShowCredit();
-  pc_.NewLines(5);
-  for (std::string_view text : kOpeningTexts) pc_.TypeLine(text);
-  pc_.NewLines(3);
+  WriteCreditPage(kOpeningTexts);
   pc_.SetColour(colour::kGreen);
   pc_.Write("VER. 96.01           QUERES SOM?  (S/N) ");
   pc_.SetSoundOn(AskYesNo());
@@ -97,11 +95,16 @@ bool MainProgram::AskYesNo() {
   return menu_key_ == 'S' || menu_key_ == 's';
 }
 
-void MainProgram::ShowCredit() {
+void MainProgram::WriteCreditPage(std::span<const std::string_view> lines) {
+  pc_.MoveTo(kPageStartRow, 0);
+  pc_.Spaces(5);
   pc_.SetColour(colour::kLightBlue);
   pc_.Write(kCreditLine);
   pc_.NewLines(1);
   pc_.SetColour(colour::kLightGrey);
+  pc_.NewLines(5);
+  for (std::string_view line : lines) pc_.TypeLine(line);
+  pc_.NewLines(3);
 }
 
 void MainProgram::ShowMenu() {
@@ -136,7 +139,7 @@ void MainProgram::ReadMenuChoice() {
 
 void MainProgram::ShowRatoeiraLocked() {
   pc_.ClearScreen();
-  pc_.MoveTo(23, 0);
+  pc_.MoveTo(kPageStartRow, 0);
   pc_.NewLines(5);
   pc_.TypeLine("   Primeiro tens que acabar os outros problemas. #");
   pc_.NewLines(3);
@@ -146,12 +149,7 @@ void MainProgram::ShowRatoeiraLocked() {
 
 void MainProgram::ShowFinalScreen() {
   pc_.ClearScreen();
-  pc_.MoveTo(23, 0);
-  pc_.Spaces(5);
-  ShowCredit();
-  pc_.NewLines(5);
-  for (std::string_view text : kFinalTexts) pc_.TypeLine(text);
-  pc_.NewLines(3);
+  WriteCreditPage(kFinalTexts);
   pc_.WaitKey();
   pc_.ClearScreen();
 }

@@ -10,8 +10,7 @@
 
 namespace problemas {
 
-// The maker's credit line and the four lines of the final screen's address: shown on the opening page and
-// the final screen.
+// The maker's credit line, on the opening page and the final screen.
 inline constexpr std::string_view kCreditLine = "(C) 1996 TelBrix Corporation - R. Mendes";
 static_assert(kCreditLine.size() == 40);
 
@@ -28,7 +27,9 @@ class MainProgram {
  private:
   void ShowOpeningPage();
   bool AskYesNo();
-  void ShowCredit();
+  // The opening page's and the final screen's text: the credit line in light blue, then the page's typed
+  // lines in light grey.
+  void WriteCreditPage(std::span<const std::string_view> lines);
   void ShowMenu();
   void ReadMenuChoice();
   void ShowRatoeiraLocked();

@@ -26,7 +26,7 @@ static_assert(AllRowsFit(), "every logo row is exactly 54 columns");
 
 constexpr int kArtRows = 5;
 constexpr int kBlankRow = 6;
-constexpr int kLogoColumn = 12;  // screen column 13
+constexpr int kLogoColumn = 12;
 constexpr int kFrameMs = 35;
 
 class LogoDrop {

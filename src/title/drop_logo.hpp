@@ -1,6 +1,6 @@
 #pragma once
 // The block-letter logo falls from the top of the screen row by row, bottom row first, and piles up on
-// rows 17 to 21.
+// rows 16 to 20.
 
 #include <string_view>
 
@@ -15,8 +15,8 @@ inline constexpr int kLogoWidth = 54;
 // the bottom art row, row 5 the top one; row 6 is all blanks and wipes the band a falling row drags.
 extern const RangeArray<std::string_view, 1, 6> kLogoRows;
 
-// Leaves art row i on screen row 22 - i, columns 13 to 66, in blue; light grey text, speaker off. Writes
-// nothing below row 21.
+// Leaves art row i on screen row 21 - i, columns 12 to 65, in blue; light grey text, speaker off. Writes
+// nothing below row 20.
 void DropLogo(Pc& pc);
 
 }  // namespace problemas

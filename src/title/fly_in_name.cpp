@@ -8,10 +8,10 @@ namespace problemas {
 namespace {
 
 // Nearest integer, halves away from zero: -0.5 gives -1, 0.5 gives 1. A character whose line passes
-// exactly half-way above the top row must stay off the screen, not land on row 1.
+// exactly half-way above the top row must stay off the screen, not land on row 0.
 int RoundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
 
-constexpr int kTargetRow = 11;           // screen row 12
+constexpr int kTargetRow = 11;           // where the name settles
 constexpr int kTargetColumnOffset = 38;  // character k settles on column index k + 38
 constexpr int kLastVisibleRow = 23;      // never the bottom row
 constexpr int kLastVisibleColumn = 79;

@@ -1,6 +1,6 @@
 #pragma once
-// The company name flies in from a large ellipse around the screen, settles on row 12, then slides down
-// into the maker's notice line on row 23.
+// The company name flies in from a large ellipse around the screen, settles on row 11, then slides down
+// into the maker's notice line on row 22.
 
 #include <string_view>
 
@@ -13,8 +13,8 @@ inline constexpr std::string_view kCompanyName = "TelBrix Corporation";
 inline constexpr int kCompanyNameLength = 19;
 static_assert(kCompanyName.size() == kCompanyNameLength);
 
-// Written at column 13 of row 23; its characters 28 to 46 are the company name, so that the name inside
-// the line stands on columns 40 to 58, where the flown-in name settles.
+// Written at column 12 of row 22; its characters 27 to 45 (counted from 0) are the company name, so that
+// the name inside the line stands on columns 39 to 57, where the flown-in name settles.
 inline constexpr std::string_view kMakerNotice = "Programa desenvolvido pela TelBrix Corporation em 1996";
 static_assert(kMakerNotice.size() == 54);
 static_assert(kMakerNotice.substr(27, kCompanyNameLength) == kCompanyName);
@@ -29,9 +29,9 @@ struct FlightCell {
   friend bool operator==(const FlightCell&, const FlightCell&) = default;
 };
 
-// Row index 24 (screen row 25) counts as off the screen: writing into its last cell would scroll.
+// Row 24, the bottom row, counts as off the screen: writing into its last cell would scroll.
 bool IsVisible(FlightCell cell);
-// Row 12, columns 40 to 58: where the name settles, never blanked by the wiping pass.
+// Row 11, columns 39 to 57: where the name settles, never blanked by the wiping pass.
 bool IsOnNameStretch(FlightCell cell);
 
 // Start points on the ellipse and the straight lines to the targets, for the 19 characters by their
@@ -56,7 +56,7 @@ class NameFlight {
   RangeArray<double, 1, 60> column_step_;
 };
 
-// Leaves only the maker's notice on row 23, columns 13 to 66, in light grey; light grey text, speaker off.
+// Leaves only the maker's notice on row 22, columns 12 to 65, in light grey; light grey text, speaker off.
 void FlyInName(Pc& pc);
 
 }  // namespace problemas

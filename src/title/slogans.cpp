@@ -6,7 +6,7 @@ namespace problemas {
 
 namespace {
 
-// Rows and columns 0-based, as MoveTo counts them; the headers' screen rows and columns count from 1.
+// Rows and columns count from 0, as MoveTo counts them.
 constexpr int kAlphabetColumn = 12;  // 'A'; '?' stands at 38
 constexpr int kQuestionMarkColumn = 38;
 constexpr int kSpellRow = 10;
@@ -71,7 +71,7 @@ double SpellTone(int p) { return (std::sin(static_cast<double>(p)) + 1.0) * 500.
 
 void SpellSlogan(Pc& pc) { SloganSpelling(pc).Play(); }
 
-// Each character slides in from screen column 79 to its own column under a sweep that starts at 2000 Hz and heads
+// Each character slides in from screen column 78 to its own column under a sweep that starts at 2000 Hz and heads
 // for 2^(p/2) Hz. The divisor p + 77 is larger than the 67 - p steps taken, so the sweep stops well short
 // of that pitch. Nothing is erased: the next character's streak covers the previous one's from its own
 // column on, and the closing blank wipes the last letter's streak.

@@ -12,10 +12,10 @@ namespace problemas {
 inline constexpr std::string_view kSpelledSlogan = "PENSAR E' A NOSSA PROFISSAO #";
 inline constexpr std::string_view kSlidSlogan = "DEIXE-NOS PENSAR POR VOCE #";
 
-// Draws "PENSAR E' A NOSSA PROFISSAO" on row 11, columns 13 to 39, in green; leaves light grey and the
+// Draws "PENSAR E' A NOSSA PROFISSAO" on row 10, columns 12 to 38, in green; leaves light grey and the
 // speaker off. Row 1, where the letters come from, is left blank.
 void SpellSlogan(Pc& pc);
-// Draws "DEIXE-NOS PENSAR POR VOCE" on row 13, columns 13 to 37, in light red; leaves light grey and the
+// Draws "DEIXE-NOS PENSAR POR VOCE" on row 12, columns 12 to 36, in light red; leaves light grey and the
 // speaker off.
 void SlideInSlogan(Pc& pc);
 

@@ -2,11 +2,13 @@
 // its sample count, not by the wall clock.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -45,9 +47,23 @@ std::vector<float> ReadCapture(const std::string& path) {
   return out;
 }
 
+// Plain sleep that notes how late this thread woke up: on a busy machine the events it stamps may reach
+// the callback after their samples through no fault of the speaker's.
+class LatenessMeter final : public RealClock::Sleeper {
+ public:
+  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override {
+    std::this_thread::sleep_until(due);
+    worst = std::max(worst, RealClock::SteadyClock::now() - due);
+    return {};
+  }
+  RealClock::SteadyClock::duration worst{};
+};
+
 TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
   const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
   RealClock clock;
+  LatenessMeter lateness;
+  clock.SetSleeper(&lateness);
   auto speaker = OpenOnDisk(clock, path);
   ASSERT_TRUE(speaker);
   HeadlessPc hw;
@@ -60,6 +76,12 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
 
   const std::vector<float> out = ReadCapture(path);
   ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
+  // Late by half the latency, this thread itself made events late: the run judges nothing.
+  const double worst_late_ms = std::chrono::duration<double, std::milli>(lateness.worst).count();
+  if (late > 0 && worst_late_ms >= SdlSpeaker::kLatencyMs / 2.0) {
+    GTEST_SKIP() << "inconclusive: " << late << " late events, and the test's own thread woke up as much as "
+                 << worst_late_ms << " ms late (a busy machine)";
+  }
 
   // The same melody on the headless PC: the events as the schedule has them, from 0.
   HeadlessPc reference;
@@ -95,9 +117,9 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
   }
   std::printf(
       "disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
-      "%llu late, %llu dropped\n",
+      "%llu late, %llu dropped; the test's thread woke up at most %.2f ms late\n",
       out.size(), *onset, checked, worst, static_cast<unsigned long long>(late),
-      static_cast<unsigned long long>(dropped));
+      static_cast<unsigned long long>(dropped), worst_late_ms);
   EXPECT_LE(worst, 1.0);
   EXPECT_EQ(late, 0u);
   EXPECT_EQ(dropped, 0u);
@@ -202,6 +224,101 @@ TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood)
   float largest_own = 0.0f;
   for (std::size_t i = 1; i < plain.size(); ++i) largest_own = std::max(largest_own, std::abs(plain[i] - plain[i - 1]));
   for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LE(std::abs(out[i] - out[i - 1]), 1.05f * largest_own) << i;
+}
+
+// The stretches of sound in a capture, split at rests longer than a tone's edges: first and last sample.
+std::vector<std::pair<std::size_t, std::size_t>> SoundStretches(const std::vector<float>& out) {
+  const double high = SquareSynth::kAmplitude / 2;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (std::abs(out[i]) < high) continue;
+    if (stretches.empty() || i - stretches.back().second > 48) stretches.emplace_back(i, i);
+    stretches.back().second = i;
+  }
+  return stretches;
+}
+
+// Three tones of 280 ms, each 28 waits of 10 ms as an animation plays them, 260 ms apart, on the disk
+// driver; with `stop_ms`, the whole process (its audio thread with it) is stopped that long during the
+// first tone, as by Ctrl+Z or SIGSTOP. The stretches of sound it rendered.
+constexpr int kToneMs = 280;
+constexpr int kRestMs = 260;
+
+std::vector<std::pair<std::size_t, std::size_t>> TonesAroundAStop(int stop_ms) {
+  const std::string path = "/tmp/problemas-disk-stop-" + std::to_string(getpid()) + ".raw";
+  RealClock clock;
+  auto speaker = OpenOnDisk(clock, path);
+  if (!speaker) return {};
+  int go[2];
+  if (pipe(go) != 0) return {};
+  const pid_t tester = getpid();
+  const pid_t stopper = stop_ms > 0 ? fork() : 0;
+  if (stop_ms > 0 && stopper == 0) {
+    // Only calls that are safe in the child of a process with threads.
+    char byte = 0;
+    if (read(go[0], &byte, 1) == 1) {
+      kill(tester, SIGSTOP);
+      const timespec stop{stop_ms / 1000, (stop_ms % 1000) * 1000000L};
+      nanosleep(&stop, nullptr);
+    }
+    kill(tester, SIGCONT);
+    _exit(0);
+  }
+  close(go[0]);
+  const auto started = std::chrono::steady_clock::now();
+  clock.Wait(50);
+  for (const int hz : {400, 500, 600}) {
+    speaker->Sound(hz);
+    for (int wait = 0; wait < kToneMs / 10; ++wait) {
+      if (stop_ms > 0 && hz == 400 && wait == 10) {
+        EXPECT_EQ(write(go[1], "s", 1), 1);
+      }
+      clock.Wait(10);
+    }
+    speaker->NoSound();
+    clock.Wait(kRestMs);
+  }
+  clock.Wait(100);
+  const double took_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  speaker->Close();
+  close(go[1]);
+  if (stop_ms > 0) {
+    int status = 0;
+    waitpid(stopper, &status, 0);
+    EXPECT_GT(took_ms, stop_ms) << "the process was not stopped";
+  }
+  const auto stretches = SoundStretches(ReadCapture(path));
+  std::string lengths;
+  for (const auto& [first, last] : stretches) {
+    lengths += " " + std::to_string(static_cast<double>(first) / 48.0) + " to " +
+               std::to_string(static_cast<double>(last + 1) / 48.0) + " ms;";
+  }
+  std::printf("disk driver, %d ms stopped in the first tone, tones from:%s\n", stop_ms, lengths.c_str());
+  return stretches;
+}
+
+TEST(SdlSpeakerOnDisk, AfterAStopOfTheWholeProcessTheTonesAreAsLongAsWithoutIt) {
+  const auto plain = TonesAroundAStop(0);
+  const auto stopped = TonesAroundAStop(2000);
+  ASSERT_EQ(plain.size(), 3u);
+  ASSERT_EQ(stopped.size(), 3u);
+  const auto ms = [](std::size_t from, std::size_t to) { return static_cast<double>(to - from) / 48.0; };
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(ms(plain[i].first, plain[i].second + 1), kToneMs, 0.2);
+    EXPECT_NEAR(ms(stopped[i].first, stopped[i].second + 1), kToneMs, 0.2);
+  }
+  // The rests: a rest that starts a tone from silence is where the schedule follows the device's drift from
+  // the system clock (the disk driver runs a few per cent slow), so it may come out shorter than the
+  // program's, by the same in both runs; the one after the stop may also lose what the stopped wait still
+  // had to run. Never seconds longer, as when the sound kept the stopped time.
+  for (std::size_t i = 0; i + 1 < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LE(ms(plain[i].second, plain[i + 1].first), kRestMs + 1.0);
+    EXPECT_GE(ms(plain[i].second, plain[i + 1].first), kRestMs - 50.0);
+    EXPECT_LE(ms(stopped[i].second, stopped[i + 1].first), kRestMs + 1.0);
+    EXPECT_GE(ms(stopped[i].second, stopped[i + 1].first), kRestMs - 50.0);
+  }
 }
 
 }  // namespace

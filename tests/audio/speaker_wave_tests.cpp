@@ -62,6 +62,32 @@ TEST(ToneSchedule, AnchoringBehindTheLastStampStillNeverGoesBack) {
   EXPECT_EQ(schedule.Take(kStart + 101ms), 1920 + 4800 + 48);
 }
 
+TEST(ToneSchedule, ADroppedLagIsLeftOutOfTheStampsUnlessTheOutputPlayedThroughIt) {
+  struct Case {
+    const char* name;
+    double output_at;       // the output's sample when the program goes on, 2 s late, at 100 ms
+    std::int64_t expected;  // the stamp of a change there
+  };
+  const Case cases[] = {
+      // The output stood still with the program (a stopped process): 100 ms on from the start, as if
+      // the stop had never been.
+      {"stood still", 100 * 48.0, 1920 + 100 * 48},
+      // It played on through the lag (a stalled program thread): the stamps would be behind it, so they
+      // start again a latency ahead of it.
+      {"played on", 2100 * 48.0, 2100 * 48 + 1920},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToneSchedule schedule(kRate, 40, 5);
+    schedule.StartFromSilence(kStart, 0.0);
+    EXPECT_EQ(schedule.Take(kStart), 1920);
+    const Moment goes_on = kStart + 2s + 100ms;
+    schedule.Drop(2s, goes_on, c.output_at);
+    EXPECT_EQ(schedule.Take(goes_on), c.expected);
+    EXPECT_EQ(schedule.Take(goes_on + 10ms), c.expected + 480);
+  }
+}
+
 TEST(ToneSchedule, StampsStayExactYearsAfterTheAnchor) {
   // Nanoseconds times the rate outgrow 64 bits some 53 hours after the anchor; the stamp must not.
   ToneSchedule schedule(kRate, 0, 5);

@@ -229,6 +229,39 @@ TEST(SquareSynth, LateEventsPlayAtOnceAndAreCounted) {
   EXPECT_NEAR(480.0 + *onset, 480.0 + SquareSynth::kHalfWidth, 1.0);
 }
 
+TEST(SquareSynth, ABurstOfLateEventsInOneCallbackEndsOnItsLastLevel) {
+  // A stalled audio thread finds a long run of key clicks waiting: every one of them late, all on the
+  // same first open sample, where only the last one counts.
+  const struct {
+    int events;
+    int last_divisor;
+  } cases[] = {{200, 0}, {201, TimerDivisor(1000)}};
+  for (const auto& burst : cases) {
+    SCOPED_TRACE(burst.events);
+    SquareSynth synth(kRate);
+    SquareSynth reference(kRate);
+    std::vector<float> block(480);
+    std::vector<float> expected(480);
+    synth.Render(block);
+    reference.Render(expected);
+    for (int i = 0; i < burst.events; ++i) {
+      ASSERT_TRUE(synth.Schedule({100 + i, i % 2 == 0 ? TimerDivisor(1000) : 0}));
+    }
+    EXPECT_EQ(synth.LateEvents(), static_cast<std::uint64_t>(burst.events));
+    ASSERT_TRUE(reference.Schedule({480 + SquareSynth::kHalfWidth, burst.last_divisor}));
+    for (int round = 0; round < 3; ++round) {
+      synth.Render(block);
+      reference.Render(expected);
+      for (std::size_t i = 0; i < block.size(); ++i) ASSERT_NEAR(block[i], expected[i], 1e-6) << round << ":" << i;
+    }
+    EXPECT_EQ(synth.Sounding(), burst.last_divisor != 0);
+    if (burst.last_divisor == 0) {
+      EXPECT_TRUE(synth.Settled());
+      EXPECT_EQ(block.back(), 0.0f);
+    }
+  }
+}
+
 TEST(SquareSynth, InaudiblyHighTonesRestAtZero) {
   const std::vector<ToneEvent> events = {{100, 40}};  // 29830 Hz: above half the sample rate
   const std::vector<float> out = RenderTone(events, 2000, kRate);

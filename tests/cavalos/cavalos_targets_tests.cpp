@@ -23,7 +23,9 @@ std::pair<int, int> CellCorner(int k) { return {12 - 4 * ((k - 1) / 3), 5 + 8 * 
 using CavalosTargetsTest = HeadlessTest;
 
 TEST_F(CavalosTargetsTest, EachCellTypesItsNumberAndTheFrameBetweenRowsNothing) {
-  const auto targets = CavalosTargets();
+  KnightAttempt attempt(pc);
+  attempt.SetUpKnights();
+  const auto targets = CavalosTargets(attempt.KnightBoard);
   for (int k = 1; k <= 9; ++k) {
     const auto [top, left] = CellCorner(k);
     const std::string digit(1, static_cast<char>('0' + k));

@@ -54,16 +54,16 @@ class CavalosTest : public HeadlessTest {
 
   // The screen and the time as they stood when key byte n (from 0) was about to be read.
   const Snapshot& AtRead(std::size_t n) const { return snapshots_.at(n); }
-  static std::string RowOf(const TextScreen& screen, int screen_row) { return screen.RowText(screen_row - 1); }
+  static std::string RowOf(const TextScreen& screen, int row) { return screen.RowText(row); }
 
-  // The inside of cell k: left column 6, 14 or 22; top row 13, 9 or 5.
-  static int CellColumn(int k) { return 8 * ((k - 1) % 3) + 6; }
-  static int CellRow(int k) { return 13 - 4 * ((k - 1) / 3); }
-  std::string CellLine(int k, int line) const { return Text(CellColumn(k), CellRow(k) + line, 6); }
+  // The inside of cell k: left column 5, 13 or 21; top row 12, 8 or 4.
+  static int CellColumn(int k) { return 8 * ((k - 1) % 3) + 5; }
+  static int CellRow(int k) { return 12 - 4 * ((k - 1) / 3); }
+  std::string CellLine(int k, int line) const { return Text(CellRow(k) + line, CellColumn(k), 6); }
   void ExpectCellShows(int k, const std::array<std::string_view, 3>& lines, int colour) {
     for (int line = 0; line < 3; ++line) {
       EXPECT_EQ(CellLine(k, line), lines[static_cast<std::size_t>(line)]) << "cell " << k << " line " << line;
-      EXPECT_EQ(Foreground(CellColumn(k), CellRow(k) + line), colour) << "cell " << k << " line " << line;
+      EXPECT_EQ(Foreground(CellRow(k) + line, CellColumn(k)), colour) << "cell " << k << " line " << line;
     }
   }
   // An empty cell shows its number, in the colour in force when it was written.
@@ -71,24 +71,24 @@ class CavalosTest : public HeadlessTest {
     const std::string number = std::to_string(k) + "     ";
     for (int line = 0; line < 2; ++line) EXPECT_EQ(CellLine(k, line), "      ") << "cell " << k;
     EXPECT_EQ(CellLine(k, 2), number) << "cell " << k;
-    EXPECT_EQ(Foreground(CellColumn(k), CellRow(k) + 2), colour) << "cell " << k;
+    EXPECT_EQ(Foreground(CellRow(k) + 2, CellColumn(k)), colour) << "cell " << k;
   }
-  std::string Counter() const { return Text(41, 7, 24); }
+  std::string Counter() const { return Text(6, 40, 24); }
 
   std::vector<Snapshot> snapshots_;
 };
 
 TEST_F(CavalosTest, InstructionPageIsTypedFromTheBottomAndWaitsForAKey) {
   EXPECT_FALSE(Play());
-  EXPECT_EQ(Row(17), kTitleRow);
-  EXPECT_EQ(Row(20), kPortugueseRow);
-  EXPECT_EQ(Row(22), kEnglishRow);
-  EXPECT_EQ(hw.Row(25).substr(0, 16), "PRIME UMA TECLA ");
-  for (int row : {18, 19, 21, 23, 24}) EXPECT_EQ(Row(row), "") << "row " << row;
-  EXPECT_EQ(Foreground(6, 17), 2);
-  EXPECT_EQ(Foreground(6, 20), 7);
-  EXPECT_EQ(Foreground(6, 22), 7);
-  EXPECT_EQ(Foreground(1, 25), 2);
+  EXPECT_EQ(Row(16), kTitleRow);
+  EXPECT_EQ(Row(19), kPortugueseRow);
+  EXPECT_EQ(Row(21), kEnglishRow);
+  EXPECT_EQ(hw.Row(24).substr(0, 16), "PRIME UMA TECLA ");
+  for (int row : {17, 18, 20, 22, 23}) EXPECT_EQ(Row(row), "") << "row " << row;
+  EXPECT_EQ(Foreground(16, 5), colour::kGreen);
+  EXPECT_EQ(Foreground(19, 5), colour::kLightGrey);
+  EXPECT_EQ(Foreground(21, 5), colour::kLightGrey);
+  EXPECT_EQ(Foreground(24, 0), colour::kGreen);
   EXPECT_EQ(hw.screen.CursorRow(), 24);
   EXPECT_EQ(hw.screen.CursorColumn(), 16);
 }
@@ -116,30 +116,30 @@ TEST_F(CavalosTest, AttemptScreenShowsTheFrameTheKnightsTheCountersAndTheHelpBar
       frame(kLowerFigure[2], "2     ", kLowerFigure[2]),
       border,
   };
-  for (int row = 4; row <= 16; ++row) {
-    EXPECT_EQ(Text(1, row, 29), expected[static_cast<std::size_t>(row - 4)]) << "row " << row;
+  for (int row = 3; row <= 15; ++row) {
+    EXPECT_EQ(Text(row, 0, 29), expected[static_cast<std::size_t>(row - 3)]) << "row " << row;
   }
-  for (int row : {1, 2, 3, 17, 18, 19, 20, 21, 22, 23, 25}) EXPECT_EQ(Row(row), "") << "row " << row;
-  EXPECT_EQ(Text(41, 6, 22), "movimentos minimos: 16");
-  EXPECT_EQ(Row(7).substr(29), std::string(11, ' ') + "movimento  actual : 0");
-  EXPECT_EQ(Row(14).substr(29), std::string(11, ' ') + std::string(kFirstPrompt).substr(0, 19));
-  EXPECT_EQ(Row(24), "   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR");
+  for (int row : {0, 1, 2, 16, 17, 18, 19, 20, 21, 22, 24}) EXPECT_EQ(Row(row), "") << "row " << row;
+  EXPECT_EQ(Text(5, 40, 22), "movimentos minimos: 16");
+  EXPECT_EQ(Row(6).substr(29), std::string(11, ' ') + "movimento  actual : 0");
+  EXPECT_EQ(Row(13).substr(29), std::string(11, ' ') + std::string(kFirstPrompt).substr(0, 19));
+  EXPECT_EQ(Row(23), "   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR");
 
-  EXPECT_EQ(Foreground(4, 4), 2);   // frame
-  EXPECT_EQ(Foreground(14, 7), 2);  // cell number 8
-  EXPECT_EQ(Foreground(41, 6), 2);
-  EXPECT_EQ(Foreground(41, 7), 2);
-  EXPECT_EQ(Foreground(41, 14), 2);
-  ExpectCellShows(7, kUpperFigure, 4);
-  ExpectCellShows(9, kUpperFigure, 4);
-  ExpectCellShows(1, kLowerFigure, 1);
-  ExpectCellShows(3, kLowerFigure, 1);
-  for (int column : {1, 45, 80}) {
-    EXPECT_EQ(Foreground(column, 24), 2) << column;
-    EXPECT_EQ(Background(column, 24), 1) << column;
+  EXPECT_EQ(Foreground(3, 3), colour::kGreen);   // frame
+  EXPECT_EQ(Foreground(6, 13), colour::kGreen);  // cell number 8
+  EXPECT_EQ(Foreground(5, 40), colour::kGreen);
+  EXPECT_EQ(Foreground(6, 40), colour::kGreen);
+  EXPECT_EQ(Foreground(13, 40), colour::kGreen);
+  ExpectCellShows(7, kUpperFigure, colour::kRed);
+  ExpectCellShows(9, kUpperFigure, colour::kRed);
+  ExpectCellShows(1, kLowerFigure, colour::kBlue);
+  ExpectCellShows(3, kLowerFigure, colour::kBlue);
+  for (int column : {0, 44, 79}) {
+    EXPECT_EQ(Foreground(23, column), colour::kGreen) << column;
+    EXPECT_EQ(Background(23, column), colour::kBlue) << column;
   }
-  EXPECT_EQ(Background(41, 14), 0);
-  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(2, 0));
+  EXPECT_EQ(Background(13, 40), colour::kBlack);
+  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(colour::kGreen, colour::kBlack));
 }
 
 // The rule on its own, on boards written as cells 1 to 9.
@@ -201,41 +201,41 @@ TEST_F(CavalosTest, FirstMoveRedrawsBothCellsAndTurnsTheTextLightGrey) {
   EXPECT_FALSE(Play());
   // The second prompt, written before the move, is green; the number of the first vacated cell too.
   const TextScreen& before_move = AtRead(2).screen;
-  EXPECT_EQ(RowOf(before_move, 14).substr(40, 28), "DE 1 PARA...  [6,8]     " + std::string(4, ' '));
-  EXPECT_EQ(Attribute::Foreground(before_move.At(13, 40).attribute), 2);
-  // The cursor waits after each prompt's trailing blanks: column 63 for the first, 65 for the second.
+  EXPECT_EQ(RowOf(before_move, 13).substr(40, 28), "DE 1 PARA...  [6,8]     " + std::string(4, ' '));
+  EXPECT_EQ(Attribute::Foreground(before_move.At(13, 40).attribute), colour::kGreen);
+  // The cursor waits after each prompt's trailing blanks: column 62 for the first, 64 for the second.
   EXPECT_EQ(AtRead(1).screen.CursorRow(), 13);
   EXPECT_EQ(AtRead(1).screen.CursorColumn(), 62);
   EXPECT_EQ(before_move.CursorRow(), 13);
   EXPECT_EQ(before_move.CursorColumn(), 64);
 
-  ExpectCellEmpty(1, 2);
-  ExpectCellShows(6, kLowerFigure, 1);
-  ExpectCellShows(3, kLowerFigure, 1);
+  ExpectCellEmpty(1, colour::kGreen);
+  ExpectCellShows(6, kLowerFigure, colour::kBlue);
+  ExpectCellShows(3, kLowerFigure, colour::kBlue);
   EXPECT_EQ(Counter(), "movimento  actual : 1   ");
-  EXPECT_EQ(Foreground(41, 7), 7);
-  EXPECT_EQ(Text(41, 14, 28), std::string(kFirstPrompt) + std::string(6, ' '));
-  EXPECT_EQ(Foreground(41, 14), 7);
+  EXPECT_EQ(Foreground(6, 40), colour::kLightGrey);
+  EXPECT_EQ(Text(13, 40, 28), std::string(kFirstPrompt) + std::string(6, ' '));
+  EXPECT_EQ(Foreground(13, 40), colour::kLightGrey);
 }
 
 TEST_F(CavalosTest, LaterVacatedCellsAndPromptsAreLightGrey) {
   hw.keys.Type(" 1672");
   EXPECT_FALSE(Play());
-  ExpectCellEmpty(7, 7);
-  ExpectCellEmpty(1, 2);
-  ExpectCellShows(2, kUpperFigure, 4);
+  ExpectCellEmpty(7, colour::kLightGrey);
+  ExpectCellEmpty(1, colour::kGreen);
+  ExpectCellShows(2, kUpperFigure, colour::kRed);
   EXPECT_EQ(Counter(), "movimento  actual : 2   ");
-  EXPECT_EQ(Foreground(41, 14), 7);
+  EXPECT_EQ(Foreground(13, 40), colour::kLightGrey);
 }
 
 TEST_F(CavalosTest, TheCentreOffersNoTargetsAndAnyMoveFromItIsRefused) {
   hw.keys.Type(" 54");
   EXPECT_FALSE(Play());
-  EXPECT_EQ(RowOf(AtRead(2).screen, 14).substr(40, 28), "DE 5 PARA...  [-,-]     " + std::string(4, ' '));
-  EXPECT_EQ(Text(41, 14, 28), std::string(kFirstPrompt) + std::string(6, ' '));
+  EXPECT_EQ(RowOf(AtRead(2).screen, 13).substr(40, 28), "DE 5 PARA...  [-,-]     " + std::string(4, ' '));
+  EXPECT_EQ(Text(13, 40, 28), std::string(kFirstPrompt) + std::string(6, ' '));
   EXPECT_EQ(Counter(), "movimento  actual : 0   ");
-  ExpectCellEmpty(4, 2);
-  ExpectCellEmpty(5, 2);
+  ExpectCellEmpty(4, colour::kGreen);
+  ExpectCellEmpty(5, colour::kGreen);
 }
 
 TEST_F(CavalosTest, RefusedMovesChangeNothingButThePrompt) {
@@ -245,23 +245,23 @@ TEST_F(CavalosTest, RefusedMovesChangeNothingButThePrompt) {
   const std::size_t empty_cell_prompt = 4;
   hw.keys.Type("7").Type("13").Type("11");
   EXPECT_FALSE(Play());
-  EXPECT_EQ(RowOf(AtRead(empty_cell_prompt).screen, 14).substr(40, 24), "DE 2 PARA...  [7,9]     ");
-  EXPECT_EQ(Text(41, 14, 28), std::string(kFirstPrompt) + std::string(6, ' '));
+  EXPECT_EQ(RowOf(AtRead(empty_cell_prompt).screen, 13).substr(40, 24), "DE 2 PARA...  [7,9]     ");
+  EXPECT_EQ(Text(13, 40, 28), std::string(kFirstPrompt) + std::string(6, ' '));
   EXPECT_EQ(Counter(), "movimento  actual : 0   ");
-  ExpectCellShows(1, kLowerFigure, 1);
-  ExpectCellShows(3, kLowerFigure, 1);
-  ExpectCellShows(7, kUpperFigure, 4);
-  ExpectCellShows(9, kUpperFigure, 4);
-  for (int k : {2, 4, 5, 6, 8}) ExpectCellEmpty(k, 2);
-  EXPECT_EQ(Foreground(41, 14), 2);  // still green: no move was made
+  ExpectCellShows(1, kLowerFigure, colour::kBlue);
+  ExpectCellShows(3, kLowerFigure, colour::kBlue);
+  ExpectCellShows(7, kUpperFigure, colour::kRed);
+  ExpectCellShows(9, kUpperFigure, colour::kRed);
+  for (int k : {2, 4, 5, 6, 8}) ExpectCellEmpty(k, colour::kGreen);
+  EXPECT_EQ(Foreground(13, 40), colour::kGreen);  // still green: no move was made
 }
 
 TEST_F(CavalosTest, OtherKeysAreIgnoredAtBothPrompts) {
   hw.keys.Type(" ").Type("a").Up().Enter().F(1).Type("1").Type("x").Left().Key(13).Down().Type("6");
   EXPECT_FALSE(Play());
   EXPECT_EQ(Counter(), "movimento  actual : 1   ");
-  ExpectCellShows(6, kLowerFigure, 1);
-  ExpectCellEmpty(1, 2);
+  ExpectCellShows(6, kLowerFigure, colour::kBlue);
+  ExpectCellEmpty(1, colour::kGreen);
 }
 
 // ESC and "0" give up the attempt at either prompt, also after moves were made: the page comes back at
@@ -289,7 +289,7 @@ TEST_F(CavalosTest, EscOrZeroAtEitherPromptStartsAgainFromThePage) {
     machine.keys.Type(" ");
     machine.keys.before_read = [&] {
       if (machine.keys.BytesRead() == page_key) {
-        for (int row = 1; row <= 25; ++row) page_rows.push_back(machine.Row(row));
+        for (int row = 0; row < TextScreen::kRows; ++row) page_rows.push_back(machine.Row(row));
       }
     };
     EXPECT_THROW(RunCavalos(local_pc), KeysExhausted);
@@ -299,11 +299,11 @@ TEST_F(CavalosTest, EscOrZeroAtEitherPromptStartsAgainFromThePage) {
     EXPECT_EQ(page_rows[24].substr(0, 16), "PRIME UMA TECLA ");
     EXPECT_EQ(page_rows[3], std::string(80, ' '));  // no board left behind
 
-    EXPECT_EQ(machine.Row(7).substr(40, 24), "movimento  actual : 0   ");
-    EXPECT_EQ(machine.Row(15).substr(5, 6), kLowerFigure[2]);
-    EXPECT_EQ(machine.Row(11).substr(21, 6), "6     ");
-    EXPECT_EQ(machine.Row(14).substr(40, 28), std::string(kFirstPrompt) + std::string(6, ' '));
-    EXPECT_EQ(machine.Row(19), std::string(80, ' '));
+    EXPECT_EQ(machine.Row(6).substr(40, 24), "movimento  actual : 0   ");
+    EXPECT_EQ(machine.Row(14).substr(5, 6), kLowerFigure[2]);
+    EXPECT_EQ(machine.Row(10).substr(21, 6), "6     ");
+    EXPECT_EQ(machine.Row(13).substr(40, 28), std::string(kFirstPrompt) + std::string(6, ' '));
+    EXPECT_EQ(machine.Row(18), std::string(80, ' '));
   }
 }
 
@@ -316,18 +316,18 @@ TEST_F(CavalosTest, SixteenMovesSolveItWithTheBannerAndTheFanfare) {
   EXPECT_EQ(hw.keys.Pending(), 0u);
 
   const TextScreen& banner = AtRead(banner_key).screen;
-  EXPECT_EQ(RowOf(banner, 19), std::string(kSolvedRow) + std::string(21, ' '));
-  EXPECT_EQ(RowOf(banner, 20), std::string(80, ' '));
-  EXPECT_EQ(Attribute::Foreground(banner.At(18, 14).attribute), 7);
-  EXPECT_EQ(RowOf(banner, 7).substr(40, 22), "movimento  actual : 16");
+  EXPECT_EQ(RowOf(banner, 18), std::string(kSolvedRow) + std::string(21, ' '));
+  EXPECT_EQ(RowOf(banner, 19), std::string(80, ' '));
+  EXPECT_EQ(Attribute::Foreground(banner.At(18, 14).attribute), colour::kLightGrey);
+  EXPECT_EQ(RowOf(banner, 6).substr(40, 22), "movimento  actual : 16");
   // The last prompt stays on the screen under the banner.
-  EXPECT_EQ(RowOf(banner, 14).substr(40, 28), "DE 4 PARA...  [3,9]     " + std::string(4, ' '));
+  EXPECT_EQ(RowOf(banner, 13).substr(40, 28), "DE 4 PARA...  [3,9]     " + std::string(4, ' '));
   for (int row = 0; row < 3; ++row) {
     const std::size_t at = static_cast<std::size_t>(row);
-    EXPECT_EQ(RowOf(banner, 13 + row).substr(5, 6), kUpperFigure[at]);
-    EXPECT_EQ(RowOf(banner, 13 + row).substr(21, 6), kUpperFigure[at]);
-    EXPECT_EQ(RowOf(banner, 5 + row).substr(5, 6), kLowerFigure[at]);
-    EXPECT_EQ(RowOf(banner, 5 + row).substr(21, 6), kLowerFigure[at]);
+    EXPECT_EQ(RowOf(banner, 12 + row).substr(5, 6), kUpperFigure[at]);
+    EXPECT_EQ(RowOf(banner, 12 + row).substr(21, 6), kUpperFigure[at]);
+    EXPECT_EQ(RowOf(banner, 4 + row).substr(5, 6), kLowerFigure[at]);
+    EXPECT_EQ(RowOf(banner, 4 + row).substr(21, 6), kLowerFigure[at]);
   }
 
   // The last move's key click, the fanfare, the banner's prompt beep.
@@ -348,17 +348,17 @@ TEST_F(CavalosTest, EighteenMovesAreRefusedAndThePageComesBack) {
   EXPECT_FALSE(Play());
 
   const TextScreen& verdict = AtRead(verdict_key).screen;
-  EXPECT_EQ(RowOf(verdict, 19).substr(0, 57), kTooManyRow);
-  EXPECT_EQ(RowOf(verdict, 20), std::string(kTryAgainRow) + std::string(80 - kTryAgainRow.size(), ' '));
-  EXPECT_EQ(RowOf(verdict, 7).substr(40, 22), "movimento  actual : 18");
-  EXPECT_EQ(Attribute::Foreground(verdict.At(18, 0).attribute), 7);
+  EXPECT_EQ(RowOf(verdict, 18).substr(0, 57), kTooManyRow);
+  EXPECT_EQ(RowOf(verdict, 19), std::string(kTryAgainRow) + std::string(80 - kTryAgainRow.size(), ' '));
+  EXPECT_EQ(RowOf(verdict, 6).substr(40, 22), "movimento  actual : 18");
+  EXPECT_EQ(Attribute::Foreground(verdict.At(18, 0).attribute), colour::kLightGrey);
   EXPECT_EQ(hw.speaker.CurrentHz(), 0);
   for (const SpeakerEvent& event : hw.speaker.Events()) EXPECT_NE(event.hz, 1000) << "no fanfare";
 
   // After the key: the page again, waiting for its key.
-  EXPECT_EQ(Row(17), kTitleRow);
-  EXPECT_EQ(Row(22), kEnglishRow);
-  EXPECT_EQ(hw.Row(25).substr(0, 16), "PRIME UMA TECLA ");
+  EXPECT_EQ(Row(16), kTitleRow);
+  EXPECT_EQ(Row(21), kEnglishRow);
+  EXPECT_EQ(hw.Row(24).substr(0, 16), "PRIME UMA TECLA ");
 }
 
 TEST_F(CavalosTest, TheTwentyFirstMoveIsMadeThenTheAttemptEnds) {
@@ -372,22 +372,22 @@ TEST_F(CavalosTest, TheTwentyFirstMoveIsMadeThenTheAttemptEnds) {
 
   // Twenty moves leave the attempt going.
   const TextScreen& after_twenty = AtRead(twenty_first).screen;
-  EXPECT_EQ(RowOf(after_twenty, 7).substr(40, 22), "movimento  actual : 20");
-  EXPECT_EQ(RowOf(after_twenty, 14).substr(40, 22), kFirstPrompt);
-  EXPECT_EQ(RowOf(after_twenty, 19), std::string(80, ' '));
+  EXPECT_EQ(RowOf(after_twenty, 6).substr(40, 22), "movimento  actual : 20");
+  EXPECT_EQ(RowOf(after_twenty, 13).substr(40, 22), kFirstPrompt);
+  EXPECT_EQ(RowOf(after_twenty, 18), std::string(80, ' '));
 
   const TextScreen& limit = AtRead(limit_key).screen;
-  EXPECT_EQ(RowOf(limit, 7).substr(40, 22), "movimento  actual : 21");
+  EXPECT_EQ(RowOf(limit, 6).substr(40, 22), "movimento  actual : 21");
   for (int row = 0; row < 3; ++row) {
-    EXPECT_EQ(RowOf(limit, 9 + row).substr(21, 6), kLowerFigure[static_cast<std::size_t>(row)]);
+    EXPECT_EQ(RowOf(limit, 8 + row).substr(21, 6), kLowerFigure[static_cast<std::size_t>(row)]);
   }
-  EXPECT_EQ(RowOf(limit, 15).substr(5, 6), "1     ");
-  EXPECT_EQ(RowOf(limit, 19).substr(0, 57), kTooManyRow);
-  EXPECT_EQ(RowOf(limit, 20).substr(0, 35), std::string(kTryAgainRow) + "  ");
-  EXPECT_EQ(RowOf(limit, 14).substr(40, 24), "DE 1 PARA...  [6,8]     ");
+  EXPECT_EQ(RowOf(limit, 14).substr(5, 6), "1     ");
+  EXPECT_EQ(RowOf(limit, 18).substr(0, 57), kTooManyRow);
+  EXPECT_EQ(RowOf(limit, 19).substr(0, 35), std::string(kTryAgainRow) + "  ");
+  EXPECT_EQ(RowOf(limit, 13).substr(40, 24), "DE 1 PARA...  [6,8]     ");
 
-  EXPECT_EQ(Row(17), kTitleRow);
-  EXPECT_EQ(hw.Row(25).substr(0, 16), "PRIME UMA TECLA ");
+  EXPECT_EQ(Row(16), kTitleRow);
+  EXPECT_EQ(hw.Row(24).substr(0, 16), "PRIME UMA TECLA ");
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ struct Played {
   bool square_pixels;
   int volume_percent;
   bool terminal_mouse = true;
+  bool screen_reader = false;
+  bool speech = false;
 };
 
 TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
@@ -45,6 +47,10 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
       {{"--terminal", "--volume=5", "--square-pixels", "--scale", "2"}, Place::kTerminal, 2, true, 5},
       {{"--no-mouse"}, Place::kChosen, 0, false, 100, false},
       {{"--terminal", "--no-mouse", "--volume", "60"}, Place::kTerminal, 0, false, 60, false},
+      {{"--screen-reader"}, Place::kTerminal, 0, false, 100, true, true},
+      {{"--terminal", "--screen-reader", "--volume=30"}, Place::kTerminal, 0, false, 30, true, true},
+      {{"--speech"}, Place::kWindow, 0, false, 100, true, false, true},
+      {{"--speech", "--window", "--scale=2"}, Place::kWindow, 2, false, 100, true, false, true},
   };
   for (const Played& expected : cases) {
     std::string line;
@@ -57,6 +63,8 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
     EXPECT_EQ(parsed.options.screen.square_pixels, expected.square_pixels);
     EXPECT_EQ(parsed.options.volume_percent, expected.volume_percent);
     EXPECT_EQ(parsed.options.screen.terminal_mouse, expected.terminal_mouse);
+    EXPECT_EQ(parsed.options.screen.screen_reader, expected.screen_reader);
+    EXPECT_EQ(parsed.options.screen.speech, expected.speech);
     EXPECT_TRUE(parsed.error.empty());
   }
 }
@@ -68,6 +76,9 @@ TEST(CommandLine, WrongLinesAreUsageErrorsThatSayWhatIsWrong) {
   } cases[] = {
       {{"--window", "--terminal"}, "--window and --terminal exclude each other"},
       {{"--terminal", "--scale=2", "--window"}, "--window and --terminal exclude each other"},
+      {{"--window", "--screen-reader"}, "--screen-reader is the terminal's"},
+      {{"--screen-reader", "--speech"}, "--speech is the window's"},
+      {{"--speech=yes"}, "--speech takes no value"},
       {{"--scale"}, "--scale needs a value (N)"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
       {{"--scale", "9"}, "not '9'"},
@@ -82,6 +93,9 @@ TEST(CommandLine, WrongLinesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--volume", "50%"}, "not '50%'"},
       {{"--volume", "0.5"}, "not '0.5'"},
       {{"--volume", "--window"}, "not '--window'"},
+      // A flag's value, not a request for help.
+      {{"--volume", "--help"}, "--volume takes a whole number from 0 to 100, not '--help'"},
+      {{"--window", "--scale", "--version"}, "--scale takes a whole number from 1 to 8, not '--version'"},
       {{"--window=yes"}, "--window takes no value"},
       {{"--square-pixels=1"}, "--square-pixels takes no value"},
       {{"--scales", "2"}, "unknown argument '--scales'"},
@@ -99,6 +113,11 @@ TEST(CommandLine, WrongLinesAreUsageErrorsThatSayWhatIsWrong) {
   }
 }
 
+TEST(CommandLine, AUsageErrorSaysTheProblemAndPointsToTheHelpInTwoLines) {
+  EXPECT_EQ(UsageErrorText("unknown argument '--bogus'"),
+            "problemas: unknown argument '--bogus'\nTry 'problemas --help'.\n");
+}
+
 TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
   const struct {
     std::vector<std::string_view> arguments;
@@ -110,6 +129,8 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
       {{"--bogus", "--version"}, Action::kVersion},
       {{"--window", "--terminal", "--help"}, Action::kHelp},
       {{"--scale", "99", "--version"}, Action::kVersion},
+      {{"--volume", "5", "--help"}, Action::kHelp},
+      {{"--volume=--help", "--version"}, Action::kVersion},
       {{"--help", "--version"}, Action::kHelp},
       {{"--version", "--help"}, Action::kVersion},
       // Not the flag itself: a value that only looks like it.
@@ -123,12 +144,13 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(
-      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
-                        "                 [--volume PERCENT]\n       problemas --help | --version\n"))
+  EXPECT_TRUE(usage.starts_with(
+      "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
+      "                 [--screen-reader] [--speech] [--volume PERCENT]\n       problemas --help | --version\n"))
       << usage;
-  for (const std::string_view flag : {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ",
-                                      "  --no-mouse  ", "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
+  for (const std::string_view flag :
+       {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ", "  --no-mouse  ",
+        "  --screen-reader  ", "  --speech  ", "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag << " missing from\n" << usage;
   }
   for (std::size_t start = 0, end = 0; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -17,7 +17,7 @@ play_opening() {
   start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio-$1.raw"
   wait_for "QUERES SOM?" 60 || { fail "$1: no sound question"; return 1; }
   tmux_ send-keys -t game s
-  wait_for "QUERES COR?" 10 || { fail "$1: no colour question"; return 1; }
+  wait_for "QUERES COR?" 60 || { fail "$1: no colour question"; return 1; }
   tmux_ send-keys -t game s
   sleep 2
   tmux_ send-keys -t game C-c

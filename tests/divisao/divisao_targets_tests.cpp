@@ -27,8 +27,10 @@ int MiddleColumn(int k) { return Containers::LeftWallColumn(k) + Containers::kUn
 using DivisaoTargetsTest = HeadlessTest;
 
 TEST_F(DivisaoTargetsTest, EachContainerTypesItsNumberAndOnlyTheFirstQuestionTakesEsc) {
+  Containers containers(pc);
+  containers.FillContainers();
   for (PourQuestion question : {PourQuestion::kFrom, PourQuestion::kInto}) {
-    const auto targets = DivisaoTargets(question);
+    const auto targets = DivisaoTargets(question, containers);
     for (int k = 1; k <= 3; ++k) {
       const int left = Containers::LeftWallColumn(k);
       const std::string digit(1, static_cast<char>('0' + k));

@@ -18,8 +18,8 @@ namespace {
 using Pour = std::pair<int, int>;
 using Levels = std::vector<int>;
 
-// 1-based screen columns of the containers' left walls.
-constexpr std::array<int, 3> kLeftWallColumns = {2, 28, 54};
+// Screen columns of the containers' left walls.
+constexpr std::array<int, 3> kLeftWallColumns = {1, 27, 53};
 
 // The shortest solution: ends at (0, 10, 10).
 const std::vector<Pour> kSolution = {{1, 3}, {2, 3}, {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2},
@@ -75,8 +75,8 @@ struct Session {
   bool FanfarePlayed() const { return PlayedFanfare(machine.speaker); }
 };
 
-// Rows 1 and 2 also carry the top of container 3 from column 54: the counters are what stands left of it.
-std::string CounterRow(const TextScreen& screen, int screen_row) { return TrimmedRow(screen, screen_row, 53); }
+// Rows 0 and 1 also carry the top of container 3 from column 53: the counters are what stands left of it.
+std::string CounterRow(const TextScreen& screen, int row) { return TrimmedRow(screen, row, 53); }
 
 class DivisaoTest : public HeadlessTest {
  protected:
@@ -92,11 +92,11 @@ class DivisaoTest : public HeadlessTest {
     };
   }
 
-  // Units of milk shown in a container: full unit rows counted up from screen row 19, the lowest unit.
+  // Units of milk shown in a container: full unit rows counted up from screen row 18, the lowest unit.
   int ShownLevel(int k) const {
     const int column = kLeftWallColumns[static_cast<std::size_t>(k - 1)] + 1;
     int level = 0;
-    while (level < 19 && hw.CellAt(column, 19 - level).glyph == '#') ++level;
+    while (level < 19 && hw.CellAt(18 - level, column).glyph == '#') ++level;
     return level;
   }
   Levels ShownLevels() const { return {ShownLevel(1), ShownLevel(2), ShownLevel(3)}; }
@@ -104,8 +104,8 @@ class DivisaoTest : public HeadlessTest {
   bool FanfarePlayed() const { return PlayedFanfare(hw.speaker); }
 
   bool ShowsInstructionPage() const {
-    return Row(16) == "     > DIVISAO" && Row(19) == "     > Divide o leite em duas partes iguais." &&
-           Row(22) == "     > Split the milk in two equal parts." && Row(25) == "PRIME UMA TECLA";
+    return Row(15) == "     > DIVISAO" && Row(18) == "     > Divide o leite em duas partes iguais." &&
+           Row(21) == "     > Split the milk in two equal parts." && Row(24) == "PRIME UMA TECLA";
   }
 };
 
@@ -150,7 +150,7 @@ TEST_F(DivisaoTest, PourRuleTable) {
     EXPECT_EQ(containers.MilkSplit(), c.levels == (Levels{0, 10, 10}));
     EXPECT_FALSE(containers.DivisaoRetry);  // well within the credit
     EXPECT_EQ(ShownLevels(), c.levels);     // both containers of every counted pour were redrawn
-    EXPECT_EQ(CounterRow(hw.screen, 2), c.counted > 0 ? "movimento  actual : " + std::to_string(c.counted) : "");
+    EXPECT_EQ(CounterRow(hw.screen, 1), c.counted > 0 ? "movimento  actual : " + std::to_string(c.counted) : "");
   }
 }
 
@@ -167,10 +167,10 @@ TEST(DivisaoContainerIndexDeathTest, ContainerNumberOutsideOneToThreeIsCaught) {
 TEST_F(DivisaoTest, InstructionPageIsTypedFromTheBottomAndWaits) {
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   EXPECT_TRUE(ShowsInstructionPage());
-  EXPECT_EQ(Foreground(6, 16), 2);
-  EXPECT_EQ(Foreground(6, 19), 7);
-  EXPECT_EQ(Foreground(6, 22), 7);
-  EXPECT_EQ(Foreground(1, 25), 2);
+  EXPECT_EQ(Foreground(15, 5), colour::kGreen);
+  EXPECT_EQ(Foreground(18, 5), colour::kLightGrey);
+  EXPECT_EQ(Foreground(21, 5), colour::kLightGrey);
+  EXPECT_EQ(Foreground(24, 0), colour::kGreen);
   EXPECT_EQ(hw.screen.CursorRow(), 24);
   EXPECT_EQ(hw.screen.CursorColumn(), 16);  // after "PRIME UMA TECLA "
   // The key is waited for with the prompt beep: the last sound is 400 Hz, then silence.
@@ -184,33 +184,33 @@ TEST_F(DivisaoTest, AttemptScreenCountersContainersAndHelpBar) {
   hw.keys.Type(" ");
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
 
-  EXPECT_EQ(CounterRow(hw.screen, 1), "movimentos minimos: 16");
-  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
-  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
-  EXPECT_EQ(Foreground(2, 22), 7);
-  EXPECT_EQ(Background(2, 22), 0);
+  EXPECT_EQ(CounterRow(hw.screen, 0), "movimentos minimos: 16");
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");
+  EXPECT_EQ(Row(21), " MOVER DO RECIPIENTE NUMERO...");
+  EXPECT_EQ(Foreground(21, 1), colour::kLightGrey);
+  EXPECT_EQ(Background(21, 1), colour::kBlack);
 
   // Bottom lines in blue under each container; walls rise to each container's own height, no top line.
   const std::string bottom = "\xC0" + std::string(17, '\xC4') + "\xD9";
   for (int k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
     const int left = kLeftWallColumns[static_cast<std::size_t>(k - 1)];
-    EXPECT_EQ(Text(left, 20, 19), bottom);
-    EXPECT_EQ(Foreground(left, 20), 1);
-    EXPECT_EQ(Foreground(left + 18, 20), 1);
+    EXPECT_EQ(Text(19, left, 19), bottom);
+    EXPECT_EQ(Foreground(19, left), colour::kBlue);
+    EXPECT_EQ(Foreground(19, left + 18), colour::kBlue);
     const int capacity = std::vector<int>{7, 13, 19}[k - 1];
-    EXPECT_EQ(hw.CellAt(left, 20 - capacity).glyph, 179);
-    EXPECT_EQ(hw.CellAt(left + 18, 20 - capacity).glyph, 179);
+    EXPECT_EQ(hw.CellAt(19 - capacity, left).glyph, 179);
+    EXPECT_EQ(hw.CellAt(19 - capacity, left + 18).glyph, 179);
     if (capacity < 19) {
-      EXPECT_EQ(Text(left, 19 - capacity, 19), std::string(19, ' '));
+      EXPECT_EQ(Text(18 - capacity, left, 19), std::string(19, ' '));
     }
   }
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
 
-  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
-  for (int column = 1; column <= 80; ++column) {
-    ASSERT_EQ(Foreground(column, 24), 2) << column;
-    ASSERT_EQ(Background(column, 24), 1) << column;
+  EXPECT_EQ(Row(23), "   1,2,3 - MOVER    ESC - ABORTAR");
+  for (int column = 0; column < TextScreen::kColumns; ++column) {
+    ASSERT_EQ(Foreground(23, column), colour::kGreen) << column;
+    ASSERT_EQ(Background(23, column), colour::kBlue) << column;
   }
 }
 
@@ -218,33 +218,34 @@ TEST_F(DivisaoTest, FullAndEmptyUnitRowsGlyphsAndColours) {
   hw.keys.Type(" ");
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   // Container 1's bottom unit is milk: blue wall, 17 dark grey "#" on light grey, blue wall, on black.
-  EXPECT_EQ(Text(2, 19, 19), "\xB3" + std::string(17, '#') + "\xB3");
-  EXPECT_EQ(Foreground(2, 19), 1);
-  EXPECT_EQ(Background(2, 19), 0);
-  for (int column = 3; column <= 19; ++column) {
-    ASSERT_EQ(Foreground(column, 19), 8) << column;
-    ASSERT_EQ(Background(column, 19), 7) << column;
+  EXPECT_EQ(Text(18, 1, 19), "\xB3" + std::string(17, '#') + "\xB3");
+  EXPECT_EQ(Foreground(18, 1), colour::kBlue);
+  EXPECT_EQ(Background(18, 1), colour::kBlack);
+  for (int column = 2; column <= 18; ++column) {
+    ASSERT_EQ(Foreground(18, column), colour::kDarkGrey) << column;
+    ASSERT_EQ(Background(18, column), colour::kLightGrey) << column;
   }
-  EXPECT_EQ(Foreground(20, 19), 1);
-  EXPECT_EQ(Background(20, 19), 0);
+  EXPECT_EQ(Foreground(18, 19), colour::kBlue);
+  EXPECT_EQ(Background(18, 19), colour::kBlack);
   // Container 3's bottom unit is empty: blue walls around black.
-  EXPECT_EQ(Text(54, 19, 19), "\xB3" + std::string(17, ' ') + "\xB3");
-  for (int column = 54; column <= 72; ++column) {
-    ASSERT_EQ(Foreground(column, 19), 1) << column;
-    ASSERT_EQ(Background(column, 19), 0) << column;
+  EXPECT_EQ(Text(18, 53, 19), "\xB3" + std::string(17, ' ') + "\xB3");
+  for (int column = 53; column <= 71; ++column) {
+    ASSERT_EQ(Foreground(18, column), colour::kBlue) << column;
+    ASSERT_EQ(Background(18, column), colour::kBlack) << column;
   }
 }
 
 TEST_F(DivisaoTest, WithoutColourTheMilkShowsByItsHashesAlone) {
-  pc.SetColour(7);
-  pc.SetBackground(0);
+  pc.SetColour(colour::kLightGrey);
+  pc.SetBackground(colour::kBlack);
   pc.SetColourOn(false);
   hw.keys.Type(" 13");
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   EXPECT_EQ(ShownLevels(), (Levels{0, 13, 7}));
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(hw.CellAt(column, row).attribute, Attribute::Make(7, 0)) << column << "," << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      ASSERT_EQ(hw.CellAt(row, column).attribute, Attribute::Make(colour::kLightGrey, colour::kBlack))
+          << column << "," << row;
     }
   }
 }
@@ -261,22 +262,22 @@ TEST_F(DivisaoTest, EveryCountedPourAdvancesTheCounterRefusedOnesDoNot) {
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   std::vector<std::string> counters;
   for (const TextScreen& screen : at_read) {
-    const std::string row = CounterRow(screen, 2);
+    const std::string row = CounterRow(screen, 1);
     if (counters.empty() || counters.back() != row) counters.push_back(row);
   }
   EXPECT_EQ(counters,
             (std::vector<std::string>{"", "movimento  actual : 0", "movimento  actual : 1", "movimento  actual : 2"}));
   EXPECT_EQ(ShownLevels(), (Levels{0, 13, 7}));
-  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
+  EXPECT_EQ(Row(21), " MOVER DO RECIPIENTE NUMERO...");
 }
 
 TEST_F(DivisaoTest, SixteenPourSolutionEndsInSuccessAndReturns) {
   hw.keys.Type(" " + PourKeys(kSolution) + " ");
   RunDivisao(pc);
   EXPECT_EQ(hw.keys.Pending(), 0u);
-  EXPECT_EQ(Row(22), kSolved);
-  EXPECT_EQ(Row(23), "");
-  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 16");
+  EXPECT_EQ(Row(21), kSolved);
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 16");
   EXPECT_EQ(ShownLevels(), (Levels{0, 10, 10}));
   EXPECT_TRUE(FanfarePlayed());
   // Between the last pour's key and the final key: its click (10 ms), the fanfare (4346 ms) and the
@@ -288,10 +289,10 @@ TEST_F(DivisaoTest, SixteenPourSolutionEndsInSuccessAndReturns) {
 
 struct PourLimitCase {
   const char* name;
-  int idle_pours;  // 1 -> 2 at the start, before the solution
-  bool returns;    // solved within the limits
-  std::string row22;
-  std::string row23;
+  int idle_pours;       // 1 -> 2 at the start, before the solution
+  bool returns;         // solved within the limits
+  std::string verdict;  // row 21
+  std::string below;    // row 22
   int counter;
 };
 
@@ -310,15 +311,15 @@ TEST_F(DivisaoTest, SolutionsAtAndPastThePourLimits) {
     EXPECT_EQ(play.machine.keys.Pending(), 0u);
     if (!c.returns) {
       // After the banner's key the problem starts again from its instruction page.
-      EXPECT_EQ(TrimmedRow(play.machine.screen, 16), "     > DIVISAO");
-      EXPECT_EQ(TrimmedRow(play.machine.screen, 25), "PRIME UMA TECLA");
+      EXPECT_EQ(TrimmedRow(play.machine.screen, 15), "     > DIVISAO");
+      EXPECT_EQ(TrimmedRow(play.machine.screen, 24), "PRIME UMA TECLA");
     }
     // The screen at the banner's key wait: the last read, or the one before the page's when it came back.
     ASSERT_GE(play.screens.size(), 2u);
     const TextScreen& banner = c.returns ? play.screens.back() : play.screens[play.screens.size() - 2];
-    EXPECT_EQ(TrimmedRow(banner, 22), c.row22);
-    EXPECT_EQ(TrimmedRow(banner, 23), c.row23);
-    EXPECT_EQ(CounterRow(banner, 2), "movimento  actual : " + std::to_string(c.counter));
+    EXPECT_EQ(TrimmedRow(banner, 21), c.verdict);
+    EXPECT_EQ(TrimmedRow(banner, 22), c.below);
+    EXPECT_EQ(CounterRow(banner, 1), "movimento  actual : " + std::to_string(c.counter));
     EXPECT_EQ(banner.RowText(9).substr(53, 19), "\xB3" + std::string(17, '#') + "\xB3");  // unit 10 of 3
     EXPECT_EQ(banner.RowText(8).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");
     EXPECT_EQ(play.FanfarePlayed(), c.returns);
@@ -330,19 +331,19 @@ TEST_F(DivisaoTest, CreditRunsOutOnTheFortyFirstPourWhateverItDoes) {
     SCOPED_TRACE("40 pours: still playing");
     Session play(" " + PourKeys(IdlePours(40)));
     EXPECT_FALSE(play.returned);
-    EXPECT_EQ(CounterRow(play.machine.screen, 2), "movimento  actual : 40");
-    EXPECT_EQ(TrimmedRow(play.machine.screen, 22), " MOVER DO RECIPIENTE NUMERO...");
+    EXPECT_EQ(CounterRow(play.machine.screen, 1), "movimento  actual : 40");
+    EXPECT_EQ(TrimmedRow(play.machine.screen, 21), " MOVER DO RECIPIENTE NUMERO...");
   }
   {
     SCOPED_TRACE("41 pours that move nothing");
     Session play(" " + PourKeys(IdlePours(41)) + " ");
     EXPECT_FALSE(play.returned);
     const TextScreen& message = play.screens[play.screens.size() - 2];
-    EXPECT_EQ(CounterRow(message, 2), "movimento  actual : 41");
-    EXPECT_EQ(TrimmedRow(message, 22), kTooMany);
-    EXPECT_EQ(TrimmedRow(message, 23), "nao tens mais credito: tenta novamente");
+    EXPECT_EQ(CounterRow(message, 1), "movimento  actual : 41");
+    EXPECT_EQ(TrimmedRow(message, 21), kTooMany);
+    EXPECT_EQ(TrimmedRow(message, 22), "nao tens mais credito: tenta novamente");
     EXPECT_EQ(message.RowText(22).substr(0, 40), "nao tens mais credito: tenta novamente  ");
-    EXPECT_EQ(TrimmedRow(play.machine.screen, 16), "     > DIVISAO");
+    EXPECT_EQ(TrimmedRow(play.machine.screen, 15), "     > DIVISAO");
   }
 }
 
@@ -356,48 +357,48 @@ TEST_F(DivisaoTest, EscOrZeroAtTheFirstPromptBringsThePageBackAndAFreshAttempt) 
     EXPECT_FALSE(play.returned);
     // The read after the abandoning key is the page's: the page came at once, with nothing else on screen.
     const TextScreen& page = play.screens[play.screens.size() - 2];
-    EXPECT_EQ(TrimmedRow(page, 16), "     > DIVISAO");
-    EXPECT_EQ(TrimmedRow(page, 25), "PRIME UMA TECLA");
-    for (int row : {1, 2, 20, 23, 24}) EXPECT_EQ(TrimmedRow(page, row), "") << row;
+    EXPECT_EQ(TrimmedRow(page, 15), "     > DIVISAO");
+    EXPECT_EQ(TrimmedRow(page, 24), "PRIME UMA TECLA");
+    for (int row : {0, 1, 19, 22, 23}) EXPECT_EQ(TrimmedRow(page, row), "") << row;
     // Nothing carried over: full containers again and the counter at 0.
     const TextScreen& fresh = play.machine.screen;
-    EXPECT_EQ(CounterRow(fresh, 2), "movimento  actual : 0");
+    EXPECT_EQ(CounterRow(fresh, 1), "movimento  actual : 0");
     EXPECT_EQ(fresh.RowText(18).substr(1, 19), "\xB3" + std::string(17, '#') + "\xB3");   // container 1
     EXPECT_EQ(fresh.RowText(18).substr(53, 19), "\xB3" + std::string(17, ' ') + "\xB3");  // container 3
-    EXPECT_EQ(TrimmedRow(fresh, 22), " MOVER DO RECIPIENTE NUMERO...");
+    EXPECT_EQ(TrimmedRow(fresh, 21), " MOVER DO RECIPIENTE NUMERO...");
   }
 }
 
 TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
   hw.keys.Type(" ").Type("a").Up().Down().Left().Right().Type("49").F(1).Enter().Key(' ');
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
-  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");
-  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(Row(21), " MOVER DO RECIPIENTE NUMERO...");
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
-  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");
+  EXPECT_EQ(Row(23), "   1,2,3 - MOVER    ESC - ABORTAR");
   // Every key after the page's was read at the first prompt: nothing else came between them.
   for (std::size_t i = 1; i < at_read.size(); ++i) {
-    EXPECT_EQ(TrimmedRow(at_read[i], 22), " MOVER DO RECIPIENTE NUMERO...") << i;
+    EXPECT_EQ(TrimmedRow(at_read[i], 21), " MOVER DO RECIPIENTE NUMERO...") << i;
   }
 }
 
 TEST_F(DivisaoTest, SecondPromptIgnoresEscZeroAndOtherKeys) {
   hw.keys.Type(" 1").Escape().Type("0a").Up().Type("49").F(1);
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
-  EXPECT_EQ(Row(22), " DE 1 PARA O RECIPIENTE NUMERO...");
-  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
-  EXPECT_EQ(Row(24), "   1,2,3 - MOVER    ESC - ABORTAR");  // still the attempt screen, not the page
+  EXPECT_EQ(Row(21), " DE 1 PARA O RECIPIENTE NUMERO...");
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");
+  EXPECT_EQ(Row(23), "   1,2,3 - MOVER    ESC - ABORTAR");  // still the attempt screen, not the page
   // Every one of those keys was read at the second prompt, which was rewritten each time.
   for (std::size_t i = 2; i < at_read.size(); ++i) {
-    EXPECT_EQ(TrimmedRow(at_read[i], 22), " DE 1 PARA O RECIPIENTE NUMERO...") << i;
+    EXPECT_EQ(TrimmedRow(at_read[i], 21), " DE 1 PARA O RECIPIENTE NUMERO...") << i;
   }
 }
 
 TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
   hw.keys.Type(" 1").Escape().Type("1");
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
-  EXPECT_EQ(Row(22), " MOVER DO RECIPIENTE NUMERO...");  // the longer prompt erased
-  EXPECT_EQ(CounterRow(hw.screen, 2), "movimento  actual : 0");
+  EXPECT_EQ(Row(21), " MOVER DO RECIPIENTE NUMERO...");  // the longer prompt erased
+  EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");
   EXPECT_EQ(ShownLevels(), (Levels{7, 13, 0}));
 
   // The next pour is read afresh from the first prompt.
@@ -406,7 +407,7 @@ TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
       "\x1b"
       "1"
       "13");
-  EXPECT_EQ(CounterRow(then_pour.machine.screen, 2), "movimento  actual : 1");
+  EXPECT_EQ(CounterRow(then_pour.machine.screen, 1), "movimento  actual : 1");
   EXPECT_EQ(then_pour.machine.screen.RowText(18).substr(1, 19), "\xB3" + std::string(17, ' ') + "\xB3");
 }
 

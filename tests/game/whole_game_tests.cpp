@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
+#include "permuta/permuta_play.hpp"
 #include "program/main_program.hpp"
 
 namespace problemas::testing {
@@ -27,9 +28,6 @@ constexpr std::string_view kCavalosEighteen =
     "16387267811694294338726781942943";
 constexpr std::string_view kDivisaoSixteen = "13233112311223123112311223123112";
 const std::vector<std::pair<int, int>> kRainhasCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
-// Permuta pairs: the floor place where the pair is grabbed and the place where it is lowered.
-const std::vector<std::pair<int, int>> kPermutaNine = {{5, 10},  {9, 5},   {3, 13},  {6, 16}, {12, 19},
-                                                       {15, 22}, {19, 25}, {23, 19}, {18, 23}};
 
 const std::vector<std::string> kAllEntries = {"  1 - Travessia2", "  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas",
                                               "  5 - Permuta"};
@@ -45,31 +43,16 @@ void ScriptQueens(ScriptedKeyboard& keys, const std::vector<std::pair<int, int>>
   }
 }
 
-// Permuta pairs: to the grab place, grab, lift, carry, lower, release; the cursor starts on place 2.
-void ScriptPermuta(ScriptedKeyboard& keys, const std::vector<std::pair<int, int>>& moves) {
-  int cursor = 2;
-  const auto travel = [&](int place) {
-    for (; cursor < place; ++cursor) keys.Right();
-    for (; cursor > place; --cursor) keys.Left();
-  };
-  for (const auto& [grab, lower] : moves) {
-    travel(grab);
-    keys.Type(" ").Up();
-    travel(lower);
-    keys.Down().Type(" ");
-  }
-}
-
 // The menu with these entries left, the rest of the screen as the menu writes it.
 void ExpectMenu(const TextScreen& screen, const std::vector<std::string>& entries) {
   const int m = static_cast<int>(entries.size());
-  for (int row = 1; row < 20 - m; ++row) EXPECT_EQ(TrimmedRow(screen, row), "") << row;
-  EXPECT_EQ(TrimmedRow(screen, 20 - m), " PROBLEMAS DISPONIVEIS:");
-  EXPECT_EQ(TrimmedRow(screen, 21 - m), "");
-  for (int k = 0; k < m; ++k) EXPECT_EQ(TrimmedRow(screen, 22 - m + k), entries[static_cast<std::size_t>(k)]);
-  EXPECT_EQ(TrimmedRow(screen, 22), "  6 - Ratoeira");
-  EXPECT_EQ(TrimmedRow(screen, 23), "  0 - abandonar");
-  EXPECT_EQ(TrimmedRow(screen, 25), "QUE QUERES?");
+  for (int row = 0; row < 19 - m; ++row) EXPECT_EQ(TrimmedRow(screen, row), "") << row;
+  EXPECT_EQ(TrimmedRow(screen, 19 - m), " PROBLEMAS DISPONIVEIS:");
+  EXPECT_EQ(TrimmedRow(screen, 20 - m), "");
+  for (int k = 0; k < m; ++k) EXPECT_EQ(TrimmedRow(screen, 21 - m + k), entries[static_cast<std::size_t>(k)]);
+  EXPECT_EQ(TrimmedRow(screen, 21), "  6 - Ratoeira");
+  EXPECT_EQ(TrimmedRow(screen, 22), "  0 - abandonar");
+  EXPECT_EQ(TrimmedRow(screen, 24), "QUE QUERES?");
 }
 
 class WholeGameTest : public HeadlessTest {
@@ -95,14 +78,14 @@ class WholeGameTest : public HeadlessTest {
     SCOPED_TRACE(name);
     ExpectMenu(Seen(name), entries);
   }
-  // Rows as 1-based row and trimmed text.
+  // Rows as 0-based row and trimmed text.
   void ExpectRowsAt(const std::string& name, const std::vector<std::pair<int, std::string>>& rows) {
     SCOPED_TRACE(name);
     const TextScreen& screen = Seen(name);
     for (const auto& [row, text] : rows) EXPECT_EQ(TrimmedRow(screen, row), text) << "row " << row;
   }
-  void ExpectTextAt(const std::string& name, int column, int row, std::string_view text) {
-    EXPECT_EQ(Seen(name).RowText(row - 1).substr(column - 1, text.size()), text) << name << ", row " << row;
+  void ExpectTextAt(const std::string& name, int row, int column, std::string_view text) {
+    EXPECT_EQ(Seen(name).RowText(row).substr(column, text.size()), text) << name << ", row " << row;
   }
 
   std::map<std::size_t, std::string> marks_;
@@ -136,11 +119,11 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   hw.keys.Type("5");
   Mark("permuta page");
   hw.keys.Type("k");
-  ScriptPermuta(hw.keys, {{5, 10}});
+  MoveScript(hw.keys).Play({5, 10});
   hw.keys.Escape();
   Mark("permuta page again");
   hw.keys.Type("k");
-  ScriptPermuta(hw.keys, kPermutaNine);
+  MoveScript(hw.keys).PlayAll(kNineLoweringSolution);
   Mark("permuta solved");
   hw.keys.Type("k");
 
@@ -188,7 +171,7 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   EXPECT_EQ(hw.keys.Pending(), 0u);
   EXPECT_EQ(program.SolvedMarks(), "xxxxx");
   EXPECT_EQ(marks_.size(), seen_.size());
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(row), "") << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) EXPECT_EQ(Row(row), "") << row;
 
   const std::int64_t virtual_ms = hw.clock.Now();
   std::printf("whole game: %lld ms of virtual time, %llu keys\n", static_cast<long long>(virtual_ms),
@@ -197,12 +180,12 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   // Every problem ends in a fanfare of its own, 4346 ms each, and the title alone takes 17748 ms.
   EXPECT_GT(virtual_ms, 5 * 4346 + 17748);
 
-  ExpectTextAt("sound question", 1, 25, "VER. 96.01           QUERES SOM?  (S/N) ");
-  ExpectTextAt("colour question", 22, 25, "QUERES COR?  (S/N) ");
+  ExpectTextAt("sound question", 24, 0, "VER. 96.01           QUERES SOM?  (S/N) ");
+  ExpectTextAt("colour question", 24, 21, "QUERES COR?  (S/N) ");
   EXPECT_TRUE(pc.SoundOn());
   EXPECT_TRUE(pc.ColourOn());
-  ExpectTextAt("title", 13, 11, "PENSAR E' A NOSSA PROFISSAO");
-  ExpectTextAt("title", 13, 13, "DEIXE-NOS PENSAR POR VOCE");
+  ExpectTextAt("title", 10, 12, "PENSAR E' A NOSSA PROFISSAO");
+  ExpectTextAt("title", 12, 12, "DEIXE-NOS PENSAR POR VOCE");
 
   ExpectMenuAt("menu 1 2 3 4 5", kAllEntries);
   ExpectMenuAt("menu 1 2 4 5", {kAllEntries[0], kAllEntries[1], kAllEntries[3], kAllEntries[4]});
@@ -211,43 +194,43 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   ExpectMenuAt("menu 2", {kAllEntries[1]});
 
   for (const char* page : {"cavalos page", "cavalos page again"}) {
-    ExpectRowsAt(page, {{17, "     > CAVALOS"}, {22, "     > Swap the horses."}, {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(page, {{16, "     > CAVALOS"}, {21, "     > Swap the horses."}, {24, "PRIME UMA TECLA"}});
   }
-  ExpectRowsAt("cavalos too many", {{19, "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######"},
-                                    {20, "                  tenta novamente"}});
-  ExpectRowsAt("cavalos solved", {{19, "              #######*****===-- PARABENS! --===*****#######"}});
+  ExpectRowsAt("cavalos too many", {{18, "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######"},
+                                    {19, "                  tenta novamente"}});
+  ExpectRowsAt("cavalos solved", {{18, "              #######*****===-- PARABENS! --===*****#######"}});
 
   for (const char* page : {"permuta page", "permuta page again"}) {
-    ExpectRowsAt(page, {{10, "     > PERMUTA"}, {19, "     > Swap the blocks:"}, {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(page, {{9, "     > PERMUTA"}, {18, "     > Swap the blocks:"}, {24, "PRIME UMA TECLA"}});
   }
-  ExpectTextAt("permuta solved", 15, 21, "###**=- CONSEGUISTE! PARABENS! -=**###");
+  ExpectTextAt("permuta solved", 20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###");
 
   for (const char* page : {"travessia page", "travessia page again"}) {
-    ExpectRowsAt(page, {{16, ">TRAVESSIA"}, {19, ">TENS UM PAI E DOIS FILHOS."}, {25, "PRIME UMA TECLA"}});
+    ExpectRowsAt(page, {{15, ">TRAVESSIA"}, {18, ">TENS UM PAI E DOIS FILHOS."}, {24, "PRIME UMA TECLA"}});
   }
-  ExpectRowsAt("travessia overload", {{10, "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA"}});
-  ExpectRowsAt("travessia solved", {{10, "PARABENS!!        PRIME UMA TECLA"}});
+  ExpectRowsAt("travessia overload", {{9, "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA"}});
+  ExpectRowsAt("travessia solved", {{9, "PARABENS!!        PRIME UMA TECLA"}});
 
   for (const char* page : {"rainhas page", "rainhas page again"}) {
     ExpectRowsAt(page,
-                 {{14, "     > RAINHAS"}, {21, "     > The attack of the killer queens."}, {25, "PRIME UMA TECLA"}});
+                 {{13, "     > RAINHAS"}, {20, "     > The attack of the killer queens."}, {24, "PRIME UMA TECLA"}});
   }
-  ExpectTextAt("rainhas too many", 1, 1, "6 RAINHAS ");
-  ExpectTextAt("rainhas too many", 20, 22, "###**=-- DEMASIADAS RAINHAS --=**###");
-  ExpectTextAt("rainhas solved", 1, 1, "5 RAINHAS ");
-  ExpectTextAt("rainhas solved", 20, 22, "###**=- CONSEGUISTE! PARABENS! -=**###");
+  ExpectTextAt("rainhas too many", 0, 0, "6 RAINHAS ");
+  ExpectTextAt("rainhas too many", 21, 19, "###**=-- DEMASIADAS RAINHAS --=**###");
+  ExpectTextAt("rainhas solved", 0, 0, "5 RAINHAS ");
+  ExpectTextAt("rainhas solved", 21, 19, "###**=- CONSEGUISTE! PARABENS! -=**###");
 
   for (const char* page : {"divisao page", "divisao page again"}) {
     ExpectRowsAt(
-        page, {{16, "     > DIVISAO"}, {19, "     > Divide o leite em duas partes iguais."}, {25, "PRIME UMA TECLA"}});
+        page, {{15, "     > DIVISAO"}, {18, "     > Divide o leite em duas partes iguais."}, {24, "PRIME UMA TECLA"}});
   }
-  ExpectTextAt("divisao solved", 1, 2, "movimento  actual : 16 ");
-  ExpectRowsAt("divisao solved", {{22, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######"}});
+  ExpectTextAt("divisao solved", 1, 0, "movimento  actual : 16 ");
+  ExpectRowsAt("divisao solved", {{21, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######"}});
 
-  ExpectRowsAt("final screen", {{3, "     " + std::string(kCreditLine)},
-                                {9, "     Parabens!!"},
-                                {10, "     Conseguiste resolver todos os problemas."},
-                                {20, "     Ja' esta' disponivel o KORVANE3."}});
+  ExpectRowsAt("final screen", {{2, "     " + std::string(kCreditLine)},
+                                {8, "     Parabens!!"},
+                                {9, "     Conseguiste resolver todos os problemas."},
+                                {19, "     Ja' esta' disponivel o KORVANE3."}});
 }
 
 // Each problem chosen from the menu and solved at the first attempt: its driver returns, after the
@@ -269,7 +252,7 @@ TEST(SolvedProblemTest, EachProblemSolvedReturnsToTheMenuWithoutIt) {
       {'5',
        [](ScriptedKeyboard& keys) {
          keys.Type("k");
-         ScriptPermuta(keys, kPermutaNine);
+         MoveScript(keys).PlayAll(kNineLoweringSolution);
          keys.Type("k");
        }},
   };

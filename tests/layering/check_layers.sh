@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The floors of src/ point one way: main -> program -> problems, title -> pc -> platform, and the backends
-# (terminal, audio, window, web, headless, and real: the clock, the ending signals and the held standard
+# (terminal, audio, window, speech, web, headless, and real: the clock, the ending signals and the held standard
 # error that only real devices use) are known only to main.cpp and real_devices.*
-# (web_main.cpp and page_devices.* for the page). What the window and the page both draw with (vga) and
-# what the sound card and the page both play (wave) are floors beneath them; no backend reaches another.
+# (web_main.cpp and page_devices.* for the page). What the window and the page both draw with (vga),
+# what the sound card and the page both play (wave) and what every front end tells a player who hears the
+# screen (narration) are floors beneath them; no backend reaches another.
 # Lists every include that points the wrong way and fails if there is one.
 # Usage: check_layers.sh [source root]   (default: the src/ beside this script's tests/)
 set -euo pipefail
@@ -11,7 +12,7 @@ root=${1:-"$(cd "$(dirname "$0")/../../src" && pwd)"}
 cd "$root"
 
 # The parts of platform/ that only the real devices use.
-backend='platform/(terminal|audio|window|web|headless|vga|wave|real)/'
+backend='platform/(terminal|audio|window|speech|web|headless|vga|wave|real|narration)/'
 platform_core='platform/[a-z0-9_]+\.hpp'
 
 # Which includes a file may make, by the floor it stands on.
@@ -21,11 +22,13 @@ allowed_for() {
     main.cpp | real_devices.* | web_main.cpp | page_devices.*) echo '.*' ;;
     # The command line's parser stands beside main.cpp and knows no device.
     command_line.*) echo 'command_line\.hpp' ;;
-    platform/window/*) echo "$platform_core|platform/window/|platform/vga/|platform/real/" ;;
-    platform/web/*) echo "$platform_core|platform/web/|platform/vga/|platform/wave/|platform/real/" ;;
+    platform/window/*) echo "$platform_core|platform/window/|platform/vga/|platform/real/|platform/narration/" ;;
+    platform/web/*) echo "$platform_core|platform/web/|platform/vga/|platform/wave/|platform/real/|platform/narration/" ;;
+    platform/speech/*) echo "$platform_core|platform/speech/|platform/narration/" ;;
     platform/audio/*) echo "$platform_core|platform/audio/|platform/wave/|platform/real/" ;;
-    platform/terminal/*) echo "$platform_core|platform/terminal/|platform/real/" ;;
-    platform/headless/* | platform/vga/* | platform/wave/* | platform/real/*)
+    platform/terminal/*) echo "$platform_core|platform/terminal/|platform/real/|platform/narration/" ;;
+    platform/headless/*) echo "$platform_core|platform/headless/|platform/narration/" ;;
+    platform/vga/* | platform/wave/* | platform/real/* | platform/narration/*)
       local own=${file%/*}
       echo "$platform_core|${own}/" ;;
     platform/*) echo "$platform_core" ;;
@@ -52,7 +55,7 @@ while IFS= read -r -d '' file; do
   while IFS= read -r included; do
     [ -n "$included" ] || continue
     # The real devices' own parts: only the backends and the device choice may know them.
-    if [[ $included =~ ^($backend) ]] && [[ ! $file =~ ^(main\.cpp|real_devices\.|web_main\.cpp|page_devices\.|platform/(terminal|audio|window|web|headless|vga|wave|real)/) ]]; then
+    if [[ $included =~ ^($backend) ]] && [[ ! $file =~ ^(main\.cpp|real_devices\.|web_main\.cpp|page_devices\.|platform/(terminal|audio|window|speech|web|headless|vga|wave|real|narration)/) ]]; then
       echo "$file includes \"$included\": only main.cpp and real_devices.* choose the real devices"
       faults=$((faults + 1))
     elif ! [[ $included =~ ^($allowed) ]]; then

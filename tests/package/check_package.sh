@@ -45,6 +45,7 @@ if [ ${#desktops[@]} -eq 1 ]; then
   desktop-file-validate "$desktop" || fail "desktop-file-validate: $desktop"
   grep -qx "Exec=problemas --window" "$desktop" || fail "the desktop entry does not run 'problemas --window'"
   grep -qx "Icon=problemas" "$desktop" || fail "the desktop entry's icon is not the installed one"
+  grep -qx "Exec=problemas --window --speech" "$desktop" || fail "the desktop entry has no action that plays with speech"
 fi
 if [ ${#metainfos[@]} -eq 1 ]; then
   metainfo=${metainfos[0]}

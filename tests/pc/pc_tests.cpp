@@ -44,7 +44,7 @@ TEST_F(PcTest, TypeTextClicksBeforeEachNonLetterThatFollowsALetter) {
     Pc local(machine.AsDevices());
     machine.screen.MoveCursor(0, 0);
     local.TypeText(c.text);
-    EXPECT_EQ(machine.Row(1).substr(0, c.written.size()), c.written);
+    EXPECT_EQ(machine.Row(0).substr(0, c.written.size()), c.written);
     EXPECT_EQ(machine.screen.CursorColumn(), static_cast<int>(c.written.size()));
     EXPECT_EQ(machine.clock.Now(), 100 * static_cast<std::int64_t>(c.clicks_before.size()));
     std::vector<SpeakerEvent> expected;
@@ -170,15 +170,15 @@ TEST_F(PcTest, WithoutSoundEveryPauseStaysAndNoToneStarts) {
 }
 
 TEST_F(PcTest, ColourOffFreezesTheAttribute) {
-  pc.SetColour(2);
-  pc.SetBackground(1);
-  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(2, 1));
+  pc.SetColour(colour::kGreen);
+  pc.SetBackground(colour::kBlue);
+  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(colour::kGreen, colour::kBlue));
   pc.SetColourOn(false);
-  pc.SetColour(7);
-  pc.SetBackground(0);
-  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(2, 1));
+  pc.SetColour(colour::kLightGrey);
+  pc.SetBackground(colour::kBlack);
+  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(colour::kGreen, colour::kBlue));
   pc.ClearScreen();
-  EXPECT_EQ(hw.CellAt(40, 12).attribute, Attribute::Make(2, 1));
+  EXPECT_EQ(hw.CellAt(11, 39).attribute, Attribute::Make(colour::kGreen, colour::kBlue));
 }
 
 TEST_F(PcTest, NewLinesAndSpacesBelowOneDoNothing) {
@@ -194,7 +194,7 @@ TEST_F(PcTest, NewLinesAndSpacesBelowOneDoNothing) {
 TEST_F(PcTest, PlainWritingAtAPlace) {
   pc.PutCharAt(2, 3, 219);
   pc.WriteNumber(41);
-  EXPECT_EQ(Text(4, 3, 3),
+  EXPECT_EQ(Text(2, 3, 3),
             "\xdb"
             "41");
 }

@@ -11,29 +11,13 @@
 #include "click_identity.hpp"
 #include "headless_fixture.hpp"
 #include "pc/click_targets.hpp"
+#include "permuta/permuta_play.hpp"
 #include "problems/permuta/permuta.hpp"
 
 namespace problemas::testing {
 namespace {
 
 using Bar = std::vector<std::pair<std::string, std::string>>;
-
-struct PairMove {
-  int grab_place;
-  int lowered_place;
-};
-// The shortest solution: nine lowerings.
-constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
-    {5, 10},
-    {9, 5},
-    {3, 13},
-    {6, 16},
-    {12, 19},
-    {15, 22},
-    {19, 25},
-    {23, 19},
-    {18, 23},
-}};
 
 const std::string kUp = kUpKeyBytes;
 const std::string kDown = kDownKeyBytes;
@@ -187,17 +171,7 @@ TEST_F(PermutaTargetsTest, NineLoweringsByClicksPlayAsTyped) {
   const auto clicks = ExpectClicksPlayAsTyped(
       [](ScriptedKeyboard& keys) {
         keys.Type(" ");
-        int cursor = 2;
-        auto travel_to = [&](int place) {
-          for (; cursor < place; ++cursor) keys.Right();
-          for (; cursor > place; --cursor) keys.Left();
-        };
-        for (PairMove move : kNineLoweringSolution) {
-          travel_to(move.grab_place);
-          keys.Type(" ").Up();
-          travel_to(move.lowered_place);
-          keys.Down().Type(" ");
-        }
+        MoveScript(keys).PlayAll(kNineLoweringSolution);
         keys.Type(" ");
       },
       [](ScriptedKeyboard& keys) {

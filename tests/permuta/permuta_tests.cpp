@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
+#include "permuta/permuta_play.hpp"
 #include "problems/permuta/permuta.hpp"
 #include "problems/permuta/permuta_board.hpp"
 #include "program/main_program.hpp"
@@ -15,63 +16,9 @@ namespace {
 
 constexpr std::uint8_t kSolid = 219;
 
-// The screen rectangle of a block: 1-based columns and rows, as a player sees it.
-int LeftColumn(int place) { return 2 * place + 13; }
-int TopRow(int row) { return 4 * row + 6; }
-
-struct PairMove {
-  int grab_place;
-  int lowered_place;
-};
-
-// The shortest solution: nine lowerings.
-constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
-    {5, 10},
-    {9, 5},
-    {3, 13},
-    {6, 16},
-    {12, 19},
-    {15, 22},
-    {19, 25},
-    {23, 19},
-    {18, 23},
-}};
-
-// Turns pair moves into keys, keeping track of where the cursor stands. Arrows by default; with letters the
-// lower-case d, c, o, p are typed instead.
-class MoveScript {
- public:
-  MoveScript(ScriptedKeyboard& keys, bool letters = false) : keys_(keys), letters_(letters) {}
-
-  void Left() { letters_ ? keys_.Type("o") : keys_.Left(); }
-  void Right() { letters_ ? keys_.Type("p") : keys_.Right(); }
-  void Up() { letters_ ? keys_.Type("d") : keys_.Up(); }
-  void Down() { letters_ ? keys_.Type("c") : keys_.Down(); }
-  void Space() { keys_.Type(" "); }
-
-  void TravelTo(int place) {
-    for (; cursor_ < place; ++cursor_) Right();
-    for (; cursor_ > place; --cursor_) Left();
-  }
-  // Grab, lift, carry, lower, release.
-  void Play(PairMove move) {
-    TravelTo(move.grab_place);
-    Space();
-    Up();
-    TravelTo(move.lowered_place);
-    Down();
-    Space();
-  }
-  template <typename Moves>
-  void PlayAll(const Moves& moves) {
-    for (PairMove move : moves) Play(move);
-  }
-
- private:
-  ScriptedKeyboard& keys_;
-  bool letters_;
-  int cursor_ = 2;
-};
+// The screen rectangle of a block: its left column and top row.
+int LeftColumn(int place) { return 2 * place + 12; }
+int TopRow(int row) { return 4 * row + 5; }
 
 class PermutaTest : public HeadlessTest {
  protected:
@@ -100,8 +47,8 @@ class PermutaTest : public HeadlessTest {
   static bool IsSolidBlock(const TextScreen& screen, int row, int place, int width) {
     for (int r = TopRow(row); r < TopRow(row) + 4; ++r) {
       for (int c = LeftColumn(place); c < LeftColumn(place) + width; ++c) {
-        const Cell& cell = screen.At(r - 1, c - 1);
-        if (cell.glyph != kSolid || Attribute::Foreground(cell.attribute) != 2) return false;
+        const Cell& cell = screen.At(r, c);
+        if (cell.glyph != kSolid || Attribute::Foreground(cell.attribute) != colour::kGreen) return false;
       }
     }
     return true;
@@ -112,9 +59,9 @@ class PermutaTest : public HeadlessTest {
     for (int r = TopRow(row); r < TopRow(row) + 4; ++r) {
       std::string text;
       for (int c = LeftColumn(place); c < LeftColumn(place) + width; ++c) {
-        const Cell& cell = screen.At(r - 1, c - 1);
+        const Cell& cell = screen.At(r, c);
         text += Cp437ToUtf8(cell.glyph);
-        if (cell.glyph != ' ' && Attribute::Foreground(cell.attribute) != 1) text += "(not blue)";
+        if (cell.glyph != ' ' && Attribute::Foreground(cell.attribute) != colour::kBlue) text += "(not blue)";
       }
       rows.push_back(text);
     }
@@ -123,7 +70,7 @@ class PermutaTest : public HeadlessTest {
   static bool IsBlankRect(const TextScreen& screen, int column, int row, int width, int height) {
     for (int r = row; r < row + height; ++r) {
       for (int c = column; c < column + width; ++c) {
-        if (screen.At(r - 1, c - 1).glyph != ' ') return false;
+        if (screen.At(r, c).glyph != ' ') return false;
       }
     }
     return true;
@@ -143,22 +90,22 @@ const std::vector<std::string> kBigOutline = {"┌──┐", "│  │", "│  
 
 TEST_F(PermutaTest, InstructionPageIsTypedFromTheBottomAndWaitsForAKey) {
   PlayPermuta();
-  EXPECT_EQ(Row(10), "     > PERMUTA");
-  EXPECT_EQ(Row(13), "     > Troca os objectos:");
-  EXPECT_EQ(Row(14), "       Coloca as peças pequenas à esquerda e,"_cp437);
-  EXPECT_EQ(Row(15), "       as peças grandes à direita."_cp437);
-  EXPECT_EQ(Row(16), "       Tens que mover duas peças diferentes de cada vez."_cp437);
-  EXPECT_EQ(Row(19), "     > Swap the blocks:");
-  EXPECT_EQ(Row(20), "       Put the small blocks on the left and,");
-  EXPECT_EQ(Row(21), "       the big blocks on the right.");
-  EXPECT_EQ(Row(22), "       You must move two different blocks each time.");
-  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
-  EXPECT_EQ(static_cast<std::uint8_t>(Text(20, 14, 1)[0]), 135);  // ç
-  EXPECT_EQ(static_cast<std::uint8_t>(Text(33, 14, 1)[0]), 133);  // à
-  EXPECT_EQ(Foreground(6, 10), 2);
-  EXPECT_EQ(Foreground(8, 14), 7);
-  EXPECT_EQ(Foreground(8, 20), 7);
-  EXPECT_EQ(Foreground(1, 25), 2);
+  EXPECT_EQ(Row(9), "     > PERMUTA");
+  EXPECT_EQ(Row(12), "     > Troca os objectos:");
+  EXPECT_EQ(Row(13), "       Coloca as peças pequenas à esquerda e,"_cp437);
+  EXPECT_EQ(Row(14), "       as peças grandes à direita."_cp437);
+  EXPECT_EQ(Row(15), "       Tens que mover duas peças diferentes de cada vez."_cp437);
+  EXPECT_EQ(Row(18), "     > Swap the blocks:");
+  EXPECT_EQ(Row(19), "       Put the small blocks on the left and,");
+  EXPECT_EQ(Row(20), "       the big blocks on the right.");
+  EXPECT_EQ(Row(21), "       You must move two different blocks each time.");
+  EXPECT_EQ(Row(24), "PRIME UMA TECLA");
+  EXPECT_EQ(static_cast<std::uint8_t>(Text(13, 19, 1)[0]), 135);  // ç
+  EXPECT_EQ(static_cast<std::uint8_t>(Text(13, 32, 1)[0]), 133);  // à
+  EXPECT_EQ(Foreground(9, 5), colour::kGreen);
+  EXPECT_EQ(Foreground(13, 7), colour::kLightGrey);
+  EXPECT_EQ(Foreground(19, 7), colour::kLightGrey);
+  EXPECT_EQ(Foreground(24, 0), colour::kGreen);
   // The key wait's beep is the last sound before the read.
   ASSERT_FALSE(hw.speaker.Events().empty());
   EXPECT_EQ(hw.speaker.Events().back().hz, 0);
@@ -168,30 +115,30 @@ TEST_F(PermutaTest, InstructionPageIsTypedFromTheBottomAndWaitsForAKey) {
 TEST_F(PermutaTest, BoardShowsTheFiveOutlinesTheCountAndTheHelpBar) {
   hw.keys.Type("k");
   PlayPermuta();
-  EXPECT_EQ(Row(1), "movimento  actual: 0");
-  EXPECT_EQ(Foreground(1, 1), 2);
+  EXPECT_EQ(Row(0), "movimento  actual: 0");
+  EXPECT_EQ(Foreground(0, 0), colour::kGreen);
   EXPECT_EQ(OutlineRows(hw.screen, 2, 2, 4), kBigOutline);
   EXPECT_EQ(OutlineRows(hw.screen, 2, 4, 4), kBigOutline);
   for (int place : {6, 7, 8}) EXPECT_EQ(OutlineRows(hw.screen, 2, place, 2), kSmallOutline) << place;
-  EXPECT_EQ(Text(17, 14, 14), "┌──┐┌──┐┌┐┌┐┌┐"_cp437);
-  EXPECT_EQ(Text(17, 17, 14), "└──┘└──┘└┘└┘└┘"_cp437);
-  EXPECT_TRUE(IsBlank(hw.screen, 2, 13));
-  EXPECT_TRUE(IsBlank(hw.screen, 18, 23));
-  EXPECT_TRUE(IsBlank(hw.screen, 25, 25));
-  EXPECT_EQ(Row(14).size(), 30u);  // nothing right of the last small block
+  EXPECT_EQ(Text(13, 16, 14), "┌──┐┌──┐┌┐┌┐┌┐"_cp437);
+  EXPECT_EQ(Text(16, 16, 14), "└──┘└──┘└┘└┘└┘"_cp437);
+  EXPECT_TRUE(IsBlank(hw.screen, 1, 12));
+  EXPECT_TRUE(IsBlank(hw.screen, 17, 22));
+  EXPECT_TRUE(IsBlank(hw.screen, 24, 24));
+  EXPECT_EQ(Row(13).size(), 30u);  // nothing right of the last small block
 
   // ◄ ► ▲ ▼ are the glyphs of bytes 17, 16, 30 and 31.
-  EXPECT_EQ(Row(24),
+  EXPECT_EQ(Row(23),
             "   \x11,\x10,\x1E,\x1F - SELECCIONAR/MOVER"
             "     SPACE - AGARRAR/LARGAR     ESC - ABORTAR");
-  EXPECT_EQ(Row(24).size(), 75u);
-  for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(Foreground(column, 24), 2) << column;
-    EXPECT_EQ(Background(column, 24), 1) << column;
+  EXPECT_EQ(Row(23).size(), 75u);
+  for (int column = 0; column < TextScreen::kColumns; ++column) {
+    EXPECT_EQ(Foreground(23, column), colour::kGreen) << column;
+    EXPECT_EQ(Background(23, column), colour::kBlue) << column;
   }
   // The selection is the text cursor alone: right half of place 2, third screen row of the floor.
-  EXPECT_EQ(hw.screen.CursorRow() + 1, 16);
-  EXPECT_EQ(hw.screen.CursorColumn() + 1, 18);
+  EXPECT_EQ(hw.screen.CursorRow(), 15);
+  EXPECT_EQ(hw.screen.CursorColumn(), 17);
 }
 
 TEST_F(PermutaTest, SpaceGrabsOnlyOnTheHalfOfABigBlockThatTouchesASmallOne) {
@@ -210,14 +157,14 @@ TEST_F(PermutaTest, SpaceGrabsOnlyOnTheHalfOfABigBlockThatTouchesASmallOne) {
 
   EXPECT_TRUE(SameCells(ScreenBefore(fresh), ScreenBefore(on_three)));
   EXPECT_TRUE(SameCells(ScreenBefore(fresh), ScreenBefore(after_three)));
-  EXPECT_EQ(ScreenBefore(on_three).CursorColumn() + 1, 20);
+  EXPECT_EQ(ScreenBefore(on_three).CursorColumn(), 19);
 
   EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 4, 4));
   EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 6, 2));
   EXPECT_EQ(OutlineRows(hw.screen, 2, 2, 4), kBigOutline);
   EXPECT_EQ(OutlineRows(hw.screen, 2, 7, 2), kSmallOutline);
   EXPECT_EQ(OutlineRows(hw.screen, 2, 8, 2), kSmallOutline);
-  EXPECT_EQ(Row(1), "movimento  actual: 0");  // a grab is not a move
+  EXPECT_EQ(Row(0), "movimento  actual: 0");  // a grab is not a move
 }
 
 TEST_F(PermutaTest, RowOneGainsItsBlankAtTheFirstLiftAndCountsTheFirstLowering) {
@@ -231,14 +178,14 @@ TEST_F(PermutaTest, RowOneGainsItsBlankAtTheFirstLiftAndCountsTheFirstLowering) 
   script.Down();
   PlayPermuta();
 
-  EXPECT_EQ(TrimmedRow(ScreenBefore(held), 1), "movimento  actual: 0");
-  EXPECT_EQ(TrimmedRow(ScreenBefore(lifted), 1), "movimento  actual : 0");
+  EXPECT_EQ(TrimmedRow(ScreenBefore(held), 0), "movimento  actual: 0");
+  EXPECT_EQ(TrimmedRow(ScreenBefore(lifted), 0), "movimento  actual : 0");
   EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 4, 4));
   EXPECT_TRUE(IsSolidBlock(ScreenBefore(lifted), 1, 6, 2));
-  EXPECT_TRUE(IsBlankRect(ScreenBefore(lifted), LeftColumn(4), 14, 6, 4));  // the pair's old places
-  EXPECT_EQ(ScreenBefore(lifted).CursorRow() + 1, 12);
-  EXPECT_EQ(Row(1), "movimento  actual : 1");  // lowered back on its old places: one move
-  EXPECT_TRUE(IsBlank(hw.screen, 10, 13));
+  EXPECT_TRUE(IsBlankRect(ScreenBefore(lifted), LeftColumn(4), 13, 6, 4));  // the pair's old places
+  EXPECT_EQ(ScreenBefore(lifted).CursorRow(), 11);
+  EXPECT_EQ(Row(0), "movimento  actual : 1");  // lowered back on its old places: one move
+  EXPECT_TRUE(IsBlank(hw.screen, 9, 12));
   EXPECT_TRUE(IsSolidBlock(hw.screen, 2, 4, 4));
 }
 
@@ -277,11 +224,11 @@ TEST_F(PermutaTest, AMoveRepaintsOnlyThePairAndTheCount) {
   // And the cells that changed in a sideways step are the pair's old and new rectangles and the count.
   const TextScreen& a = ScreenBefore(before_step);
   const TextScreen& b = ScreenBefore(after_step);
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      if (a.At(row - 1, column - 1) == b.At(row - 1, column - 1)) continue;
-      const bool in_pair = row >= 10 && row <= 13 && column >= LeftColumn(4) && column < LeftColumn(8);
-      EXPECT_TRUE(in_pair || row == 1) << "column " << column << ", row " << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      if (a.At(row, column) == b.At(row, column)) continue;
+      const bool in_pair = row >= 9 && row <= 12 && column >= LeftColumn(4) && column < LeftColumn(8);
+      EXPECT_TRUE(in_pair || row == 0) << "column " << column << ", row " << row;
     }
   }
   // The released pair rests in outline beside the "3" it was put down against.
@@ -300,10 +247,11 @@ TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
   EXPECT_EQ(hw.keys.Pending(), 0u);
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 9");
-  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
-  EXPECT_EQ(Attribute::Foreground(shown.At(20, 14).attribute), 7);  // light grey, as the blocks leave it
-  EXPECT_EQ(TrimmedRow(shown, 22), "");
+  EXPECT_EQ(TrimmedRow(shown, 0), "movimento  actual : 9");
+  EXPECT_EQ(TrimmedRow(shown, 20), "              ###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(Attribute::Foreground(shown.At(20, 14).attribute),
+            colour::kLightGrey);  // light grey, as the blocks leave it
+  EXPECT_EQ(TrimmedRow(shown, 21), "");
   for (int place : {20, 21, 22}) EXPECT_EQ(OutlineRows(shown, 2, place, 2), kSmallOutline) << place;
   EXPECT_EQ(OutlineRows(shown, 2, 23, 4), kBigOutline);
   EXPECT_EQ(OutlineRows(shown, 2, 25, 4), kBigOutline);
@@ -328,11 +276,11 @@ TEST_F(PermutaTest, TenLoweringsAreRefusedAndThePageComesBack) {
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 10");
-  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
-  EXPECT_EQ(TrimmedRow(shown, 22), "                                    tenta novamente");
-  EXPECT_EQ(Row(10), "     > PERMUTA");
-  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+  EXPECT_EQ(TrimmedRow(shown, 0), "movimento  actual : 10");
+  EXPECT_EQ(TrimmedRow(shown, 20), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 21), "                                    tenta novamente");
+  EXPECT_EQ(Row(9), "     > PERMUTA");
+  EXPECT_EQ(Row(24), "PRIME UMA TECLA");
 }
 
 TEST_F(PermutaTest, TheThirtyThirdLoweringEndsTheAttemptOneReleaseShortOfASolution) {
@@ -353,13 +301,13 @@ TEST_F(PermutaTest, TheThirtyThirdLoweringEndsTheAttemptOneReleaseShortOfASoluti
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
-  EXPECT_EQ(TrimmedRow(shown, 1), "movimento  actual : 33");
-  EXPECT_EQ(TrimmedRow(shown, 21), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
-  EXPECT_EQ(TrimmedRow(shown, 22), "                                    tenta novamente");
+  EXPECT_EQ(TrimmedRow(shown, 0), "movimento  actual : 33");
+  EXPECT_EQ(TrimmedRow(shown, 20), "              ###**=- DEMASIADOS MOVIMENTOS -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 21), "                                    tenta novamente");
   EXPECT_TRUE(IsSolidBlock(shown, 2, 22, 2));  // still held
   EXPECT_TRUE(IsSolidBlock(shown, 2, 23, 4));
-  EXPECT_EQ(Row(10), "     > PERMUTA");
-  EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+  EXPECT_EQ(Row(9), "     > PERMUTA");
+  EXPECT_EQ(Row(24), "PRIME UMA TECLA");
 }
 
 TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
@@ -377,13 +325,13 @@ TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
   PlayPermuta();
 
   for (std::size_t mark : {page_after_escape, page_after_zero}) {
-    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 10), "     > PERMUTA");
-    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 25), "PRIME UMA TECLA");
+    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 9), "     > PERMUTA");
+    EXPECT_EQ(TrimmedRow(ScreenBefore(mark), 24), "PRIME UMA TECLA");
   }
   // A fresh attempt: the count and the blocks as at the start.
-  EXPECT_EQ(Row(1), "movimento  actual: 0");
+  EXPECT_EQ(Row(0), "movimento  actual: 0");
   EXPECT_EQ(OutlineRows(hw.screen, 2, 4, 4), kBigOutline);
-  EXPECT_TRUE(IsBlank(hw.screen, 10, 13));
+  EXPECT_TRUE(IsBlank(hw.screen, 9, 12));
 }
 
 // The pair rules on their own, on rows set up for each case.
@@ -516,7 +464,7 @@ class PermutaInTheGameTest : public HeadlessTest {
   static void NoTitle(Pc&) {}
 
   bool MenuShows(std::string_view line) const {
-    for (int row = 1; row <= 25; ++row) {
+    for (int row = 0; row < TextScreen::kRows; ++row) {
       if (Row(row) == line) return true;
     }
     return false;

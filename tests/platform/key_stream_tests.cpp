@@ -1,5 +1,5 @@
 // The type-ahead buffer every real backend's keys go through: 15 keystrokes, an extended key one of
-// them, and what a click types.
+// them, and what a click types; and the headless PC's scripted typist, whose keys go through it too.
 
 #include "platform/key_stream.hpp"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "platform/headless/headless_pc.hpp"
 #include "platform/key_names.hpp"
 
 namespace problemas {
@@ -71,6 +72,15 @@ TEST(KeyStream, AnExtendedKeyIsUnreadUntilItsScanCodeIsRead) {
     ASSERT_EQ(keys.Pop(), scan::kDown);
   }
   EXPECT_TRUE(keys.Empty());
+  // A 0 typed as a character of its own is a whole keystroke, whatever comes after it.
+  KeyStream zero(2);
+  ASSERT_TRUE(zero.PushCharacter(0));
+  ASSERT_TRUE(zero.PushCharacter('a'));
+  EXPECT_EQ(zero.Pop(), 0);
+  EXPECT_EQ(zero.Keystrokes(), 1u);
+  EXPECT_TRUE(zero.PushCharacter('b'));
+  EXPECT_EQ(zero.PopAll(), (Bytes{'a', 'b'}));
+  EXPECT_EQ(zero.Keystrokes(), 0u);
 }
 
 TEST(KeyStream, UnboundedKeepsEverything) {
@@ -129,6 +139,84 @@ TEST(KeyStream, AClickTypesItsTargetsKeysWholeOrNotAtAll) {
   keys.OfferTargets(targets);
   keys.OfferTargets({});
   EXPECT_FALSE(keys.Click(2, 15)) << "targets taken back";
+}
+
+// Every byte the program reads from the scripted typist, up to the end of the script.
+Bytes ReadAll(ScriptedKeyboard& keys) {
+  Bytes read;
+  try {
+    for (;;) read.push_back(keys.ReadByte());
+  } catch (const KeysExhausted&) {
+  }
+  return read;
+}
+
+TEST(ScriptedTypist, WaitsForRoomSoAScriptTypedFarAheadIsReadWhole) {
+  ScriptedKeyboard keys;
+  keys.Type(std::string(14, 'a')).Up().Type(std::string(30, 'b'));
+  ASSERT_EQ(keys.ReadByte(), 'a');
+  // Fifteen keystrokes went in, the arrow the last of them; one is read.
+  EXPECT_EQ(keys.Buffer().Keystrokes(), 14u);
+  EXPECT_EQ(keys.Buffer().Bytes(), 15u);
+  EXPECT_EQ(keys.Pending(), 13u + 2 + 30);
+  const std::string rest =
+      std::string(13, 'a') + std::string{'\0', static_cast<char>(scan::kUp)} + std::string(30, 'b');
+  const Bytes expected(rest.begin(), rest.end());
+  EXPECT_EQ(ReadAll(keys), expected);
+  EXPECT_EQ(keys.BytesRead(), 1u + expected.size());
+  EXPECT_EQ(keys.KeysLost(), 0u);
+  EXPECT_EQ(keys.Pending(), 0u);
+}
+
+TEST(ScriptedTypist, ABurstLosesWhatTheBufferCannotHold) {
+  struct Case {
+    const char* name;
+    std::string typed_before;
+    std::string burst;  // in the stream's form
+    std::string typed_after;
+    std::string read;
+    std::uint64_t lost;
+  };
+  std::string arrows;
+  for (int i = 0; i < 16; ++i) arrows += std::string{'\0', static_cast<char>(scan::kDown)};
+  const std::vector<Case> cases = {
+      {"twenty keys at once: the first fifteen", "", "abcdefghijklmnopqrst", "", "abcdefghijklmno", 5},
+      {"into a buffer that holds ten", "0123456789", "abcdefghij", "", "0123456789abcde", 5},
+      {"what the typist types after it waits", "", "abcdefghijklmnopq", "xy", "abcdefghijklmnoxy", 2},
+      {"an extended key is lost whole", "", arrows, "", arrows.substr(0, 30), 2},
+      {"room enough: nothing lost", "ab", "cd", "e", "abcde", 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedKeyboard keys;
+    keys.Type(c.typed_before).Burst(c.burst).Type(c.typed_after);
+    EXPECT_EQ(ReadAll(keys), Bytes(c.read.begin(), c.read.end())) << c.name;
+    EXPECT_EQ(keys.KeysLost(), c.lost) << c.name;
+  }
+}
+
+TEST(ScriptedTypist, AClickWaitsForAnEmptyBufferThenTypesItsTargetWhole) {
+  std::string nineteen;
+  for (int i = 0; i < 18; ++i) nineteen += std::string{'\0', static_cast<char>(scan::kDown)};
+  nineteen += ' ';
+  const std::vector<PointerTarget> first_screen = {{kWholeScreen, "1"}};
+  const std::vector<PointerTarget> second_screen = {{CellArea{3, 0, 3, 79}, nineteen}};
+  ScriptedKeyboard keys;
+  keys.Type("a").Click(3, 3).Type("b").Click(0, 0);
+  keys.OfferTargets(first_screen);
+  // The click waits behind the unread key, so it is made on the screen that reads it.
+  ASSERT_EQ(keys.ReadByte(), 'a');
+  EXPECT_EQ(keys.ClicksReached(), 0u);
+  keys.OfferTargets(second_screen);
+  ASSERT_EQ(keys.ReadByte(), 0);
+  EXPECT_EQ(keys.ClicksOnTargets(), 1u);
+  // Its nineteen keystrokes went in whole, past the buffer's fifteen; the next key waits for room.
+  EXPECT_EQ(keys.Buffer().Keystrokes(), 19u);
+  EXPECT_EQ(keys.Pending(), nineteen.size() - 1 + 2);
+  const std::string rest = nineteen.substr(1) + "b";
+  EXPECT_EQ(ReadAll(keys), Bytes(rest.begin(), rest.end()));
+  // The last click, on a row without a target, typed nothing.
+  EXPECT_EQ(keys.ClicksReached(), 2u);
+  EXPECT_EQ(keys.ClicksOnTargets(), 1u);
 }
 
 TEST(KeyNames, TypedCharactersAreThePcsKeys) {

@@ -27,7 +27,7 @@ TEST(TextScreen, WritingAtColumn80OfRow25ScrollsOneRow) {
   EXPECT_EQ(screen.CursorRow(), 24);
   EXPECT_EQ(screen.CursorColumn(), 0);
   EXPECT_EQ(screen.At(23, 79).glyph, 'Z');
-  EXPECT_EQ(screen.At(0, 0).glyph, ' ');  // row 1 scrolled away
+  EXPECT_EQ(screen.At(0, 0).glyph, ' ');  // the top row scrolled away
   // The new bottom row is blank in the current attribute, both colours.
   for (int column = 0; column < TextScreen::kColumns; ++column) {
     EXPECT_EQ(screen.At(24, column), (Cell{' ', Attribute::Make(2, 1)}));
@@ -42,7 +42,7 @@ TEST(TextScreen, LineBreakScrollsOnlyOnTheBottomRow) {
   EXPECT_EQ(screen.CursorRow(), 23);
   EXPECT_EQ(screen.CursorColumn(), 0);
   screen.LineBreak();
-  screen.LineBreak();  // on row 25: scrolls
+  screen.LineBreak();  // on the bottom row: scrolls
   EXPECT_EQ(screen.CursorRow(), 24);
   EXPECT_EQ(screen.At(21, 5).glyph, 'a');
 }

@@ -39,12 +39,12 @@ struct SquareLook {
 SquareLook LookOf(char state, int row, int column) {
   const bool even = (row + column) % 2 == 0;
   switch (state) {
-    case kQueenSquare: return {std::string("┌──┐"_cp437), std::string("└──┘"_cp437), 4};
+    case kQueenSquare: return {std::string("┌──┐"_cp437), std::string("└──┘"_cp437), colour::kRed};
     case kAttackedSquare: {
       const std::string shade(even ? "▒▒▒▒"_cp437 : "▓▓▓▓"_cp437);
-      return {shade, shade, 1};
+      return {shade, shade, colour::kBlue};
     }
-    default: return even ? SquareLook{"    ", "    ", -1} : SquareLook{"::::", "::::", 2};
+    default: return even ? SquareLook{"    ", "    ", -1} : SquareLook{"::::", "::::", colour::kGreen};
   }
 }
 
@@ -68,8 +68,8 @@ class QueenBoardTest : public HeadlessTest {
       for (int column = 1; column <= 10; ++column) board.DrawQueenSquare(row, column);
     }
   }
-  std::string SquareTop(int row, int column) const { return Text(4 * column + 16, 2 * row - 1, 4); }
-  std::string SquareBottom(int row, int column) const { return Text(4 * column + 16, 2 * row, 4); }
+  std::string SquareTop(int row, int column) const { return Text(2 * row - 2, 4 * column + 15, 4); }
+  std::string SquareBottom(int row, int column) const { return Text(2 * row - 1, 4 * column + 15, 4); }
 
   // Covers the board area with a glyph that no square uses, so that whatever is drawn afterwards shows.
   void PaintSentinel() {
@@ -175,7 +175,7 @@ TEST_F(QueenBoardTest, ManyPlacementsAndRemovalsKeepTheBoardTrue) {
 
 TEST_F(QueenBoardTest, EachStateAndClassIsDrawnInItsGlyphsAndColour) {
   board.PlaceQueen(1, 1, false);
-  pc.SetColour(13);  // a free even square must keep whatever colour is in force
+  pc.SetColour(colour::kLightMagenta);  // a free even square must keep whatever colour is in force
   struct Case {
     int row, column;
     char state;
@@ -193,10 +193,11 @@ TEST_F(QueenBoardTest, EachStateAndClassIsDrawnInItsGlyphsAndColour) {
     EXPECT_EQ(SquareBottom(c.row, c.column), look.bottom);
     const int drawn_in = look.colour < 0 ? colour_before : look.colour;
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(Foreground(4 * c.column + 16 + i, 2 * c.row - 1), drawn_in);
-      EXPECT_EQ(Foreground(4 * c.column + 16 + i, 2 * c.row), drawn_in);
+      EXPECT_EQ(Foreground(2 * c.row - 2, 4 * c.column + 15 + i), drawn_in);
+      EXPECT_EQ(Foreground(2 * c.row - 1, 4 * c.column + 15 + i), drawn_in);
     }
-    EXPECT_EQ(Attribute::Foreground(hw.screen.CurrentAttribute()), look.colour < 0 ? colour_before : 7);
+    EXPECT_EQ(Attribute::Foreground(hw.screen.CurrentAttribute()),
+              look.colour < 0 ? colour_before : colour::kLightGrey);
   }
 }
 
@@ -282,34 +283,36 @@ class RainhasTest : public HeadlessTest {
     hw.keys.before_read = [this, at] {
       if (hw.keys.BytesRead() != at) return;
       seen_.clear();
-      for (int row = 1; row <= 25; ++row) seen_.push_back(Row(row));
+      for (int row = 0; row < TextScreen::kRows; ++row) seen_.push_back(Row(row));
     };
   }
-  std::string SeenRow(int row) const { return seen_.size() == 25 ? seen_[row - 1] : "(not seen)"; }
+  std::string SeenRow(int row) const {
+    return seen_.size() == 25 ? seen_[static_cast<std::size_t>(row)] : "(not seen)";
+  }
 
   // The text cursor sits on the third character of the square's bottom line.
   void ExpectCursorOnSquare(int row, int column) const {
-    EXPECT_EQ(hw.screen.CursorRow() + 1, 2 * row);
-    EXPECT_EQ(hw.screen.CursorColumn() + 1, 4 * column + 18);
+    EXPECT_EQ(hw.screen.CursorRow(), 2 * row - 1);
+    EXPECT_EQ(hw.screen.CursorColumn(), 4 * column + 17);
   }
   void ExpectInstructionPage() const {
-    EXPECT_EQ(Row(14), "     > RAINHAS");
-    EXPECT_EQ(Row(17), "     > O ataque das rainhas.");
-    EXPECT_EQ(Row(18), "       Domina o tabuleiro com o minimo numero de rainhas.");
-    EXPECT_EQ(Row(21), "     > The attack of the killer queens.");
-    EXPECT_EQ(Row(22), "       The queens must attack all the board.");
-    EXPECT_EQ(Row(25), "PRIME UMA TECLA");
+    EXPECT_EQ(Row(13), "     > RAINHAS");
+    EXPECT_EQ(Row(16), "     > O ataque das rainhas.");
+    EXPECT_EQ(Row(17), "       Domina o tabuleiro com o minimo numero de rainhas.");
+    EXPECT_EQ(Row(20), "     > The attack of the killer queens.");
+    EXPECT_EQ(Row(21), "       The queens must attack all the board.");
+    EXPECT_EQ(Row(24), "PRIME UMA TECLA");
   }
 };
 
 TEST_F(RainhasTest, InstructionPageIsTypedFromTheBottomAndWaitsForAKey) {
   Play();
   ExpectInstructionPage();
-  for (int row : {1, 13, 15, 16, 19, 20, 23, 24}) EXPECT_EQ(Row(row), "") << row;
-  EXPECT_EQ(Foreground(6, 14), 2);
-  EXPECT_EQ(Foreground(8, 17), 7);
-  EXPECT_EQ(Foreground(8, 22), 7);
-  EXPECT_EQ(Foreground(1, 25), 2);
+  for (int row : {0, 12, 14, 15, 18, 19, 22, 23}) EXPECT_EQ(Row(row), "") << row;
+  EXPECT_EQ(Foreground(13, 5), colour::kGreen);
+  EXPECT_EQ(Foreground(16, 7), colour::kLightGrey);
+  EXPECT_EQ(Foreground(21, 7), colour::kLightGrey);
+  EXPECT_EQ(Foreground(24, 0), colour::kGreen);
   // The page ends in the key wait's prompt beep: 400 Hz for 100 ms.
   const auto& events = hw.speaker.Events();
   ASSERT_GE(events.size(), 2u);
@@ -324,30 +327,30 @@ TEST_F(RainhasTest, BoardScreenShowsTheHelpBarAndAFreshChequer) {
   const std::string help = std::string("   ") + std::string("◄,►,▲,▼"_cp437) +
                            " - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR";
   ASSERT_EQ(help.size(), 70u);
-  EXPECT_EQ(hw.Row(24), help + std::string(10, ' '));
-  EXPECT_EQ(static_cast<int>(hw.CellAt(4, 24).glyph), 17);
-  EXPECT_EQ(static_cast<int>(hw.CellAt(6, 24).glyph), 16);
-  EXPECT_EQ(static_cast<int>(hw.CellAt(8, 24).glyph), 30);
-  EXPECT_EQ(static_cast<int>(hw.CellAt(10, 24).glyph), 31);
-  for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(Foreground(column, 24), 2) << column;
-    EXPECT_EQ(Background(column, 24), 1) << column;
+  EXPECT_EQ(hw.Row(23), help + std::string(10, ' '));
+  EXPECT_EQ(static_cast<int>(hw.CellAt(23, 3).glyph), 17);
+  EXPECT_EQ(static_cast<int>(hw.CellAt(23, 5).glyph), 16);
+  EXPECT_EQ(static_cast<int>(hw.CellAt(23, 7).glyph), 30);
+  EXPECT_EQ(static_cast<int>(hw.CellAt(23, 9).glyph), 31);
+  for (int column = 0; column < TextScreen::kColumns; ++column) {
+    EXPECT_EQ(Foreground(23, column), colour::kGreen) << column;
+    EXPECT_EQ(Background(23, column), colour::kBlue) << column;
   }
-  for (int screen_row = 1; screen_row <= 20; screen_row += 2) {
-    const std::string pair_of_squares = screen_row % 4 == 1 ? "    ::::" : "::::    ";
+  for (int screen_row = 0; screen_row < 20; screen_row += 2) {
+    const std::string pair_of_squares = screen_row % 4 == 0 ? "    ::::" : "::::    ";
     std::string line(19, ' ');
     for (int i = 0; i < 5; ++i) line += pair_of_squares;
     EXPECT_EQ(hw.Row(screen_row).substr(0, 59), line) << screen_row;
     EXPECT_EQ(hw.Row(screen_row + 1).substr(0, 59), line) << screen_row + 1;
-    EXPECT_EQ(Background(20, screen_row), 0);
+    EXPECT_EQ(Background(screen_row, 19), colour::kBlack);
   }
-  EXPECT_EQ(Foreground(24, 1), 2);  // square (1, 2), green dots
+  EXPECT_EQ(Foreground(0, 23), colour::kGreen);  // square (1, 2), green dots
+  EXPECT_EQ(Row(20), "");
   EXPECT_EQ(Row(21), "");
-  EXPECT_EQ(Row(22), "");
-  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(Row(24), "");
   // The counters come only with the first accepted key.
-  EXPECT_EQ(Text(1, 1, 19), std::string(19, ' '));
-  EXPECT_EQ(Text(1, 3, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(0, 0, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(2, 0, 19), std::string(19, ' '));
   ExpectCursorOnSquare(1, 1);
 }
 
@@ -374,8 +377,8 @@ TEST_F(RainhasTest, SelectionMovesByArrowsAndLettersAndStopsAtTheEdges) {
     Play();
     ExpectCursorOnSquare(c.selected.first, c.selected.second);
     // Every accepted key rewrites the counters, a move that hits an edge too.
-    EXPECT_EQ(Text(1, 1, 10), "0 RAINHAS ");
-    EXPECT_EQ(Text(1, 3, 11), "100 LIVRES ");
+    EXPECT_EQ(Text(0, 0, 10), "0 RAINHAS ");
+    EXPECT_EQ(Text(2, 0, 11), "100 LIVRES ");
   }
 }
 
@@ -385,15 +388,15 @@ TEST_F(RainhasTest, BottomRightCornerStopsTheSelection) {
   hw.keys.Type(" ");
   Play();
   ExpectCursorOnSquare(10, 10);
-  EXPECT_EQ(Text(4 * 10 + 16, 19, 4), "┌──┐"_cp437);
+  EXPECT_EQ(Text(18, 4 * 10 + 15, 4), "┌──┐"_cp437);
 }
 
 TEST_F(RainhasTest, KeysOutsideTheSixAreIgnoredWithoutATrace) {
   PressAnyKeyOnPage();
   hw.keys.Type("xZ5q\r").F(1).Extended(scan::kHome).Key(kTab);
   Play();
-  EXPECT_EQ(Text(1, 1, 19), std::string(19, ' '));
-  EXPECT_EQ(Text(1, 3, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(0, 0, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(2, 0, 19), std::string(19, ' '));
   ExpectCursorOnSquare(1, 1);
 
   // And once the counters are there, an ignored key leaves them as they were.
@@ -401,8 +404,8 @@ TEST_F(RainhasTest, KeysOutsideTheSixAreIgnoredWithoutATrace) {
   PressAnyKeyOnPage();
   hw.keys.Type(" ").Type("7").F(2);
   Play();
-  EXPECT_EQ(Text(1, 1, 10), "1 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 10), "72 LIVRES ");
+  EXPECT_EQ(Text(0, 0, 10), "1 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 10), "72 LIVRES ");
   ExpectCursorOnSquare(1, 1);
 }
 
@@ -410,28 +413,28 @@ TEST_F(RainhasTest, SpacePutsAQueenOnAFreeOrAttackedSquareAndTakesOneAway) {
   PressAnyKeyOnPage();
   ToggleQueensAt({{1, 1}});
   Play();
-  EXPECT_EQ(Text(1, 1, 10), "1 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 11), "72 LIVRES  ");  // the blank after the label wiped the third digit
-  EXPECT_EQ(Text(20, 1, 4), "┌──┐"_cp437);
-  EXPECT_EQ(Text(20, 2, 4), "└──┘"_cp437);
-  EXPECT_EQ(Foreground(20, 1), 4);
+  EXPECT_EQ(Text(0, 0, 10), "1 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 11), "72 LIVRES  ");  // the blank after the label wiped the third digit
+  EXPECT_EQ(Text(0, 19, 4), "┌──┐"_cp437);
+  EXPECT_EQ(Text(1, 19, 4), "└──┘"_cp437);
+  EXPECT_EQ(Foreground(0, 19), colour::kRed);
 
   hw.screen.Clear();
   PressAnyKeyOnPage();
   ToggleQueensAt({{1, 1}, {1, 5}});  // (1, 5) is attacked by the first
   Play();
-  EXPECT_EQ(Text(1, 1, 10), "2 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 10), "57 LIVRES ");
-  EXPECT_EQ(Text(36, 1, 4), "┌──┐"_cp437);
+  EXPECT_EQ(Text(0, 0, 10), "2 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 10), "57 LIVRES ");
+  EXPECT_EQ(Text(0, 35, 4), "┌──┐"_cp437);
 
   hw.screen.Clear();
   PressAnyKeyOnPage();
   ToggleQueensAt({{1, 1}, {1, 5}, {1, 5}});
   Play();
-  EXPECT_EQ(Text(1, 1, 10), "1 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 10), "72 LIVRES ");
-  EXPECT_EQ(Text(36, 1, 4), "▒▒▒▒"_cp437);
-  EXPECT_EQ(Text(36, 3, 4), "::::");  // (2, 5) was only on the removed queen's column
+  EXPECT_EQ(Text(0, 0, 10), "1 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 10), "72 LIVRES ");
+  EXPECT_EQ(Text(0, 35, 4), "▒▒▒▒"_cp437);
+  EXPECT_EQ(Text(2, 35, 4), "::::");  // (2, 5) was only on the removed queen's column
   ExpectCursorOnSquare(1, 5);
 }
 
@@ -442,9 +445,9 @@ TEST_F(RainhasTest, FiveQueensCoveringTheBoardSolveItAndReturn) {
   const std::int64_t start = hw.clock.Now();
   RunRainhas(pc);
   EXPECT_EQ(hw.keys.Pending(), 0u);
-  EXPECT_EQ(Text(20, 22, 38), "###**=- CONSEGUISTE! PARABENS! -=**###");
-  EXPECT_EQ(Text(1, 1, 10), "5 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 10), "0 LIVRES  ");
+  EXPECT_EQ(Text(21, 19, 38), "###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(Text(0, 0, 10), "5 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 10), "0 LIVRES  ");
   // The fanfare's 5000 Hz sweep sounded, then the prompt beep of the last key wait.
   bool swept = false;
   for (const SpeakerEvent& event : hw.speaker.Events()) swept = swept || event.hz == 5000;
@@ -461,7 +464,7 @@ TEST_F(RainhasTest, SuccessBannerComesTheMomentTheFifthQueenCoversTheBoard) {
     if (hw.keys.Pending() == 2) throw KeysExhausted();
   };
   Play();
-  EXPECT_EQ(Text(20, 22, 38), "###**=- CONSEGUISTE! PARABENS! -=**###");
+  EXPECT_EQ(Text(21, 19, 38), "###**=- CONSEGUISTE! PARABENS! -=**###");
   EXPECT_EQ(hw.speaker.CurrentHz(), 0);  // the fanfare ended and the prompt beep is done
 }
 
@@ -473,10 +476,10 @@ TEST_F(RainhasTest, SixQueensCoveringTheBoardShowTheTooManyBannerThenThePage) {
   SnapshotAtNextKey();
   hw.keys.Enter();  // the banner's key
   Play();
-  EXPECT_EQ(SeenRow(1).substr(0, 19), "6 RAINHAS          ");
-  EXPECT_EQ(SeenRow(3).substr(0, 19), "0 LIVRES           ");
-  EXPECT_EQ(SeenRow(22), std::string(19, ' ') + "###**=-- DEMASIADAS RAINHAS --=**###");
-  EXPECT_EQ(SeenRow(23), std::string(19, ' ') + "                     tenta novamente");
+  EXPECT_EQ(SeenRow(0).substr(0, 19), "6 RAINHAS          ");
+  EXPECT_EQ(SeenRow(2).substr(0, 19), "0 LIVRES           ");
+  EXPECT_EQ(SeenRow(21), std::string(19, ' ') + "###**=-- DEMASIADAS RAINHAS --=**###");
+  EXPECT_EQ(SeenRow(22), std::string(19, ' ') + "                     tenta novamente");
   ExpectInstructionPage();
 }
 
@@ -487,8 +490,8 @@ TEST_F(RainhasTest, EscapeWithSixQueensShowsTheTooManyBannerFirst) {
   SnapshotAtNextKey();
   hw.keys.Enter();  // the banner's key
   Play();
-  EXPECT_EQ(SeenRow(1).substr(0, 19), "6 RAINHAS          ");
-  EXPECT_EQ(SeenRow(22), std::string(19, ' ') + "###**=-- DEMASIADAS RAINHAS --=**###");
+  EXPECT_EQ(SeenRow(0).substr(0, 19), "6 RAINHAS          ");
+  EXPECT_EQ(SeenRow(21), std::string(19, ' ') + "###**=-- DEMASIADAS RAINHAS --=**###");
   ExpectInstructionPage();
 }
 
@@ -499,10 +502,10 @@ TEST_F(RainhasTest, AFreshAttemptFollowsTheTooManyBanner) {
   PressAnyKeyOnPage();
   hw.keys.Type("c");
   Play();
-  EXPECT_EQ(Text(1, 1, 10), "0 RAINHAS ");
-  EXPECT_EQ(Text(1, 3, 11), "100 LIVRES ");
-  EXPECT_EQ(Text(20, 1, 4), "    ");
-  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Text(0, 0, 10), "0 RAINHAS ");
+  EXPECT_EQ(Text(2, 0, 11), "100 LIVRES ");
+  EXPECT_EQ(Text(0, 19, 4), "    ");
+  EXPECT_EQ(Row(21), "");
   ExpectCursorOnSquare(2, 1);
 }
 
@@ -526,7 +529,7 @@ TEST_F(RainhasTest, EscapeOrZeroWithFiveQueensOrFewerGoesStraightToThePage) {
     // The next read after the abort must be the page's own key wait: no banner waits for a key.
     Play();
     ExpectInstructionPage();
-    EXPECT_EQ(Row(22).find("DEMASIADAS"), std::string::npos);
+    EXPECT_EQ(Row(21).find("DEMASIADAS"), std::string::npos);
   }
 }
 

@@ -190,19 +190,18 @@ TEST_F(TitleAnimationTest, TheSoundFileHoldsTheSpeakersRenderingWithEachToneAtIt
   std::vector<std::int16_t> decoded(static_cast<std::size_t>(info.frames));
   ASSERT_EQ(sf_read_short(file.get(), decoded.data(), info.frames), info.frames);
   // Lossless: exactly the speaker's renderer over the tone log, 48 samples to the millisecond.
-  const auto events = ToneEventsFrom(recording_.speaker, recording_.start_ms, recording_.hz_at_start);
-  EXPECT_TRUE(decoded == Quantised(RenderTone(events, kLoopMs * 48, 48000)));
+  EXPECT_TRUE(decoded ==
+              Quantised(SoundFrom(recording_.speaker, recording_.start_ms, recording_.hz_at_start, kLoopMs * 48)));
 
-  // The file starts early enough for the first tone's edge: silent before its step begins, and the rise
-  // at half its height on the first tone's very sample (the renderer moves an edge it cannot draw whole).
+  // The file starts at the first tone's moment: the rise at half its height on the very first sample, and
+  // the wave high from the next one on (the renderer moves an edge it cannot draw whole, which would make
+  // the file late and short by half an edge).
+  const auto events = ToneEventsFrom(recording_.speaker, recording_.start_ms, recording_.hz_at_start);
   ASSERT_FALSE(events.empty());
-  const std::int64_t first = events.front().sample;
-  EXPECT_EQ(first, kSoundLead);
-  EXPECT_EQ(decoded[0], 0);
+  ASSERT_EQ(events.front().sample, 0);
   const double half = 32767.0 * SquareSynth::kAmplitude / 2.0;
-  EXPECT_NEAR(decoded[static_cast<std::size_t>(first)], half, 0.1 * half);
-  EXPECT_LT(decoded[static_cast<std::size_t>(first - 1)], half / 4);
-  EXPECT_GT(decoded[static_cast<std::size_t>(first + 1)], 2 * half);
+  EXPECT_NEAR(decoded[0], half, 0.1 * half);
+  EXPECT_GT(decoded[1], 2 * half);
 
   // Counted in the file, not in the renderer: the spelled slogan's first letter sounds 1021 Hz (the timer
   // gives 1193182 / 1168) for 125 ms from the moment the log gives it. The wave starts high then, so it
@@ -210,7 +209,7 @@ TEST_F(TitleAnimationTest, TheSoundFileHoldsTheSpeakersRenderingWithEachToneAtIt
   const auto spelled = std::find_if(recording_.speaker.begin(), recording_.speaker.end(),
                                     [](const SpeakerEvent& event) { return event.hz == 1021; });
   ASSERT_NE(spelled, recording_.speaker.end());
-  const std::int64_t from = kSoundLead + (spelled->time_ms - recording_.start_ms) * 48;
+  const std::int64_t from = (spelled->time_ms - recording_.start_ms) * 48;
   int rises = 0;
   std::int64_t first_fall = -1;
   for (std::int64_t i = from; i < from + 125 * 48; ++i) {
@@ -222,8 +221,7 @@ TEST_F(TitleAnimationTest, TheSoundFileHoldsTheSpeakersRenderingWithEachToneAtIt
   EXPECT_EQ(first_fall, from + 23);
   EXPECT_NEAR(rises, 1193182.0 / 1168 * 0.125, 1.5);
   // After the key wait's cue the speaker is off: nothing but silence to the end of the loop.
-  const std::int64_t cue_end =
-      kSoundLead + (recording_.finished_ms - recording_.start_ms) * 48 + SquareSynth::kHalfWidth;
+  const std::int64_t cue_end = (recording_.finished_ms - recording_.start_ms) * 48 + SquareSynth::kHalfWidth;
   EXPECT_TRUE(std::all_of(decoded.begin() + cue_end, decoded.end(), [](std::int16_t s) { return s == 0; }));
   const auto cue = std::minmax_element(decoded.begin() + cue_end - 100 * 48, decoded.begin() + cue_end);
   EXPECT_GT(*cue.second - *cue.first, 32767 / 2) << "the cue sounds before that";

@@ -21,24 +21,32 @@ row() { tmux_ capture-pane -p -N -t game | sed -n "${1}p"; }
 answer_questions() {
   wait_for "QUERES SOM?" 60 || { fail "no sound question"; return 1; }
   tmux_ send-keys -t game "$1"
-  wait_for "QUERES COR?" 10 || { fail "no colour question"; return 1; }
+  wait_for "QUERES COR?" 60 || { fail "no colour question"; return 1; }
   tmux_ send-keys -t game "$1"
 }
-# Answers the opening questions and waits for the menu, pressing a key while the title waits for one.
-reach_menu() {
-  answer_questions s || return 1
-  local deadline=$((SECONDS + 90))
-  local next_key=$((SECONDS + 2))
-  while ((SECONDS < deadline)); do
-    # Without trailing blanks: under another description the rows may end in cleared cells, not blanks.
-    [[ "$(row 15 | sed 's/ *$//')" == " PROBLEMAS DISPONIVEIS:" ]] && [[ "$(row 25 | sed 's/ *$//')" == "QUE QUERES?" ]] &&
-      return 0
-    if ((SECONDS >= next_key)); then
-      tmux_ send-keys -t game Space  # the menu ignores it
-      next_key=$((SECONDS + 5))
-    fi
+# Waits for the text cursor at column $1's first number, row its second (0-based), up to $2 seconds.
+wait_for_cursor() {
+  local deadline=$(($(now_ms) + 1000 * $2))
+  while (($(now_ms) < deadline)); do
+    [[ "$(tmux_ display -p -t game '#{cursor_x},#{cursor_y}')" == "$1" ]] && return 0
     sleep 0.2
   done
+  return 1
+}
+# Row n (1-based) of the last capture of act_until, trailing blanks dropped.
+screen_row() { sed -n "${1}p" <<<"$screen" | sed 's/ *$//'; }
+# Answers the opening questions and waits for the menu: once the title stands finished (its last line
+# typed and the cursor behind it), a Space passes it.
+reach_menu() {
+  answer_questions s || return 1
+  if ! wait_for_cursor "66,22" 120 || ! wait_for "DEIXE-NOS PENSAR POR VOCE" 60; then
+    fail "the title did not finish"
+    return 1
+  fi
+  # shellcheck disable=SC2016  # act_until evaluates it
+  # Without trailing blanks: under another description the rows may end in cleared cells, not blanks.
+  act_until '[[ "$(screen_row 15)" == " PROBLEMAS DISPONIVEIS:" && "$(screen_row 25)" == "QUE QUERES?" ]]' 60 \
+    tmux_ send-keys -t game Space && return 0
   fail "the menu did not come"
   return 1
 }
@@ -59,11 +67,11 @@ if reach_menu; then
   tmux_ capture-pane -p -e -t game | grep -qF $'\e[32m PROBLEMAS DISPONIVEIS:' || fail "menu title not green"
 
   tmux_ send-keys -t game 6
-  if wait_for "Primeiro tens que acabar os outros problemas." 10; then
+  if wait_for "Primeiro tens que acabar os outros problemas." 60; then
     sleep 0.3
     [[ "$(row 21)" == "$(padded "   Primeiro tens que acabar os outros problemas.")" ]] || fail "entry 6 row 21 is '$(row 21)'"
     tmux_ send-keys -t game x
-    wait_for "QUE QUERES?" 10 || fail "no menu after entry 6"
+    wait_for "QUE QUERES?" 60 || fail "no menu after entry 6"
     sleep 0.3
   else
     fail "entry 6 page did not come"
@@ -93,8 +101,8 @@ check_ended_by() {
 # Answers the two opening questions and waits until the title has begun (the page is gone).
 reach_title() {
   answer_questions n || return 1
-  local deadline=$((SECONDS + 10))
-  while ((SECONDS < deadline)); do
+  local deadline=$(($(now_ms) + 60000))
+  while (($(now_ms) < deadline)); do
     tmux_ capture-pane -p -t game | grep -qF "QUERES COR?" || return 0
     sleep 0.1
   done
@@ -127,20 +135,10 @@ if reach_menu; then
   check_ended_by "SIGTERM at the menu" 15
 fi
 
-# Waits up to $2 seconds for the text cursor at column $1's first number, row its second (1-based).
-wait_for_cursor() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
-    [[ "$(tmux_ display -p -t game '#{cursor_x},#{cursor_y}')" == "$1" ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# Waits up to $2 seconds for Cavalos' count of moves to read $1.
+# Waits for Cavalos' count of moves to read $1, up to $2 seconds.
 wait_for_move() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
+  local deadline=$(($(now_ms) + 1000 * $2))
+  while (($(now_ms) < deadline)); do
     tmux_ capture-pane -p -t game | grep -qE "movimento  actual : $1( |$)" && return 0
     sleep 0.1
   done
@@ -152,7 +150,7 @@ open_cavalos() {
   tmux_ send-keys -t game 3
   wait_for "PRIME UMA TECLA" 60 || { fail "$1: no Cavalos page"; return 1; }
   tmux_ send-keys -t game KPEnter
-  wait_for "MOVER DE..." 30 || { fail "$1: no Cavalos board after the keypad's Enter"; return 1; }
+  wait_for "MOVER DE..." 60 || { fail "$1: no Cavalos board after the keypad's Enter"; return 1; }
 }
 
 # --- Run 6: xterm's description, which names the keypad's corners and centre (ka1, kb2, ...) and, as
@@ -164,20 +162,20 @@ if reach_menu && open_cavalos "xterm keypad"; then
   solution=16387267811694294338726781942943
   for ((i = 0; i < ${#solution}; i += 2)); do
     tmux_ send-keys -t game "KP${solution:i:1}" "KP${solution:i+1:1}"
-    ((i + 2 < ${#solution})) && wait_for_move $((i / 2 + 1)) 10
+    ((i + 2 < ${#solution})) && wait_for_move $((i / 2 + 1)) 60
   done
   if wait_for "PARABENS!" 60; then
     tmux_ send-keys -t game Space  # waits in the queue through the fanfare
-    wait_for "QUE QUERES?" 30 || fail "xterm keypad: no menu after Cavalos"
+    wait_for "QUE QUERES?" 60 || fail "xterm keypad: no menu after Cavalos"
     sleep 0.3
     tmux_ send-keys -t game 4
     if wait_for "PRIME UMA TECLA" 60; then
       tmux_ send-keys -t game KPEnter
-      if wait_for_cursor "21,1" 30; then
+      if wait_for_cursor "21,1" 60; then
         tmux_ send-keys -t game -H 1b 4f 42 1b 4f 43  # ESC O B, ESC O C
-        wait_for_cursor "25,3" 10 || fail "xterm keypad: NumLock-off Down and Right did not move the selection"
+        wait_for_cursor "25,3" 60 || fail "xterm keypad: NumLock-off Down and Right did not move the selection"
         tmux_ send-keys -t game Space
-        wait_for "1 RAINHAS" 10 || fail "xterm keypad: no queen placed after the selection moved"
+        wait_for "1 RAINHAS" 60 || fail "xterm keypad: no queen placed after the selection moved"
       else
         fail "xterm keypad: no Rainhas board"
       fi
@@ -195,26 +193,19 @@ fi
 start_game
 if reach_menu && open_cavalos "tmux keypad"; then
   tmux_ send-keys -t game KP1
-  wait_for "DE 1 PARA" 10 || fail "tmux keypad: KP1 did not answer the first prompt"
+  wait_for "DE 1 PARA" 60 || fail "tmux keypad: KP1 did not answer the first prompt"
   tmux_ send-keys -t game KP6
-  wait_for "movimento  actual : 1" 10 || fail "tmux keypad: KP6 did not make the move"
+  wait_for "movimento  actual : 1" 60 || fail "tmux keypad: KP6 did not make the move"
   kill -TERM "$(cat "$work/pid")"
   check_ended_by "SIGTERM after the keypad under tmux" 15
 fi
 
-# Clicks at row $1, column $2 until the text $3 is on the screen (a click while the game is busy, sounding
-# a move, is no click: the screen shows what it waits for only once it waits).
+# Clicks at row $1, column $2 until the text $3 (an extended regular expression) is on the screen: the
+# click made on the screen as it stands, and again only while that screen stands (see act_until).
 click_until() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    click_at "$1" "$2"
-    local deadline=$((SECONDS + 2))
-    while ((SECONDS < deadline)); do
-      tmux_ capture-pane -p -t game | grep -qE -- "$3" && return 0
-      sleep 0.1
-    done
-  done
-  return 1
+  local pattern=$3
+  # shellcheck disable=SC2016  # act_until evaluates it
+  act_until 'grep -qE -- "$pattern" <<<"$screen"' 60 click_at "$1" "$2"
 }
 
 # --- Run 8: the mouse. A click on the menu's line opens Cavalos, a click anywhere passes its page, and
@@ -272,8 +263,8 @@ fi
 # --- Run 11: Ctrl+Z, in a shell with job control (the wrapper has none). Stopped, the terminal has its
 # mouse back with the rest of its state; brought back with fg, the game takes the reports again.
 wait_for_modes() {
-  local deadline=$((SECONDS + 10))
-  while [[ "$(mouse_modes)" != "$1" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  local deadline=$(($(now_ms) + 60000))
+  while [[ "$(mouse_modes)" != "$1" ]] && (($(now_ms) < deadline)); do sleep 0.1; done
   [[ "$(mouse_modes)" == "$1" ]]
 }
 tmux_ kill-server 2>/dev/null

@@ -68,11 +68,17 @@ TEST_F(RealClockTest, FallingFurtherBehindThanTheBoundGivesUpTheLostTime) {
   time.now += RealClock::kMaxLag;
   clock.Wait(10);
   EXPECT_EQ(sleeper.dues.back(), start + 20ms);
+  EXPECT_EQ(clock.Dropped(), 0ns);
   // Stopped a nanosecond beyond it: the schedule restarts from the present.
   time.now = sleeper.dues.back() + RealClock::kMaxLag + 1ns;
   const auto stopped_until = time.now;
   clock.Wait(10);
   EXPECT_EQ(sleeper.dues.back(), stopped_until + 10ms);
+  // What was given up on is told, for the speaker to give it up too; a wait for a key is not.
+  EXPECT_EQ(clock.Dropped(), RealClock::kMaxLag + 1ns);
+  time.now += 2s;
+  clock.Resync();
+  EXPECT_EQ(clock.Dropped(), RealClock::kMaxLag + 1ns);
 }
 
 TEST_F(RealClockTest, ResyncMovesTheScheduleToThePresentButNeverBack) {

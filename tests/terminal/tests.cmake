@@ -32,3 +32,15 @@ add_executable(refused_terminals ${CMAKE_CURRENT_LIST_DIR}/refused_terminals.cpp
 target_link_libraries(refused_terminals PRIVATE GTest::gtest problemas_warnings)
 add_test(NAME refused_terminals COMMAND refused_terminals $<TARGET_FILE:problemas> ${limited_terminfo})
 set_tests_properties(refused_terminals PROPERTIES TIMEOUT 120)
+
+# The terminal closed under the game, with and without the kernel's SIGHUP, on pseudo-terminals of the
+# test's own.
+add_executable(lost_terminal ${CMAKE_CURRENT_LIST_DIR}/lost_terminal.cpp)
+target_link_libraries(lost_terminal PRIVATE GTest::gtest problemas_warnings)
+add_test(NAME lost_terminal COMMAND lost_terminal $<TARGET_FILE:problemas>)
+set_tests_properties(lost_terminal PROPERTIES TIMEOUT 300)
+
+# --screen-reader: the program's own lines under tmux, plain and enough to play by.
+add_test(NAME screen_reader_under_tmux
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/screen_reader_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
+set_tests_properties(screen_reader_under_tmux PROPERTIES TIMEOUT 300)

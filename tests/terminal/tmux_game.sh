@@ -47,20 +47,56 @@ SCRIPT
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type bash $work/run.sh"
 }
 
-# Waits up to $2 seconds for the text $1 somewhere on the screen.
+# Milliseconds for the waits: bash's $SECONDS counts whole seconds from its own start, so that
+# SECONDS + 2 is really somewhere from 1 to 2 s.
+now_ms() { local now=${EPOCHREALTIME/[.,]/}; echo $((now / 1000)); }
+
+# Waits for the text $1 somewhere on the screen, up to $2 seconds: a guard against a hang only.
 wait_for() {
-  local deadline=$((SECONDS + $2))
-  while ((SECONDS < deadline)); do
+  local deadline=$(($(now_ms) + 1000 * $2))
+  while (($(now_ms) < deadline)); do
     tmux_ capture-pane -p -t game | grep -qF -- "$1" && return 0
     sleep 0.2
   done
   return 1
 }
 
+# Runs the command ($3 on) on the screen as it stands (two captures alike) and waits for the condition
+# $1 (shell code over $screen, the pane's text), up to $2 seconds, a guard against a hang only. The
+# command is run again every 1.5 s while the screen is still exactly the one it was run on (a key or a
+# click while the game is busy, sounding a move, is not taken), and never once anything else shows: the
+# game took it and is on its way.
+screen=""
+act_until() {
+  local condition=$1 guard=$2
+  shift 2
+  local before="" deadline=$(($(now_ms) + 1000 * guard)) sent=0 last_sent=0 taken=0
+  while (($(now_ms) < deadline)); do
+    screen=$(tmux_ capture-pane -p -t game)
+    eval "$condition" && return 0
+    if ((sent == 0)); then
+      if [[ "$screen" == "$before" ]]; then
+        "$@"
+        sent=1
+        last_sent=$(now_ms)
+      fi
+      before=$screen
+    elif ((!taken)) && [[ "$screen" != "$before" ]]; then
+      taken=1
+    elif ((!taken && $(now_ms) - last_sent >= 1500)); then
+      "$@"
+      sent=$((sent + 1))
+      last_sent=$(now_ms)
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits for the game to have ended and the wrapper to have recorded the settings after it.
 wait_for_exit() {
-  local deadline=$((SECONDS + 20))
-  while ((SECONDS < deadline)); do
+  local deadline=$(($(now_ms) + 60000))
+  while (($(now_ms) < deadline)); do
     [[ -s "$work/rc" ]] && [[ -s "$work/stty.after" ]] && return 0
     sleep 0.1
   done
@@ -88,7 +124,7 @@ check_restored() {
   [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: still on the alternate screen"
   [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
   [[ "$(mouse_modes)" == "0 0" ]] || fail "$1: the terminal still reports the mouse ($(mouse_modes))"
-  wait_for "AFTER THE GAME" 5 || fail "$1: the shell's screen did not come back"
+  wait_for "AFTER THE GAME" 60 || fail "$1: the shell's screen did not come back"
   tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" || fail "$1: the main screen was lost"
 }
 

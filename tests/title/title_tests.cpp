@@ -38,7 +38,7 @@ class TitleTest : public HeadlessTest {
  protected:
   TitleTest() {
     // As the opening page leaves it: light grey on black, a cleared screen.
-    filmed.SetColour(7);
+    filmed.SetColour(colour::kLightGrey);
     filmed.ClearScreen();
   }
 
@@ -77,7 +77,7 @@ class TitleTest : public HeadlessTest {
   Pc filmed{Devices{hw.screen, hw.keys, hw.clock, hw.speaker, recorder}};
 };
 
-std::string RowOf(const TextScreen& screen, int screen_row) { return screen.RowText(screen_row - 1); }
+std::string RowOf(const TextScreen& screen, int row) { return screen.RowText(row); }
 
 // ---------------------------------------------------------------------------------------------------------
 // The finished title screen
@@ -91,11 +91,11 @@ struct ScreenPart {
 
 std::vector<ScreenPart> FinishedTitleParts() {
   std::vector<ScreenPart> parts = {
-      {11, 13, "PENSAR E' A NOSSA PROFISSAO", 2},
-      {13, 13, "DEIXE-NOS PENSAR POR VOCE", 12},
-      {23, 13, std::string(kMakerNotice), 7},
+      {10, 12, "PENSAR E' A NOSSA PROFISSAO", colour::kGreen},
+      {12, 12, "DEIXE-NOS PENSAR POR VOCE", colour::kLightRed},
+      {22, 12, std::string(kMakerNotice), colour::kLightGrey},
   };
-  for (int i = 1; i <= 5; ++i) parts.push_back({22 - i, 13, std::string(kLogoRows[i]), 1});
+  for (int i = 1; i <= 5; ++i) parts.push_back({21 - i, 12, std::string(kLogoRows[i]), colour::kBlue});
   return parts;
 }
 
@@ -109,28 +109,28 @@ TEST_F(TitleTest, FinishedScreenHoldsTheFourPartsInTheirColoursAndNothingElse) {
   };
   TitleSequence(filmed);
 
-  bool part_of_title[26][81] = {};
+  bool part_of_title[TextScreen::kRows][TextScreen::kColumns] = {};
   for (const ScreenPart& part : FinishedTitleParts()) {
     SCOPED_TRACE("row " + std::to_string(part.row));
-    EXPECT_EQ(Text(part.column, part.row, static_cast<int>(part.text.size())), part.text);
+    EXPECT_EQ(Text(part.row, part.column, static_cast<int>(part.text.size())), part.text);
     for (int i = 0; i < static_cast<int>(part.text.size()); ++i) {
       part_of_title[part.row][part.column + i] = true;
       if (part.text[i] != ' ') {
-        EXPECT_EQ(Foreground(part.column + i, part.row), part.colour) << "column " << part.column + i;
+        EXPECT_EQ(Foreground(part.row, part.column + i), part.colour) << "column " << part.column + i;
       }
     }
   }
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      EXPECT_EQ(Background(column, row), 0) << column << "," << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      EXPECT_EQ(Background(row, column), colour::kBlack) << column << "," << row;
       if (part_of_title[row][column]) continue;
-      EXPECT_EQ(hw.CellAt(column, row).glyph, ' ') << "stray glyph at column " << column << ", row " << row;
+      EXPECT_EQ(hw.CellAt(row, column).glyph, ' ') << "stray glyph at column " << column << ", row " << row;
     }
   }
   // Waiting just behind the notice line, in light grey, silent.
   EXPECT_EQ(cursor_row, 22);
   EXPECT_EQ(cursor_column, 66);
-  EXPECT_EQ(Attribute::Foreground(hw.screen.CurrentAttribute()), 7);
+  EXPECT_EQ(Attribute::Foreground(hw.screen.CurrentAttribute()), colour::kLightGrey);
   EXPECT_EQ(hw.speaker.CurrentHz(), 0);
   EXPECT_EQ(hw.keys.Pending(), 0u);
 }
@@ -161,17 +161,18 @@ TEST_F(TitleTest, LogoIsSevenBlockLettersTwoBlankColumnsApart) {
 }
 
 TEST_F(TitleTest, WithoutColourEverythingIsDrawnInTheColourCurrentAtTheStart) {
-  filmed.SetColour(3);
+  filmed.SetColour(colour::kCyan);
   filmed.SetColourOn(false);
   PlayTitleToKeyWait();
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      EXPECT_EQ(hw.CellAt(column, row).attribute, Attribute::Make(3, 0)) << column << "," << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      EXPECT_EQ(hw.CellAt(row, column).attribute, Attribute::Make(colour::kCyan, colour::kBlack))
+          << column << "," << row;
     }
   }
   // The screen itself is the same as with colour.
   for (const ScreenPart& part : FinishedTitleParts()) {
-    EXPECT_EQ(Text(part.column, part.row, static_cast<int>(part.text.size())), part.text);
+    EXPECT_EQ(Text(part.row, part.column, static_cast<int>(part.text.size())), part.text);
   }
 }
 
@@ -218,11 +219,11 @@ TEST_F(TitleTest, EachAnimationTakesItsOwnTime) {
       HeadlessPc machine;
       Pc pc2(machine.AsDevices());
       pc2.SetSoundOn(sound);
-      pc2.SetColour(5);
+      pc2.SetColour(colour::kMagenta);
       c.animation(pc2);
       EXPECT_EQ(machine.clock.Now(), c.duration_ms);
       // Each leaves light grey and a silent speaker for the next one.
-      EXPECT_EQ(Attribute::Foreground(machine.screen.CurrentAttribute()), 7);
+      EXPECT_EQ(Attribute::Foreground(machine.screen.CurrentAttribute()), colour::kLightGrey);
       EXPECT_EQ(machine.speaker.CurrentHz(), 0);
       ASSERT_FALSE(machine.speaker.Events().empty());
       EXPECT_EQ(machine.speaker.Events().back(), (SpeakerEvent{c.duration_ms, 0}));
@@ -233,14 +234,14 @@ TEST_F(TitleTest, EachAnimationTakesItsOwnTime) {
 TEST_F(TitleTest, BottomRowIsNeverWrittenSoTheScreenNeverScrolls) {
   PlayTitleToKeyWait();
   ASSERT_GT(recorder.frames.size(), 1000u);
-  const Cell cleared{' ', Attribute::Make(7, 0)};
+  const Cell cleared{' ', Attribute::Make(colour::kLightGrey, colour::kBlack)};
   for (const auto& frame : recorder.frames) {
     for (int column = 0; column < 80; ++column) {
       ASSERT_EQ(frame.screen.At(24, column), cleared) << "column " << column + 1 << " at " << frame.time_ms << " ms";
     }
   }
   // Nothing moved up: the notice line is still where it was written.
-  EXPECT_EQ(Text(13, 23, 54), kMakerNotice);
+  EXPECT_EQ(Text(22, 12, 54), kMakerNotice);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -302,7 +303,8 @@ TEST_F(TitleTest, NameAppearsCharacterFiveFirstAndCharacterSixNeverOnTheTopRow) 
   // The frame s is drawn after its tone starts and shown when the next tone starts, at (s + 1) * 50 ms.
   for (int s = 0; s < 8; ++s) {
     const TextScreen& shown = ShownAt((s + 1) * 50);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(RowOf(shown, row), std::string(80, ' ')) << "frame " << s;
+    for (int row = 0; row < TextScreen::kRows; ++row)
+      EXPECT_EQ(RowOf(shown, row), std::string(80, ' ')) << "frame " << s;
   }
   const NameFlight flight;
   const FlightCell r = flight.CellAt(5, 8);
@@ -313,9 +315,9 @@ TEST_F(TitleTest, NameAppearsCharacterFiveFirstAndCharacterSixNeverOnTheTopRow) 
   }
   EXPECT_EQ(glyphs, 1);
   EXPECT_EQ(frame8.At(r.row, r.column).glyph, 'r');
-  EXPECT_EQ(Attribute::Foreground(frame8.At(r.row, r.column).attribute), 14);
-  // Rounding -0.5 upwards would put the 'i' on row 1, column 5 in frame 9; it enters one frame later.
-  EXPECT_EQ(RowOf(ShownAt(10 * 50), 1), std::string(80, ' '));
+  EXPECT_EQ(Attribute::Foreground(frame8.At(r.row, r.column).attribute), colour::kYellow);
+  // Rounding -0.5 upwards would put the 'i' on row 0, column 4 in frame 9; it enters one frame later.
+  EXPECT_EQ(RowOf(ShownAt(10 * 50), 0), std::string(80, ' '));
   const FlightCell i = flight.CellAt(6, 10);
   EXPECT_EQ(i.row, 0);
   EXPECT_EQ(ShownAt(11 * 50).At(i.row, i.column).glyph, 'i');
@@ -330,27 +332,27 @@ TEST_F(TitleTest, WipingPassLeavesTheNameAndClearsEveryTrail) {
   FlyInName(filmed);
   const std::int64_t draw_pass_ms = 33 * 50;
   const std::int64_t wipe_pass_end_ms = 66 * 50;
-  EXPECT_NE(RowOf(ShownAt(draw_pass_ms - 1), 2), std::string(80, ' ')) << "the trails are on the screen";
+  EXPECT_NE(RowOf(ShownAt(draw_pass_ms - 1), 1), std::string(80, ' ')) << "the trails are on the screen";
   for (const auto& frame : recorder.frames) {
     if (frame.time_ms < draw_pass_ms || frame.time_ms >= 4147) continue;
-    EXPECT_EQ(RowOf(frame.screen, 12).substr(39, 19), kCompanyName) << "at " << frame.time_ms << " ms";
+    EXPECT_EQ(RowOf(frame.screen, 11).substr(39, 19), kCompanyName) << "at " << frame.time_ms << " ms";
   }
   // Right after the wipe: the settled name, now grey, and its first copy on the way down.
   const TextScreen& wiped = ShownAt(wipe_pass_end_ms);
-  for (int row = 1; row <= 25; ++row) {
-    const std::string expected = (row == 12 || row == 13)
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    const std::string expected = (row == 11 || row == 12)
                                      ? std::string(39, ' ') + std::string(kCompanyName) + std::string(22, ' ')
                                      : std::string(80, ' ');
     EXPECT_EQ(RowOf(wiped, row), expected) << "row " << row;
   }
-  EXPECT_EQ(Attribute::Foreground(wiped.At(11, 39).attribute), 7);
+  EXPECT_EQ(Attribute::Foreground(wiped.At(11, 39).attribute), colour::kLightGrey);
   // The name runs down one row every 77 ms, leaving a copy on every row.
   const TextScreen& halfway = ShownAt(wipe_pass_end_ms + 5 * 77);
-  for (int row = 12; row <= 18; ++row) EXPECT_EQ(RowOf(halfway, row).substr(39, 19), kCompanyName) << row;
-  EXPECT_EQ(RowOf(halfway, 19), std::string(80, ' '));
+  for (int row = 11; row <= 17; ++row) EXPECT_EQ(RowOf(halfway, row).substr(39, 19), kCompanyName) << row;
+  EXPECT_EQ(RowOf(halfway, 18), std::string(80, ' '));
   // Only the notice line stays.
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(Row(row), row == 23 ? std::string(12, ' ') + std::string(kMakerNotice) : "") << "row " << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    EXPECT_EQ(Row(row), row == 22 ? std::string(12, ' ') + std::string(kMakerNotice) : "") << "row " << row;
   }
 }
 
@@ -393,18 +395,18 @@ TEST_F(TitleTest, LogoRowsFallUnderSweepsThatHoldTheirLastPitchAbove18Hz) {
     }
     // The landed row is the one copy of the band left after the wipe.
     const TextScreen& landed = ShownAt(start + fall_ms + (21 - i) * 35 - 1);
-    for (int row = 1; row <= 21 - i; ++row) EXPECT_EQ(RowOf(landed, row), std::string(80, ' ')) << row;
+    for (int row = 0; row < 21 - i; ++row) EXPECT_EQ(RowOf(landed, row), std::string(80, ' ')) << row;
     start += fall_ms + (21 - i) * 35;
   }
   // Mid-fall the row drags a solid band of copies of itself down from the top.
   const TextScreen& falling = ShownAt(10 * 35);
-  for (int row = 1; row <= 11; ++row) EXPECT_EQ(RowOf(falling, row).substr(12, 54), kLogoRows[1]) << row;
-  EXPECT_EQ(RowOf(falling, 12), std::string(80, ' '));
+  for (int row = 0; row <= 10; ++row) EXPECT_EQ(RowOf(falling, row).substr(12, 54), kLogoRows[1]) << row;
+  EXPECT_EQ(RowOf(falling, 11), std::string(80, ' '));
   for (int i = 1; i <= 5; ++i) {
-    EXPECT_EQ(Text(1, 22 - i, 66), std::string(12, ' ') + std::string(kLogoRows[i]));
-    EXPECT_EQ(Foreground(13, 22 - i), 1);
+    EXPECT_EQ(Text(21 - i, 0, 66), std::string(12, ' ') + std::string(kLogoRows[i]));
+    EXPECT_EQ(Foreground(21 - i, 12), colour::kBlue);
   }
-  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(Row(21), "");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -412,30 +414,30 @@ TEST_F(TitleTest, LogoRowsFallUnderSweepsThatHoldTheirLastPitchAbove18Hz) {
 
 TEST_F(TitleTest, SpelledLettersTravelFromTheAlphabetRowAlongThreeLegs) {
   SpellSlogan(filmed);
-  // The apostrophe at position 9 leaves from the question mark and runs left along row 6 to column 21.
+  // The apostrophe at position 9 leaves from the question mark and runs left along row 5 to column 20.
   // Seven letters come before it, 125 ms each.
   const TextScreen& apostrophe = ShownAt(7 * 125);
-  EXPECT_EQ(RowOf(apostrophe, 1), std::string(12, ' ') + "ABCDEFGHIJKLMNOPQRSTUVWXYZ?" + std::string(41, ' '));
-  for (int row = 2; row <= 5; ++row) {
+  EXPECT_EQ(RowOf(apostrophe, 0), std::string(12, ' ') + "ABCDEFGHIJKLMNOPQRSTUVWXYZ?" + std::string(41, ' '));
+  for (int row = 1; row <= 4; ++row) {
     EXPECT_EQ(RowOf(apostrophe, row), std::string(38, ' ') + "'" + std::string(41, ' ')) << row;
   }
-  EXPECT_EQ(RowOf(apostrophe, 6), std::string(20, ' ') + std::string(19, '\'') + std::string(41, ' '));
-  EXPECT_EQ(RowOf(apostrophe, 11), std::string(12, ' ') + "PENSAR E'" + std::string(59, ' '));
-  for (int row = 7; row <= 10; ++row) {
+  EXPECT_EQ(RowOf(apostrophe, 5), std::string(20, ' ') + std::string(19, '\'') + std::string(41, ' '));
+  EXPECT_EQ(RowOf(apostrophe, 10), std::string(12, ' ') + "PENSAR E'" + std::string(59, ' '));
+  for (int row = 6; row <= 9; ++row) {
     EXPECT_EQ(RowOf(apostrophe, row), std::string(20, ' ') + "'" + std::string(59, ' ')) << row;
   }
 
-  // The 'A' at position 5 leaves column 13 and runs right to column 17.
+  // The 'A' at position 5 leaves column 12 and runs right to column 16.
   const TextScreen& letter_a = ShownAt(4 * 125);
-  EXPECT_EQ(RowOf(letter_a, 6), std::string(12, ' ') + "AAAAA" + std::string(63, ' '));
-  EXPECT_EQ(RowOf(letter_a, 2).find('A'), 12u);
-  EXPECT_EQ(RowOf(letter_a, 2).substr(13), std::string(67, ' '));
+  EXPECT_EQ(RowOf(letter_a, 5), std::string(12, ' ') + "AAAAA" + std::string(63, ' '));
+  EXPECT_EQ(RowOf(letter_a, 1).find('A'), 12u);
+  EXPECT_EQ(RowOf(letter_a, 1).substr(13), std::string(67, ' '));
 
-  // Afterwards only the slogan on row 11, in green; the alphabet row is gone.
-  for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(Row(row), row == 11 ? std::string(12, ' ') + "PENSAR E' A NOSSA PROFISSAO" : "") << row;
+  // Afterwards only the slogan on row 10, in green; the alphabet row is gone.
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    EXPECT_EQ(Row(row), row == 10 ? std::string(12, ' ') + "PENSAR E' A NOSSA PROFISSAO" : "") << row;
   }
-  EXPECT_EQ(Foreground(13, 11), 2);
+  EXPECT_EQ(Foreground(10, 12), colour::kGreen);
   EXPECT_EQ(hw.screen.CursorRow(), 1);
   EXPECT_EQ(hw.screen.CursorColumn(), 0);
 }
@@ -487,13 +489,13 @@ TEST_F(TitleTest, SlidCharactersSweepFrom2000HzAndStopShortOfTheirTarget) {
     }
     first += count;
   }
-  // Mid-slide: the character at position 3 streaks from column 79 back to its own column.
+  // Mid-slide: the character at position 3 streaks from column 78 back to its own column.
   const std::int64_t third_start_ms = (67 + 66) * 3;
   const TextScreen& streak = ShownAt(third_start_ms + 10 * 3);
-  EXPECT_EQ(RowOf(streak, 13), std::string(12, ' ') + "DE" + std::string(54, 'E') + std::string(11, 'I') + " ");
-  EXPECT_EQ(Row(13), std::string(12, ' ') + "DEIXE-NOS PENSAR POR VOCE");
-  EXPECT_EQ(Foreground(13, 13), 12);
-  EXPECT_EQ(Foreground(37, 13), 12);
+  EXPECT_EQ(RowOf(streak, 12), std::string(12, ' ') + "DE" + std::string(54, 'E') + std::string(11, 'I') + " ");
+  EXPECT_EQ(Row(12), std::string(12, ' ') + "DEIXE-NOS PENSAR POR VOCE");
+  EXPECT_EQ(Foreground(12, 12), colour::kLightRed);
+  EXPECT_EQ(Foreground(12, 36), colour::kLightRed);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(TravessiaTargetsTest, TargetsStandOnWhatTheyMean) {
   EXPECT_EQ(TargetsOnRow(hw, 23),
             (std::vector<std::pair<std::string, std::string>>{{"1", "1"}, {"2", "2"}, {"3", "3"}}));
   for (const PointerTarget& target : hw.keys.OfferedTargets()) {
-    if (target.area.top_row == 23) continue;
+    if (target.area.top_row == 23 || target.role != TargetRole::kControl) continue;
     const std::string label = hw.screen.RowText(19).substr(static_cast<std::size_t>(target.area.left_column), 4);
     EXPECT_EQ(label, target.keys == "3" ? "100K" : "50Kg");
   }

@@ -14,11 +14,11 @@ namespace problemas::testing {
 namespace {
 
 // The scene's fixed rows, as the player sees them (trailing blanks trimmed). ▓ is code 178.
-constexpr std::string_view kRow21 =
+constexpr std::string_view kRow20 =
     "▓0▓▓1▓▓▓▓2▓▓▓▓3▓▓▓▓▓▓▓ssssssssssssssssssssssssssssssssssss▓▓▓▓0▓▓1▓▓▓▓2▓▓▓▓3▓▓▓"_cp437;
-constexpr std::string_view kRow22 =
+constexpr std::string_view kRow21 =
     "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓ssssssssssssssssssssssssssssssssssss▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"_cp437;
-constexpr std::string_view kRow23 =
+constexpr std::string_view kRow22 =
     "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"_cp437;
 constexpr std::string_view kHelpBar = "   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR";
 constexpr std::string_view kAllLabels = "- -50Kg-50Kg-100K-";
@@ -26,20 +26,21 @@ constexpr std::string_view kNoLabels = "- -    -    -    -";
 constexpr std::string_view kLoadPrompt = "     QUE PONHO NO BARCO ?";
 constexpr std::string_view kUnloadPrompt = "     QUE TIRO DO BARCO ?";
 
-constexpr int kBoatLeft = 22;
-constexpr int kBoatRight = 47;
+// The boat's left column at each bank.
+constexpr int kBoatLeft = 21;
+constexpr int kBoatRight = 46;
 
 // The boat picture with its seats, e.g. Boat("o O") for son 1 and the father.
 std::string Boat(std::string_view seats) {
   return std::string(" \\__") + seats[0] + "_" + seats[1] + "_" + seats[2] + "__/ ";
 }
 
-// Row 20 exactly: the two label rows and the boat at `column`, nothing else between them.
+// Row 19 exactly: the two label rows and the boat at `column`, nothing else between them.
 std::string LabelRow(std::string_view left, std::string_view right, int column, std::string_view seats) {
   std::string row(80, ' ');
   row.replace(0, 18, left);
   row.replace(61, 18, right);
-  row.replace(static_cast<std::size_t>(column - 1), 13, Boat(seats));
+  row.replace(static_cast<std::size_t>(column), 13, Boat(seats));
   return row;
 }
 
@@ -49,18 +50,18 @@ void SetMarks(Place& place, std::string_view marks) {
 
 class TravessiaTest : public HeadlessTest {
  protected:
-  using Screen = std::array<std::string, 26>;  // 1-based rows, trailing blanks trimmed
+  using Screen = std::array<std::string, TextScreen::kRows>;  // rows, trailing blanks trimmed
 
   void SetUp() override {
     // The menu leaves the screen in light grey on black.
-    pc.SetColour(7);
-    pc.SetBackground(0);
+    pc.SetColour(colour::kLightGrey);
+    pc.SetBackground(colour::kBlack);
     hw.keys.before_read = [this] { reads.push_back(Snapshot()); };
   }
 
   Screen Snapshot() const {
     Screen screen;
-    for (int row = 1; row <= 25; ++row) screen[static_cast<std::size_t>(row)] = Row(row);
+    for (int row = 0; row < TextScreen::kRows; ++row) screen[static_cast<std::size_t>(row)] = Row(row);
     return screen;
   }
 
@@ -76,11 +77,11 @@ class TravessiaTest : public HeadlessTest {
   }
 
   void ExpectScene(std::string_view left, std::string_view right, int column, std::string_view seats) {
-    EXPECT_EQ(hw.Row(20), LabelRow(left, right, column, seats));
+    EXPECT_EQ(hw.Row(19), LabelRow(left, right, column, seats));
+    EXPECT_EQ(Row(20), kRow20);
     EXPECT_EQ(Row(21), kRow21);
     EXPECT_EQ(Row(22), kRow22);
-    EXPECT_EQ(Row(23), kRow23);
-    EXPECT_EQ(Row(24), kHelpBar);
+    EXPECT_EQ(Row(23), kHelpBar);
   }
 
   // What the screen showed at every key byte read, in order.
@@ -95,28 +96,28 @@ TEST_F(TravessiaTest, StartSceneHasEveryoneLeftAndTheEmptyBoatRight) {
   crossing.DrawRiver();
 
   ExpectScene(kAllLabels, kNoLabels, kBoatRight, "   ");
-  EXPECT_EQ(Text(47, 20, 13), " \\__ _ _ __/ ");
+  EXPECT_EQ(Text(19, 46, 13), " \\__ _ _ __/ ");
 
-  for (int column = 1; column <= 79; ++column) {
-    const bool water = column >= 23 && column <= 58;
-    for (int row = 21; row <= 22; ++row) {
-      EXPECT_EQ(Foreground(column, row), water ? 7 : 2) << column << "," << row;
-      EXPECT_EQ(Background(column, row), water ? 1 : 0) << column << "," << row;
+  for (int column = 0; column < 79; ++column) {
+    const bool water = column >= 22 && column <= 57;
+    for (int row = 20; row <= 21; ++row) {
+      EXPECT_EQ(Foreground(row, column), water ? colour::kLightGrey : colour::kGreen) << column << "," << row;
+      EXPECT_EQ(Background(row, column), water ? colour::kBlue : colour::kBlack) << column << "," << row;
     }
-    EXPECT_EQ(Foreground(column, 23), 2);
-    EXPECT_EQ(Background(column, 23), 0);
+    EXPECT_EQ(Foreground(22, column), colour::kGreen);
+    EXPECT_EQ(Background(22, column), colour::kBlack);
   }
-  EXPECT_EQ(hw.CellAt(80, 21).glyph, ' ');
-  for (int column = 1; column <= 80; ++column) {
-    EXPECT_EQ(Foreground(column, 24), 0) << column;
-    EXPECT_EQ(Background(column, 24), 2) << column;
-    EXPECT_EQ(Foreground(column, 20), 7) << column;
-    EXPECT_EQ(Background(column, 20), 0) << column;
+  EXPECT_EQ(hw.CellAt(20, 79).glyph, ' ');
+  for (int column = 0; column < TextScreen::kColumns; ++column) {
+    EXPECT_EQ(Foreground(23, column), colour::kBlack) << column;
+    EXPECT_EQ(Background(23, column), colour::kGreen) << column;
+    EXPECT_EQ(Foreground(19, column), colour::kLightGrey) << column;
+    EXPECT_EQ(Background(19, column), colour::kBlack) << column;
   }
   // Every drawing returns to the resting attribute; nothing has scrolled.
-  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(7, 0));
-  EXPECT_EQ(Row(1), "");
-  EXPECT_EQ(Row(25), "");
+  EXPECT_EQ(hw.screen.CurrentAttribute(), Attribute::Make(colour::kLightGrey, colour::kBlack));
+  EXPECT_EQ(Row(0), "");
+  EXPECT_EQ(Row(24), "");
 }
 
 TEST_F(TravessiaTest, MovesBetweenBankAndBoatRedrawTheScene) {
@@ -125,17 +126,17 @@ TEST_F(TravessiaTest, MovesBetweenBankAndBoatRedrawTheScene) {
   crossing.PutInBoat('3');
   EXPECT_EQ(Marks(crossing.Places[-1]), "XX ");
   EXPECT_EQ(Marks(crossing.Places[0]), "  X");
-  EXPECT_EQ(hw.Row(20), LabelRow("- -50Kg-50Kg-    -", kNoLabels, kBoatLeft, "  O"));
+  EXPECT_EQ(hw.Row(19), LabelRow("- -50Kg-50Kg-    -", kNoLabels, kBoatLeft, "  O"));
 
   crossing.PutInBoat('1');
-  EXPECT_EQ(hw.Row(20), LabelRow("- -    -50Kg-    -", kNoLabels, kBoatLeft, "o O"));
+  EXPECT_EQ(hw.Row(19), LabelRow("- -    -50Kg-    -", kNoLabels, kBoatLeft, "o O"));
 
   crossing.BoatSide = Crossing::kRightBank;
   pc.ClearScreen();
   crossing.TakeOutOfBoat('3');
   EXPECT_EQ(Marks(crossing.Places[0]), "X  ");
   EXPECT_EQ(Marks(crossing.Places[1]), "  X");
-  EXPECT_EQ(hw.Row(20), LabelRow("- -    -50Kg-    -", "- -    -    -100K-", kBoatRight, "o  "));
+  EXPECT_EQ(hw.Row(19), LabelRow("- -    -50Kg-    -", "- -    -    -100K-", kBoatRight, "o  "));
 }
 
 TEST_F(TravessiaTest, KeyOfAPersonWhoIsNotThereChangesNothing) {
@@ -199,11 +200,11 @@ TEST_F(TravessiaTest, GlideLeavesOnlyTheBoatOnItsRow) {
 
   crossing.CrossRiver();
   EXPECT_EQ(crossing.BoatSide, Crossing::kRightBank);
-  EXPECT_EQ(hw.Row(20), LabelRow("- -    -    -100K-", kNoLabels, kBoatRight, "oo "));
+  EXPECT_EQ(hw.Row(19), LabelRow("- -    -    -100K-", kNoLabels, kBoatRight, "oo "));
 
   crossing.CrossRiver();
   EXPECT_EQ(crossing.BoatSide, Crossing::kLeftBank);
-  EXPECT_EQ(hw.Row(20), LabelRow("- -    -    -100K-", kNoLabels, kBoatLeft, "oo "));
+  EXPECT_EQ(hw.Row(19), LabelRow("- -    -    -100K-", kNoLabels, kBoatLeft, "oo "));
   // Writing takes no time: the glide has no pause.
   EXPECT_EQ(hw.clock.Now(), 0);
 }
@@ -211,13 +212,13 @@ TEST_F(TravessiaTest, GlideLeavesOnlyTheBoatOnItsRow) {
 // --- The driver ---------------------------------------------------------------------------------------
 
 TEST_F(TravessiaTest, PageIsWrittenAtOnceFromTheBottom) {
+  pc.SetColour(colour::kCyan);
   pc.MoveTo(0, 0);
   pc.Write("WHAT THE MENU LEFT");
   EXPECT_FALSE(Play(""));
 
   ASSERT_EQ(reads.size(), 1u);
   const Screen expected = {"",
-                           "",
                            "",
                            "",
                            "",
@@ -243,10 +244,17 @@ TEST_F(TravessiaTest, PageIsWrittenAtOnceFromTheBottom) {
                            "",
                            "PRIME UMA TECLA"};
   EXPECT_EQ(reads[0], expected);
-  EXPECT_EQ(Foreground(1, 16), 2);
-  EXPECT_EQ(Foreground(1, 19), 7);
-  EXPECT_EQ(Foreground(1, 23), 7);
-  EXPECT_EQ(Foreground(1, 25), 2);
+  EXPECT_EQ(Foreground(15, 0), colour::kGreen);
+  EXPECT_EQ(Foreground(18, 0), colour::kLightGrey);
+  EXPECT_EQ(Foreground(22, 0), colour::kLightGrey);
+  EXPECT_EQ(Foreground(24, 0), colour::kGreen);
+  // The blank ends of the rows keep the colour in force when each row scrolled in: the menu's up to the
+  // title's row, green for the title's three line breaks (the first line is written into the last of
+  // them), light grey for the rest.
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    EXPECT_EQ(Foreground(row, 79), row <= 15 ? colour::kCyan : row <= 18 ? colour::kGreen : colour::kLightGrey) << row;
+    EXPECT_EQ(Background(row, 79), colour::kBlack) << row;
+  }
   EXPECT_EQ(hw.screen.CursorRow(), 24);
   EXPECT_EQ(hw.screen.CursorColumn(), 16);
   // No typewriter: the prompt beep is the only sound and the only pause before the key.
@@ -259,10 +267,10 @@ TEST_F(TravessiaTest, FirstTurnFindsTheEmptyBoatAtTheLeftBank) {
 
   // Unloading is skipped: the loading prompt comes at once.
   ASSERT_EQ(reads.size(), 2u);
-  EXPECT_EQ(reads[1][10], kLoadPrompt);
+  EXPECT_EQ(reads[1][9], kLoadPrompt);
   ExpectScene(kAllLabels, kNoLabels, kBoatLeft, "   ");
-  for (int row = 1; row <= 25; ++row) {
-    if (row != 10 && (row < 20 || row > 24)) {
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    if (row != 9 && (row < 19 || row > 23)) {
       EXPECT_EQ(Row(row), "") << row;
     }
   }
@@ -289,18 +297,18 @@ TEST_F(TravessiaTest, FiveCrossingsSolveItAndTheEmptyBoatGoesBack) {
   EXPECT_EQ(hw.keys.Pending(), 0u);
 
   std::vector<std::string> prompts;
-  for (const Screen& screen : reads) prompts.push_back(screen[10]);
+  for (const Screen& screen : reads) prompts.push_back(screen[9]);
   const std::string L(kLoadPrompt), U(kUnloadPrompt);
   const std::vector<std::string> expected = {
       "", L, L, L, U, U, L, U, L, L, U, L, L, U, L, U, U, L, "PARABENS!!        PRIME UMA TECLA"};
   EXPECT_EQ(prompts, expected);
 
   // At the fanfare everybody stands on the right bank beside the empty boat.
-  EXPECT_EQ(reads.back()[20], LabelRow(kNoLabels, kAllLabels, kBoatRight, "   ").substr(0, 79));
+  EXPECT_EQ(reads.back()[19], LabelRow(kNoLabels, kAllLabels, kBoatRight, "   ").substr(0, 79));
 
   // The last glide took the empty boat back; the message is wiped.
   ExpectScene(kNoLabels, kAllLabels, kBoatLeft, "   ");
-  EXPECT_EQ(Row(10), "");
+  EXPECT_EQ(Row(9), "");
   // 17 key clicks, two prompt beeps and the fanfare, nothing else.
   EXPECT_EQ(hw.clock.Now(), 17 * 10 + 2 * 100 + 4346);
   EXPECT_EQ(hw.speaker.CurrentHz(), 0);
@@ -311,15 +319,15 @@ TEST_F(TravessiaTest, OverloadEndsTheTurnAndRestartsFromThePage) {
   EXPECT_FALSE(Play(" 13 xy"));
 
   ASSERT_EQ(reads.size(), 7u);
-  EXPECT_EQ(reads[3][10], kLoadPrompt);
+  EXPECT_EQ(reads[3][9], kLoadPrompt);
   // The verdict comes before any crossing.
   const Screen& verdict = reads[4];
-  EXPECT_EQ(verdict[10], "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA");
-  EXPECT_EQ(verdict[20], LabelRow("- -    -50Kg-    -", kNoLabels, kBoatLeft, "o O").substr(0, 79));
+  EXPECT_EQ(verdict[9], "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA");
+  EXPECT_EQ(verdict[19], LabelRow("- -    -50Kg-    -", kNoLabels, kBoatLeft, "o O").substr(0, 79));
   // A key brings the page back, and after it everything starts again.
-  EXPECT_EQ(reads[5][16], ">TRAVESSIA");
-  EXPECT_EQ(reads[5][25], "PRIME UMA TECLA");
-  EXPECT_EQ(reads[6][10], kLoadPrompt);
+  EXPECT_EQ(reads[5][15], ">TRAVESSIA");
+  EXPECT_EQ(reads[5][24], "PRIME UMA TECLA");
+  EXPECT_EQ(reads[6][9], kLoadPrompt);
   ExpectScene(kAllLabels, kNoLabels, kBoatLeft, "   ");
 }
 
@@ -333,16 +341,16 @@ TEST_F(TravessiaTest, AnyKeyButAPersonEndsAPhaseLikeSpace) {
 
     bool crossed_right = false;
     ASSERT_FALSE(reads.empty());
-    EXPECT_EQ(reads[0][16], ">TRAVESSIA");
+    EXPECT_EQ(reads[0][15], ">TRAVESSIA");
     for (std::size_t read = 1; read < reads.size(); ++read) {
       const Screen& screen = reads[read];
-      crossed_right |= screen[10] == kUnloadPrompt &&
-                       screen[20] == LabelRow("- -    -    -100K-", kNoLabels, kBoatRight, "oo ").substr(0, 79);
-      EXPECT_NE(screen[16], ">TRAVESSIA") << "restarted by key " << int(ender[0]);
+      crossed_right |= screen[9] == kUnloadPrompt &&
+                       screen[19] == LabelRow("- -    -    -100K-", kNoLabels, kBoatRight, "oo ").substr(0, 79);
+      EXPECT_NE(screen[15], ">TRAVESSIA") << "restarted by key " << int(ender[0]);
     }
     EXPECT_TRUE(crossed_right) << "key " << int(ender[0]);
-    EXPECT_EQ(Row(10), kUnloadPrompt) << "key " << int(ender[0]);
-    EXPECT_EQ(hw.Row(20), LabelRow("- -    -    -100K-", kNoLabels, kBoatLeft, "oo ")) << int(ender[0]);
+    EXPECT_EQ(Row(9), kUnloadPrompt) << "key " << int(ender[0]);
+    EXPECT_EQ(hw.Row(19), LabelRow("- -    -    -100K-", kNoLabels, kBoatLeft, "oo ")) << int(ender[0]);
   }
 }
 
@@ -351,8 +359,8 @@ TEST_F(TravessiaTest, EmptyBoatNeverCrosses) {
 
   ASSERT_EQ(reads.size(), 4u);
   for (std::size_t read = 1; read < reads.size(); ++read) {
-    EXPECT_EQ(reads[read][10], kLoadPrompt) << read;
-    EXPECT_EQ(reads[read][20], LabelRow(kAllLabels, kNoLabels, kBoatLeft, "   ").substr(0, 79)) << read;
+    EXPECT_EQ(reads[read][9], kLoadPrompt) << read;
+    EXPECT_EQ(reads[read][19], LabelRow(kAllLabels, kNoLabels, kBoatLeft, "   ").substr(0, 79)) << read;
   }
 }
 
@@ -361,11 +369,11 @@ TEST_F(TravessiaTest, PersonKeyThatDoesNotApplyAsksAgain) {
   EXPECT_FALSE(Play(" 11 3"));
 
   ASSERT_EQ(reads.size(), 6u);
-  EXPECT_EQ(reads[3][10], kLoadPrompt);
+  EXPECT_EQ(reads[3][9], kLoadPrompt);
   EXPECT_EQ(reads[3], reads[2]);
-  EXPECT_EQ(reads[5][10], kUnloadPrompt);
+  EXPECT_EQ(reads[5][9], kUnloadPrompt);
   EXPECT_EQ(reads[5], reads[4]);
-  EXPECT_EQ(reads[5][20], LabelRow("- -    -50Kg-100K-", kNoLabels, kBoatRight, "o  ").substr(0, 79));
+  EXPECT_EQ(reads[5][19], LabelRow("- -    -50Kg-100K-", kNoLabels, kBoatRight, "o  ").substr(0, 79));
 }
 
 TEST_F(TravessiaTest, WithoutColourTheSceneStaysGreyOnBlack) {
@@ -374,9 +382,10 @@ TEST_F(TravessiaTest, WithoutColourTheSceneStaysGreyOnBlack) {
 
   ASSERT_EQ(reads.size(), 3u);
   ExpectScene("- -    -50Kg-100K-", kNoLabels, kBoatLeft, "o  ");
-  for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      ASSERT_EQ(hw.CellAt(column, row).attribute, Attribute::Make(7, 0)) << column << "," << row;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    for (int column = 0; column < TextScreen::kColumns; ++column) {
+      ASSERT_EQ(hw.CellAt(row, column).attribute, Attribute::Make(colour::kLightGrey, colour::kBlack))
+          << column << "," << row;
     }
   }
 }

@@ -1,12 +1,70 @@
-// What the page's test and benchmark share: the built page served from 127.0.0.1, a headless Chromium that
-// opens it, and readings of the page's own state (window.problemas) and of its 720 x 400 picture.
+// What the page's tests and benchmark share: their opening (usage, skips, Fail and Pass), the built page
+// served from 127.0.0.1, a browser engine that opens it (Chromium or Firefox through puppeteer-core,
+// WebKit through its WebDriver), and readings of the page's own state (window.problemas) and of its
+// 720 x 400 picture. Nothing here loads puppeteer-core until a browser is launched, so that a test
+// without it can say so and be skipped.
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { existsSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
+import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+
+export const kEngines = ['chromium', 'firefox', 'webkit'];
+
+// What the tests can make each engine do beyond keys, clicks and sizes: hide a tab by showing another
+// (`hides`), change the device pixel ratio and focus through Chromium's own protocol (`devtools`), run a
+// script before the page's own (`preload`), and give the page's audio an output (`sound`; Firefox's is
+// the test's own sound server, StartSoundServer), or launch it with none (`silent`), where the page
+// must say so and play silent.
+export const kEngineCan = {
+  chromium: { hides: true, devtools: true, preload: true, sound: true, silent: false },
+  firefox: { hides: true, devtools: false, preload: true, sound: true, silent: true },
+  webkit: { hides: false, devtools: false, preload: false, sound: true, silent: false },
+};
+
+// The opening of a page test: `node SCRIPT ARGUMENTS... [--engine=NAME]`. Prints the usage and exits 2
+// without the arguments; exits 77 (skipped) without the built page or puppeteer-core, except on CI
+// (CI=true), where what is missing fails the test. Returns the arguments (optional ones may be
+// undefined), the engine, Fail, Pass, Expect, Sleep and Finish, which prints the verdict and exits.
+export async function Opening(script, required, optional = []) {
+  const engineArgument = process.argv.find((argument) => argument.startsWith('--engine='));
+  const engine = engineArgument ? engineArgument.slice('--engine='.length) : 'chromium';
+  const args = process.argv.slice(2).filter((argument) => !argument.startsWith('--engine='));
+  const usage = `usage: node ${script} ${[...required, ...optional.map((name) => `[${name}]`)].join(' ')} ` +
+                `[--engine=${kEngines.join('|')}]`;
+  if (args.length < required.length || !kEngines.includes(engine)) {
+    console.error(usage);
+    process.exit(2);
+  }
+  const onCi = process.env.CI === 'true';
+  const skip = (why) => {
+    console.log(onCi ? `FAIL: ${why} (on CI nothing is skipped)` : `${why}: skipped`);
+    process.exit(onCi ? 1 : 77);
+  };
+  const pageFolder = args[0];
+  if (!existsSync(path.join(pageFolder, 'index.html'))) skip(`no page in ${pageFolder} (bash scripts/web.sh builds it)`);
+  try {
+    await import('puppeteer-core');
+  } catch (error) {
+    if (error.code !== 'ERR_MODULE_NOT_FOUND') throw error;
+    skip(`${error.message}\n(npm ci in the source folder installs puppeteer-core)`);
+  }
+  let failures = 0;
+  const Fail = (message) => {
+    console.log(`FAIL: ${message}`);
+    failures += 1;
+  };
+  const Pass = (message) => console.log(`ok: ${message}`);
+  const Expect = (condition, passed, failed) => (condition ? Pass(passed) : Fail(failed));
+  const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const Finish = (verdict) => {
+    console.log(failures === 0 ? `${verdict} (${engine})` : `${failures} failure(s) (${engine})`);
+    process.exit(failures === 0 ? 0 : 1);
+  };
+  return { args, engine, can: kEngineCan[engine], Fail, Pass, Expect, Sleep, Finish, failures: () => failures };
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -25,14 +83,17 @@ const kTypes = {
 export const kTestLogQuery = '?testlog';
 
 // Serves the folder's files as any static host would, on the port given or any free one; resolves to
-// {url, pageUrl, port, close}: pageUrl is the page with its test logs on. Closing drops the open
-// connections too, as a server that stops does.
+// {url, pageUrl, port, failed, close}: pageUrl is the page with its test logs on; failed lists the
+// requests answered with an error (but /favicon.ico, which a browser asks every host for by itself).
+// Closing drops the open connections too, as a server that stops does.
 export async function ServeFolder(folder, port = 0) {
   const root = path.resolve(folder);
+  const failed = [];
   const server = createServer(async (request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.resolve(root, '.' + (wanted.endsWith('/') ? wanted + 'index.html' : wanted));
     if (file !== root && !file.startsWith(root + path.sep)) {
+      failed.push(`${wanted}: HTTP 403`);
       response.writeHead(403).end();
       return;
     }
@@ -45,6 +106,7 @@ export async function ServeFolder(folder, port = 0) {
       });
       response.end(body);
     } catch {
+      if (wanted !== '/favicon.ico') failed.push(`${wanted}: HTTP 404`);
       response.writeHead(404).end();
     }
   });
@@ -53,6 +115,7 @@ export async function ServeFolder(folder, port = 0) {
     url: `http://127.0.0.1:${server.address().port}/`,
     pageUrl: `http://127.0.0.1:${server.address().port}/${kTestLogQuery}`,
     port: server.address().port,
+    failed,
     close: () => new Promise((resolve) => {
       server.close(resolve);
       server.closeAllConnections();
@@ -80,7 +143,106 @@ export async function LaunchChromium({ headless = true } = {}) {
     '--disable-component-update', '--disable-sync', '--window-size=1024,768'];
   // Chromium refuses to start as root with its sandbox on; the players' browsers keep theirs.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const { default: puppeteer } = await import('puppeteer-core');
   return puppeteer.launch({ executablePath, headless, args, defaultViewport: { width: 1024, height: 768 } });
+}
+
+// Firefox ESR headless over WebDriver BiDi: PROBLEMAS_FIREFOX, or firefox-esr or firefox on PATH.
+export function FirefoxPath() {
+  if (process.env.PROBLEMAS_FIREFOX) return process.env.PROBLEMAS_FIREFOX;
+  for (const known of ['/usr/bin/firefox-esr', '/usr/bin/firefox']) if (existsSync(known)) return known;
+  return null;
+}
+
+// A sound server of the test's own for Firefox: headless, Firefox plays only to a sound server, and
+// without one its AudioContext never runs. PulseAudio with one null sink (it plays to nothing) in a
+// fresh runtime folder, given to that Firefox alone; its socket there is where Firefox looks for it.
+// A watcher shell holds it: when the test ends, however it ends (its pipe to the watcher closes), the
+// server is stopped and the folder removed. Resolves to {runtimeDir, stop}.
+export async function StartSoundServer() {
+  const runtimeDir = mkdtempSync(path.join(tmpdir(), 'problemas-pulse-'));
+  chmodSync(runtimeDir, 0o700);
+  const log = path.join(runtimeDir, 'pulseaudio.log');
+  const server = ['pulseaudio', '--daemonize=no', '--exit-idle-time=-1', '--disallow-exit', '-n',
+    '--load=module-null-sink sink_name=null', '--load=module-native-protocol-unix', '--log-target=stderr'];
+  const quoted = server.map((word) => `'${word}'`).join(' ');
+  const watcher = spawn('sh', ['-c', `${quoted} 2>"$1" & server=$!; read ignored; kill $server; wait $server; ` +
+                                     'rm -rf "$XDG_RUNTIME_DIR"', 'sh', log],
+                        { env: { ...process.env, XDG_RUNTIME_DIR: runtimeDir }, stdio: ['pipe', 'ignore', 'ignore'] });
+  const ended = new Promise((resolve) => watcher.once('exit', resolve));
+  const stop = async () => {
+    if (watcher.exitCode === null) watcher.stdin.end();
+    await ended;
+  };
+  // Ready once its socket is there; a server that ends before says why in its log.
+  const socket = path.join(runtimeDir, 'pulse', 'native');
+  let gone = false;
+  ended.then(() => { gone = true; });
+  const deadline = Date.now() + 60000;
+  while (!existsSync(socket)) {
+    const why = existsSync(log) ? readFileSync(log, 'utf8').trim().split('\n').slice(-3).join(' / ') : '';
+    if (gone || Date.now() > deadline) {
+      await stop();
+      throw new Error(`the sound server for Firefox did not start (apt-get install pulseaudio): ${why}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+  return { runtimeDir, stop };
+}
+
+// With `silent`, no sound server: the page's audio has no output, as on a machine without one.
+export async function LaunchFirefox({ headless = true, silent = false } = {}) {
+  const executablePath = FirefoxPath();
+  if (!executablePath) throw new Error('no firefox-esr (apt-get install firefox-esr, or set PROBLEMAS_FIREFOX)');
+  const { default: puppeteer } = await import('puppeteer-core');
+  const options = { browser: 'firefox', executablePath, headless, defaultViewport: { width: 1024, height: 768 } };
+  if (silent) {
+    // Nowhere to play: a runtime folder with no server in it, named as the server (so that none is
+    // started on its behalf).
+    const empty = mkdtempSync(path.join(tmpdir(), 'problemas-silent-'));
+    const env = { ...process.env, XDG_RUNTIME_DIR: empty, PULSE_SERVER: `unix:${path.join(empty, 'none')}` };
+    const browser = await puppeteer.launch({ ...options, env })
+      .catch((error) => {
+        rmSync(empty, { recursive: true, force: true });
+        throw error;
+      });
+    const close = browser.close.bind(browser);
+    browser.close = () => close().finally(() => rmSync(empty, { recursive: true, force: true }));
+    return browser;
+  }
+  const sound = await StartSoundServer();
+  let browser;
+  try {
+    browser = await puppeteer.launch({ ...options, env: { ...process.env, XDG_RUNTIME_DIR: sound.runtimeDir } });
+  } catch (error) {
+    await sound.stop();
+    throw error;
+  }
+  // Closed, the browser takes its sound server with it.
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    try {
+      await close();
+    } finally {
+      await sound.stop();
+    }
+  };
+  return browser;
+}
+
+// The engine's browser, with puppeteer's calls for a page (for WebKit the few that webkit_driver.mjs
+// gives). An engine that is not installed throws: the test fails, it is never skipped.
+export async function LaunchEngine(engine, options = {}) {
+  if (engine === 'chromium') return LaunchChromium(options);
+  if (engine === 'firefox') return LaunchFirefox(options);
+  if (engine === 'webkit') return (await import('./webkit_driver.mjs')).LaunchWebKit();
+  throw new Error(`no engine ${engine}`);
+}
+
+// The cell's middle on the page, the picture's rect as the page reports it.
+export async function CellPoint(page, row, column) {
+  const rect = await page.evaluate(() => window.problemas.pictureRect());
+  return { x: rect.left + ((column + 0.5) * rect.width) / 80, y: rect.top + ((row + 0.5) * rect.height) / 25 };
 }
 
 // Polls the page until the function (evaluated in the page) returns a truthy value; that value, or an

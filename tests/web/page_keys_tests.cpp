@@ -89,6 +89,15 @@ TEST(PageKeysTest, KeyPressesGiveTheWindowsKeyStream) {
       {U"=", U"Equal", kAlt, {0, 131}, kGame},
       {U",", U"Comma", kAlt, {}, kBrowsers},
       {U"Enter", U"Enter", kAlt, {}, DomKeyUse::kToggleFullScreen},
+      // The re-reading keys push nothing, whatever the layout or the system types for them; beside them
+      // the chords stay the game's.
+      {U"L", U"KeyL", kAlt | kShift, {}, DomKeyUse::kReadScreen},
+      {U"j", U"KeyJ", kAlt | kShift, {}, DomKeyUse::kReadBoard},
+      {U"U", U"KeyU", kAlt | kShift, {}, DomKeyUse::kReadLast},
+      {U"Ò", U"KeyL", kAlt | kShift, {}, DomKeyUse::kReadScreen},  // a Mac's Option+Shift+L
+      {U"L", U"KeyO", kAlt | kShift, {}, DomKeyUse::kReadScreen},  // L where another layout has O
+      {U"L", U"KeyL", kCtrl | kAlt | kShift, {}, kBrowsers},
+      {U"K", U"KeyK", kAlt | kShift, {0, 37}, kGame},
       // AltGr types its character; Ctrl and the system key with a character are the browser's.
       {U"@", U"KeyQ", kCtrl | kAlt | kAltGraph, {'@'}, kGame},
       {U"r", U"KeyR", kCtrl, {}, kBrowsers},

@@ -14,6 +14,10 @@
 //                                              answered, until the next read, from 4 ms before the first
 //                                              of them to 50 ms after the last; prints "change SAMPLE HZ"
 //                                              for each
+//        page_reference narration KEYS         what the page's narration holds when the keys run out, as the
+//                                              program hands it to the page's script (one JSON line): the
+//                                              last read's utterances that told anything, the mirror's
+//                                              rows and the board's cells' names
 // KEYS: the key bytes in hexadecimal, two digits each ("535320" is S, S, Space).
 
 #include <cstdio>
@@ -26,8 +30,10 @@
 #include "headless_picture.hpp"
 #include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
+#include "platform/narration/narrated_devices.hpp"
 #include "platform/pointer.hpp"
 #include "platform/wave/square_synth.hpp"
+#include "platform/web/page_narration_text.hpp"
 #include "program/main_program.hpp"
 
 namespace {
@@ -175,6 +181,30 @@ int Wave(const std::string& keys, int read, const std::string& out_path) {
   return 0;
 }
 
+// Keeps the last read's utterances, as the page's log does.
+class LastTold final : public problemas::UtteranceSink {
+ public:
+  void Tell(std::span<const problemas::Utterance> utterances) override {
+    told.assign(utterances.begin(), utterances.end());
+  }
+  std::vector<problemas::Utterance> told;
+};
+
+int Narration(const std::string& keys) {
+  problemas::HeadlessPc hw;
+  for (const char key : keys) hw.keys.Key(static_cast<std::uint8_t>(key));
+  LastTold sink;
+  problemas::NarratingDevices narrating(hw.display, hw.keys, sink);
+  problemas::Pc pc(problemas::Devices{hw.screen, narrating, hw.clock, hw.speaker, narrating});
+  problemas::MainProgram program(pc);
+  try {
+    program.Run();
+  } catch (const problemas::KeysExhausted&) {
+  }
+  std::printf("%s\n", problemas::NarrationJson(sink.told, narrating.Narration()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,8 +217,10 @@ int main(int argc, char** argv) {
   if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(keys, argv[3]);
   if (command == "tones" && argc == 3) return Tones(keys);
   if (command == "taps" && argc == 3) return Taps(keys);
+  if (command == "narration" && argc == 3) return Narration(keys);
   if (command == "wave" && argc == 5) return Wave(keys, std::atoi(argv[3]), argv[4]);
   std::fprintf(stderr,
-               "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | wave KEYS READ OUT.f32\n");
+               "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | narration KEYS | wave KEYS READ "
+               "OUT.f32\n");
   return 2;
 }

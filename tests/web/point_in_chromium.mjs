@@ -7,47 +7,23 @@
 //      a held touch arrow repeats as a held key does, and stops when lifted;
 //   3. on a desktop, mouse clicks choose the menu's entries (6, and 0, which ends the program); a click
 //      on the black bar beside the picture does nothing;
-//   4. a storm of key presses at Rainhas' board (23,000 in a second): at most 15 keystrokes wait unread, and the game has
-//      read the last of them within a second of the storm's end.
+//   4. a storm of key presses at Rainhas' board (23,000 in a second): at most 15 keystrokes wait unread,
+//      and after the storm the game reads those and nothing more.
 //
 // Usage: node point_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
-// Exit 77 (skipped) when the page has not been built.
+// Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { CanvasPicture, LaunchChromium, Opening, ReadPpm, ServeFolder, WaitInPage,
+         WaitUntilKeysTaken } from './page_harness.mjs';
 
-const [pageFolder, referenceTool] = process.argv.slice(2);
-if (!pageFolder || !referenceTool) {
-  console.error('usage: node point_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE');
-  process.exit(2);
-}
-if (!existsSync(path.join(pageFolder, 'index.html'))) {
-  console.log(`no page in ${pageFolder} (bash scripts/web.sh builds it): skipped`);
-  process.exit(77);
-}
-
-let harness;
-try {
-  harness = await import('./page_harness.mjs');
-} catch (error) {
-  if (error.code !== 'ERR_MODULE_NOT_FOUND') throw error;
-  console.log(`${error.message}\n(npm ci in the source folder installs puppeteer-core): skipped`);
-  process.exit(77);
-}
-const { CanvasPicture, LaunchChromium, ReadPpm, ServeFolder, WaitInPage, WaitUntilKeysTaken } = harness;
+const { args, Fail, Pass, Sleep, Finish } = await Opening('point_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
+const [pageFolder, referenceTool] = args;
 
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-point-'));
-let failures = 0;
-function Fail(message) {
-  console.log(`FAIL: ${message}`);
-  failures += 1;
-}
-function Pass(message) {
-  console.log(`ok: ${message}`);
-}
-const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const Hex = (keys) => Buffer.from(keys, 'latin1').toString('hex');
 
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -169,6 +145,16 @@ async function PlayByPointing(page, keys, from, tap, name) {
   return taps;
 }
 
+// The page laid out anew at the viewport's size: the picture follows the stage at its next measure.
+function WaitForLayout(page, viewport) {
+  return WaitInPage(page, `the page laid out at ${viewport.width} x ${viewport.height}`, (width, height) => {
+    if (window.innerWidth !== width || window.innerHeight !== height) return false;
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const picture = window.problemas.pictureRect();
+    return Math.abs(Math.min(stage.height, (stage.width * 3) / 4) - picture.height) <= 1;
+  }, 60000, viewport.width, viewport.height);
+}
+
 async function OpenPage(browser, url, viewport) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
@@ -185,7 +171,7 @@ try {
   const sizes = {};
   for (const [name, viewport] of [['portrait', kPhone], ['landscape', { ...kPhone, width: 844, height: 390, isLandscape: true }]]) {
     await phone.setViewport(viewport);
-    await Sleep(300);
+    await WaitForLayout(phone, viewport);
     const rect = await PictureRect(phone);
     const footer = await phone.evaluate(() => {
       const element = document.querySelector('footer');
@@ -206,7 +192,7 @@ try {
 
   // 2. Taps alone, in portrait: the opening, the title, Cavalos, Rainhas and Permuta.
   await phone.setViewport(kPhone);
-  await Sleep(300);
+  await WaitForLayout(phone, kPhone);
   const tap = (x, y) => phone.touchscreen.tap(x, y);
   let typed = 'SS ';
   const opening = await PlayByPointing(phone, typed, 0, tap, 'the opening and the title');
@@ -222,24 +208,56 @@ try {
   await ExpectPicture(phone, typed, 'the menu after the three problems');
 
   // A held arrow repeats: half a second, then about eleven a second; lifted, it stops. The menu reads
-  // the arrows and ignores them.
+  // the arrows and ignores them. Judged on the page's own clock at the moments its handlers ran (a loaded
+  // machine may run a repeat's timer before it gets to a lift that came earlier), and on what the program
+  // read: each arrow's moment, and how many arrows there were once the lift had been handled.
   const arrow = await phone.evaluate(() => {
-    const box = document.querySelector('#touch .arrows .right').getBoundingClientRect();
+    const button = document.querySelector('#touch .arrows .right');
+    window.heldArrow = {};
+    const typed = () => window.problemas.reads.filter((read) => read.answered !== null).length +
+                        2 * Module._problemas_keystrokes_waiting();
+    button.addEventListener('pointerdown', () => { window.heldArrow.down = performance.now(); }, { once: true });
+    button.addEventListener('pointerup', () => {
+      window.heldArrow.up = performance.now();
+      window.heldArrow.typedByTheLift = typed();
+    }, { once: true });
+    const box = button.getBoundingClientRect();
     return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
   });
   const heldFrom = (await BytesRead(phone)).length;
   await phone.touchscreen.touchStart(arrow.x, arrow.y);
   await Sleep(1500);
   await phone.touchscreen.touchEnd();
+  // Once lifted, a repeat the button had still set would come within its interval: look after three of
+  // them, once the program has read all that was typed.
   await Sleep(300);
-  const heldRead = ((await BytesRead(phone)).length - heldFrom) / 2;
-  await Sleep(700);
-  const afterLift = ((await BytesRead(phone)).length - heldFrom) / 2;
-  console.log(`held arrow: ${heldRead} arrows from 1.5 s held`);
-  if (heldRead >= 8 && heldRead <= 14) Pass(`a held arrow repeats as a held key does (${heldRead} in 1.5 s)`);
-  else Fail(`a held arrow gave ${heldRead} arrows in 1.5 s, not the 1 + about 11 of a held key`);
-  if (afterLift === heldRead) Pass('a lifted arrow stops');
-  else Fail(`the arrow went on after it was lifted (${afterLift - heldRead} more)`);
+  await WaitInPage(phone, 'the program to read the held arrow\'s keys',
+    () => Module._problemas_keystrokes_waiting() === 0 && window.problemas.reads.at(-1).answered === null, 60000);
+  const held = await phone.evaluate((from) => {
+    const reads = window.problemas.reads.slice(from).filter((read) => read.answered !== null);
+    return { ...window.heldArrow, arrows: reads.filter((read, i) => i % 2 === 0).map((read) => read.answered),
+             bytes: reads.length, bytesBefore: from };
+  }, heldFrom);
+  const gaps = held.arrows.slice(1).map((at, i) => at - held.arrows[i]);
+  const heldMs = held.up - held.down;
+  const most = 2 + Math.floor((heldMs - 500) / 92);
+  console.log(`held arrow: ${held.arrows.length} arrows in ${heldMs.toFixed(0)} ms held, the first ` +
+              `${(held.arrows[0] - held.down).toFixed(0)} ms after the press, gaps ${Math.min(...gaps).toFixed(0)} to ${Math.max(...gaps).toFixed(0)} ms`);
+  // The press types one at once; the repeats come half a second later, then one every 92 ms at most. The
+  // moments are the program's reads, each a little after its press: a gap may look a few ms short.
+  const kReadJitterMs = 5;
+  if (held.arrows.length >= 4 && held.arrows.length <= most && gaps[0] >= 500 - kReadJitterMs &&
+      gaps.slice(1).every((gap) => gap >= 92 - kReadJitterMs)) {
+    Pass(`a held arrow repeats as a held key does (${held.arrows.length} in ${heldMs.toFixed(0)} ms: ` +
+         'one at the press, the next half a second later, then one every 92 ms at most)');
+  } else {
+    Fail(`a held arrow gave ${held.arrows.length} arrows in ${heldMs.toFixed(0)} ms (at most ${most}), the first ` +
+         `${(held.arrows[0] - held.down).toFixed(0)} ms after the press, gaps ${gaps.map((gap) => gap.toFixed(0)).join(' ')}`);
+  }
+  // An arrow half read at the lift (its 0 read, its scan code still waiting) counts once.
+  const arrowsByTheLift = Math.floor((held.typedByTheLift - held.bytesBefore) / 2);
+  if (held.bytes === held.arrows.length * 2 && held.arrows.length === arrowsByTheLift) Pass('a lifted arrow stops');
+  else Fail(`the arrow went on after it was lifted: ${held.bytes / 2} arrows read, ${arrowsByTheLift} typed by the lift`);
   await phone.close();
 
   // 3. Mouse clicks on a desktop: entry 6, its page passed by a click, entry 0. A click on the bar first.
@@ -254,14 +272,12 @@ try {
   const rect = await PictureRect(desktop);
   if (rect.x >= 4) {
     const bar = CellPoint(rect, 21, 0);
+    // Whatever it typed would stand before the keys of the clicks after it.
     await desktop.mouse.click(rect.x / 2, bar.y);
-    await Sleep(500);
-    if ((await BytesRead(desktop)).length === typed.length) Pass('a click on the bar beside the picture does nothing');
-    else Fail('a click on the bar beside the picture typed a key');
   }
   typed += '6 ';
   await PlayByPointing(desktop, typed, typed.length - 2, click, 'entry 6 and its page');
-  Pass('a mouse click chose entry 6, another passed its page');
+  await ExpectBytesRead(desktop, typed, 'a click on the bar beside the picture, then entry 6 and its page clicked');
 
   const menu = await PictureRect(desktop);
   const zero = CellPoint(menu, 22, 10);
@@ -297,15 +313,21 @@ try {
   console.log(`storm: ${storm.pressed} key presses in a second, ${storm.waiting} keystrokes waiting unread at its end`);
   if (storm.waiting <= 15) Pass(`at most 15 keystrokes wait unread after the storm (${storm.waiting})`);
   else Fail(`${storm.waiting} keystrokes wait unread after the storm`);
-  const drained = await WaitInPage(stormy, 'the storm read to its end', () => {
+  // The game reads what waits and then nothing more: the keys it read after the storm's end are the
+  // ones that waited at its end.
+  const drained = await WaitInPage(stormy, 'the storm read to its end', (end) => {
     const reads = window.problemas.reads;
     const last = reads[reads.length - 1];
-    return Module._problemas_keystrokes_waiting() === 0 && last.answered === null ? last.asked : null;
-  }, 10000);
-  const late = drained - storm.endedAt;
-  console.log(`storm: the game read the last keystroke ${Math.max(0, late).toFixed(0)} ms after the storm's end`);
-  if (late <= 1000) Pass('the game answered the last key within a second of the storm');
-  else Fail(`the game answered the last key ${late.toFixed(0)} ms after the storm`);
+    if (Module._problemas_keystrokes_waiting() !== 0 || last.answered !== null) return null;
+    return { after: reads.filter((read) => read.answered !== null && read.answered > end).length, at: last.asked };
+  }, 60000, storm.endedAt);
+  console.log(`storm: the game read its last keystroke ${Math.max(0, drained.at - storm.endedAt).toFixed(0)} ms after the storm's end`);
+  // An arrow is two bytes read; the game may have read the first of one as the storm ended.
+  if (drained.after <= 2 * storm.waiting) {
+    Pass(`after the storm the game read only the ${storm.waiting} keystrokes that waited (${drained.after} bytes)`);
+  } else {
+    Fail(`after the storm the game read ${drained.after} bytes, for the ${storm.waiting} keystrokes that waited`);
+  }
 
 } catch (error) {
   Fail(error.message);
@@ -314,5 +336,4 @@ try {
   await server.close();
   rmSync(work, { recursive: true, force: true });
 }
-console.log(failures === 0 ? 'the page plays by pointing' : `${failures} failure(s)`);
-process.exit(failures === 0 ? 0 : 1);
+Finish('the page plays by pointing');

@@ -16,7 +16,11 @@ function InstallTap() {
       this.block = new Float32Array(128);
       this.count = 0;
       this.first = -1;
-      this.port.onmessage = () => this.send();
+      // Asked, it sends what it holds, then says so: every block before the answer has arrived by then.
+      this.port.onmessage = (event) => {
+        this.send();
+        this.port.postMessage({flushed: event.data});
+      };
     }
     send() {
       if (this.count > 0) this.port.postMessage({first: this.first, samples: this.block.slice(0, this.count)});
@@ -32,8 +36,30 @@ function InstallTap() {
       return true;
     }
   });`;
-  const tap = { chunks: [], nodes: [] };
+  // chunks: what the taps recorded; holds: the hold messages the page sent its speaker, in order.
+  const tap = { chunks: [], nodes: [], holds: [], asked: 0 };
   window.problemasTap = tap;
+  tap.end = () => {
+    let end = 0;
+    for (const chunk of tap.chunks) end = Math.max(end, chunk.first + chunk.samples.length);
+    return end;
+  };
+  // Resolves once every tap has handed over all it recorded. Only a running context answers: one not
+  // started yet has recorded nothing, and a closed one's recording is whole once it reaches the frame
+  // where the speaker said it had played everything.
+  tap.flush = () => {
+    const id = ++tap.asked;
+    return Promise.all(tap.nodes.map((node) => new Promise((resolve) => {
+      const look = () => {
+        const state = node.context.state;
+        if (node.flushed >= id || (state !== 'running' && state !== 'closed')) return resolve();
+        if (state === 'closed' && !(tap.end() < node.quietAt)) return resolve();
+        setTimeout(look, 5);
+      };
+      if (node.context.state === 'running') node.port.postMessage(id);
+      look();
+    })));
+  };
   const addModule = AudioWorklet.prototype.addModule;
   AudioWorklet.prototype.addModule = function (url, options) {
     const tapUrl = URL.createObjectURL(new Blob([recorder], { type: 'text/javascript' }));
@@ -45,7 +71,21 @@ function InstallTap() {
       super(context, name, options);
       if (name !== 'problemas-speaker') return;
       const recorderNode = new RealNode(context, 'problemas-tap', { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
-      recorderNode.port.onmessage = (event) => tap.chunks.push(event.data);
+      recorderNode.flushed = 0;
+      recorderNode.quietAt = null;
+      recorderNode.port.onmessage = (event) => {
+        if ('flushed' in event.data) recorderNode.flushed = event.data.flushed;
+        else tap.chunks.push(event.data);
+      };
+      const speakerPort = this.port;
+      speakerPort.addEventListener('message', (event) => {
+        if (event.data.type === 'quiet') recorderNode.quietAt = event.data.frame;
+      });
+      const post = speakerPort.postMessage.bind(speakerPort);
+      speakerPort.postMessage = (message, transfer) => {
+        if (message && message.type === 'hold') tap.holds.push({ held: message.held, moment: message.moment });
+        return post(message, transfer);
+      };
       const gain = context.createGain();
       gain.gain.value = 0;
       this.connect(recorderNode);
@@ -60,27 +100,55 @@ export async function InstallSoundTap(page) {
   await page.evaluateOnNewDocument(InstallTap);
 }
 
-// How many frames the tap has recorded: the place in the recording where what comes next begins.
+// The place in the recording where what comes next begins: past every change the page has stamped by
+// now (at most the wave's latency and its drift tolerance, 50 + 30 ms, ahead of the output), and before
+// any it stamps after (never less than 20 ms ahead). Waits until the recording reaches it.
 export async function FramesSoFar(page) {
-  await page.evaluate(() => { for (const node of window.problemasTap.nodes) node.port.postMessage('send'); });
-  await new Promise((resolve) => setTimeout(resolve, 60));
-  return page.evaluate(() => {
-    let end = 0;
-    for (const chunk of window.problemasTap.chunks) end = Math.max(end, chunk.first + chunk.samples.length);
-    return end;
+  return page.evaluate(async () => {
+    const tap = window.problemasTap;
+    await tap.flush();
+    if (!tap.nodes.some((node) => node.context.state === 'running')) return tap.end();
+    const mark = tap.end() + 80 * 48;
+    while (tap.end() < mark) {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+      await tap.flush();
+    }
+    return mark;
   });
+}
+
+// Waits until the recording holds `frames` frames from its first sound at or after frame `from`: the
+// whole of what a reference of that length compares. Returns the frames recorded by then.
+export function WaitUntilRecorded(page, harness, from, frames, what, timeoutMs = 30000) {
+  return harness.WaitInPage(page, what, async (from, frames) => {
+    const tap = window.problemasTap;
+    await tap.flush();
+    let first = -1;
+    for (const chunk of tap.chunks) {
+      if (chunk.first + chunk.samples.length <= from) continue;
+      for (let i = Math.max(0, from - chunk.first); i < chunk.samples.length; ++i) {
+        if (Math.abs(chunk.samples[i]) > 1e-4) {
+          if (first < 0 || chunk.first + i < first) first = chunk.first + i;
+          break;
+        }
+      }
+    }
+    return first >= 0 && tap.end() >= first + frames ? tap.end() : 0;
+  }, timeoutMs, from, frames);
+}
+
+// The hold messages the page sent its speaker since the last load, with their moments (ns).
+export function Holds(page) {
+  return page.evaluate(() => window.problemasTap.holds);
 }
 
 // Every frame the tap has recorded so far, from the output's frame 0 (frames before the first block and
 // any gap are zero).
 export async function RecordedFrames(page) {
-  await page.evaluate(() => { for (const node of window.problemasTap.nodes) node.port.postMessage('send'); });
-  await new Promise((resolve) => setTimeout(resolve, 100));
-  const base64 = await page.evaluate(() => {
+  const base64 = await page.evaluate(async () => {
+    await window.problemasTap.flush();
     const chunks = window.problemasTap.chunks;
-    let end = 0;
-    for (const chunk of chunks) end = Math.max(end, chunk.first + chunk.samples.length);
-    const all = new Float32Array(end);
+    const all = new Float32Array(window.problemasTap.end());
     for (const chunk of chunks) all.set(chunk.samples, chunk.first);
     const bytes = new Uint8Array(all.buffer);
     let text = '';
@@ -130,21 +198,23 @@ function LargestStep(samples, from, to) {
 }
 
 // The recording from frame `from` on against the reference. With `holds`, a silence the page inserted
-// (a hidden tab) is found and taken out: the recording either side must then be the reference's. Gives the
-// onset error of every change (ms, relative to the first change), the changes not found, the silences
-// taken out, and the largest sample steps of both.
-export function CompareWithReference(recording, from, reference, { holds = 0 } = {}) {
+// (a hidden tab) is found and taken out: the recording either side must then be the reference's. Where
+// the tone after a silence matches at more than one place (a steady tone, period after period), the one
+// nearest `expectedFrames[hold]` is taken: every change's onset then says whether it was the right one.
+// Gives the onset error of every change (ms, relative to the first change), the changes not found, the
+// silences taken out, and the largest sample steps of both.
+export function CompareWithReference(recording, from, reference, { holds = 0, expectedFrames = [] } = {}) {
   const { wave, changes } = reference;
   const refFirst = FirstAudible(wave, 0);
   const recFirst = FirstAudible(recording, from);
   if (recFirst < 0) return { heard: false, onsetErrorsMs: [], missing: changes.length, inserted: [] };
   let offset = recFirst - refFirst;
   // Pieces of the reference and where each lies in the recording: one, or more where silences were taken out.
-  const pieces = [{ from: 0, offset }];
+  const pieces = [{ from: 0, offset, searchFrom: 0 }];
   const inserted = [];
   for (let hold = 0; hold < holds; ++hold) {
     let diverges = -1;
-    for (let j = pieces[pieces.length - 1].from; j < wave.length; ++j) {
+    for (let j = pieces[pieces.length - 1].searchFrom; j < wave.length; ++j) {
       const at = offset + j;
       if (Math.abs((at < recording.length ? recording[at] : 0) - wave[j]) > 1e-3) {
         diverges = j;
@@ -157,21 +227,26 @@ export function CompareWithReference(recording, from, reference, { holds = 0 } =
     if (windowFrom < 0 || windowFrom >= wave.length) break;
     const windowTo = Math.min(wave.length, windowFrom + 960);
     const searchFrom = offset;
-    const searchTo = Math.min(recording.length - (windowTo - windowFrom), offset + 48000 * 10);
+    const searchTo = Math.min(recording.length - (windowTo - windowFrom), offset + 48000 * 60);
+    const wanted = hold < expectedFrames.length ? offset + expectedFrames[hold] : searchFrom;
+    // A schedule started afresh after the silence may put a change a frame off the reference's grid: the
+    // window still matches with that edge's samples apart.
+    const kStray = 48;
     let best = null;
     for (let candidate = searchFrom; candidate < searchTo; ++candidate) {
-      let error = 0;
-      for (let j = windowFrom; j < windowTo && error < 1e-3; ++j) error = Math.max(error, Math.abs(recording[candidate + j] - wave[j]));
-      if (error < 1e-3) {
-        best = candidate;
-        break;
+      let stray = 0;
+      for (let j = windowFrom; j < windowTo && stray <= kStray; ++j) {
+        if (Math.abs(recording[candidate + j] - wave[j]) > 1e-3) ++stray;
       }
+      if (stray > kStray) continue;
+      if (best === null || Math.abs(candidate - wanted) < Math.abs(best - wanted)) best = candidate;
+      if (candidate > wanted) break;
     }
     if (best === null) break;
     inserted.push({ atReferenceSample: diverges, frames: best - offset });
     offset = best;
-    // The stop's step reaches half its width before it shows.
-    pieces.push({ from: diverges + 17, cut: diverges - 16, offset });
+    // The stop's step reaches half its width before it shows, and the step that goes on as far after.
+    pieces.push({ from: diverges + 17, cut: diverges - 16, offset, searchFrom: diverges + 64 });
   }
   const offsetAt = (j) => {
     let found = pieces[0].offset;

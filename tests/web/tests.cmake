@@ -1,20 +1,25 @@
-# The page in a real headless Chromium (puppeteer-core, installed by `npm ci` in the source folder), against
+# The page in real browser engines (puppeteer-core, installed by `npm ci` in the source folder), against
 # the headless PC's pictures and tones drawn by page_reference. The page itself is built by scripts/web.sh
 # into dist/web; without it, or without node, the test is skipped (exit 77).
 if(TARGET problemas_snapshot_support)
   add_executable(page_reference ${CMAKE_CURRENT_LIST_DIR}/page_reference.cpp)
-  target_link_libraries(page_reference PRIVATE problemas_snapshot_support problemas_platform_wave problemas_warnings)
+  target_link_libraries(page_reference PRIVATE problemas_snapshot_support problemas_platform_wave
+                        problemas_platform_web_rules problemas_warnings)
   find_program(PROBLEMAS_NODE node)
   if(PROBLEMAS_NODE)
-    add_test(NAME page_in_chromium
-             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
-                     $<TARGET_FILE:page_reference>)
-    set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 RESOURCE_LOCK chromium)
+    # One script for the three engines: headless Chromium and Firefox through puppeteer-core, WebKit's
+    # MiniBrowser through WebKitWebDriver on an X server of the test's own. A missing engine fails.
+    foreach(engine chromium firefox webkit)
+      add_test(NAME page_in_${engine}
+               COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_in_browser.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                       $<TARGET_FILE:page_reference> --engine=${engine})
+      set_tests_properties(page_in_${engine} PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77 RESOURCE_LOCK ${engine})
+    endforeach()
     # The page's sound recorded inside the page against the headless PC's rendering.
     add_test(NAME page_sound_in_chromium
              COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/sound_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
                      $<TARGET_FILE:page_reference>)
-    set_tests_properties(page_sound_in_chromium PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77 RESOURCE_LOCK chromium)
+    set_tests_properties(page_sound_in_chromium PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77 RESOURCE_LOCK chromium)
   endif()
 endif()
 
@@ -22,9 +27,12 @@ endif()
 # the volume and mute controls measured in the page's audio graph, and their settings across a reload.
 find_program(PROBLEMAS_NODE node)
 if(PROBLEMAS_NODE)
-  add_test(NAME page_installs_in_chromium
-           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/install_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web)
-  set_tests_properties(page_installs_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  foreach(engine chromium firefox webkit)
+    add_test(NAME page_installs_in_${engine}
+             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/install_in_browser.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                     --engine=${engine})
+    set_tests_properties(page_installs_in_${engine} PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
+  endforeach()
 endif()
 
 # The page pointed at: taps on an emulated phone, mouse clicks, the touch keys' layout, the key storm.
@@ -33,4 +41,14 @@ if(TARGET page_reference AND PROBLEMAS_NODE)
            COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/point_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
                    $<TARGET_FILE:page_reference>)
   set_tests_properties(page_pointing_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()
+
+# The page as a player who hears it meets it: the application region's focus, the live log, the mirror of
+# the rows and the board's grid in Chromium's accessibility tree, against the headless PC's narration;
+# the re-reading keys; Cavalos solved from the grid's names and the log alone.
+if(TARGET page_reference AND PROBLEMAS_NODE)
+  add_test(NAME page_accessible_in_chromium
+           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/accessible_in_chromium.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                   $<TARGET_FILE:page_reference>)
+  set_tests_properties(page_accessible_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -190,36 +190,50 @@ TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
   Worklet plain;
   const std::int64_t length = kLatency + 48 * 200;
   const std::vector<float> without = plain.Run({{0, ToneAt(kDivisor, 0ms)}, {200, ToneAt(0, 27300us)}}, length);
-
-  Worklet held;
-  const std::int64_t shown_at = 48000 + 4000;  // the output's frame when the page is shown again
-  const std::vector<float> with = held.Run({{0, ToneAt(kDivisor, 0ms)},
-                                            {300, HoldAt(true, 7300us)},
-                                            {shown_at, HoldAt(false, 1s + 7300us)},
-                                            {shown_at + 200, ToneAt(0, 1s + 27300us)}},
-                                           length + shown_at + 2000);
-  // The wave stopped at 7.3 ms past the first tone, a step the synth drew; it goes on from the same phase
-  // a latency after the output was shown again.
+  // The wave stopped at 7.3 ms past the first tone, a step the synth drew.
   const std::int64_t stop = kLatency + 7 * 48 + 14;  // 7.3 ms is 350.4 frames: floored
-  const std::int64_t go_on = (shown_at - shown_at % kBlock + kBlock) + kLatency;
-  const std::int64_t inserted = go_on - stop;
-  constexpr std::int64_t kStep = SquareSynth::kHalfWidth;
-  float largest_without = 0.0f;
-  for (std::size_t i = 1; i < without.size(); ++i) {
-    largest_without = std::max(largest_without, std::abs(without[i] - without[i - 1]));
-  }
-  for (std::int64_t i = 0; i < static_cast<std::int64_t>(without.size()); ++i) {
-    const std::size_t at = static_cast<std::size_t>(i);
-    if (i < stop - kStep) {
-      ASSERT_FLOAT_EQ(with[at], without[at]) << "before the hold, frame " << i;
-    } else if (i > stop + kStep && i < stop + inserted - kStep) {
-      ASSERT_EQ(with[at], 0.0f) << "held, frame " << i;
-    } else if (i > stop + kStep) {
-      ASSERT_NEAR(with[static_cast<std::size_t>(i + inserted)], without[at], 1e-6) << "after the hold, frame " << i;
+  struct Case {
+    const char* output;
+    std::int64_t shown_at;  // the output's frame when the page is shown again
+    std::int64_t go_on;     // where the held tone goes on, in the same phase
+  };
+  const Case cases[] = {
+      // Rendering on meanwhile (silence): the schedule stands, and the silence is the hold's second to the
+      // frame, however late the message that lets go arrives.
+      {"kept running", 48000 + 350 + 600, stop + 48000},
+      {"kept running, let go late", 48000 + 350 + 1300, stop + 48000},
+      // Suspended meanwhile, the output ran only 52000 frames in the program's second: it goes on a
+      // latency after the block the message is read before.
+      {"suspended", 48000 + 4000, (52000 - 52000 % kBlock + kBlock) + kLatency},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    Worklet held;
+    const std::vector<float> with = held.Run({{0, ToneAt(kDivisor, 0ms)},
+                                              {300, HoldAt(true, 7300us)},
+                                              {c.shown_at, HoldAt(false, 1s + 7300us)},
+                                              {c.shown_at + 200, ToneAt(0, 1s + 27300us)}},
+                                             length + c.shown_at + 2000);
+    const std::int64_t inserted = c.go_on - stop;
+    constexpr std::int64_t kStep = SquareSynth::kHalfWidth;
+    float largest_without = 0.0f;
+    for (std::size_t i = 1; i < without.size(); ++i) {
+      largest_without = std::max(largest_without, std::abs(without[i] - without[i - 1]));
     }
+    // Frame by frame of the recording with the hold, against the one without it.
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(with.size()); ++i) {
+      const std::size_t at = static_cast<std::size_t>(i);
+      if (i < stop - kStep) {
+        ASSERT_FLOAT_EQ(with[at], without[at]) << "before the hold, frame " << i;
+      } else if (i > stop + kStep && i < c.go_on - kStep) {
+        ASSERT_EQ(with[at], 0.0f) << "held, frame " << i;
+      } else if (i > c.go_on + kStep && i - inserted < static_cast<std::int64_t>(without.size())) {
+        ASSERT_NEAR(with[at], without[static_cast<std::size_t>(i - inserted)], 1e-6) << "after the hold, frame " << i;
+      }
+    }
+    for (std::size_t i = 1; i < with.size(); ++i) ASSERT_LE(std::abs(with[i] - with[i - 1]), largest_without) << i;
+    EXPECT_EQ(held.wave.LateEvents(), 0u);
   }
-  for (std::size_t i = 1; i < with.size(); ++i) ASSERT_LE(std::abs(with[i] - with[i - 1]), largest_without) << i;
-  EXPECT_EQ(held.wave.LateEvents(), 0u);
 }
 
 TEST(PageWave, QuietOnceEverythingStampedHasBeenHeard) {

@@ -17,7 +17,8 @@
 #      nothing, a click on the menu's line opens Cavalos, clicks pass its page and solve it on its cells;
 #      each step's picture is the headless PC's after the same keys typed.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
-# Every wait is on a condition with a deadline. Exit 77 (skipped) in a build without the window.
+# Every wait is on a condition, its deadline only a guard against a hang; a key or a click is made again
+# only while the picture it was made on still stands. Exit 77 (skipped) in a build without the window.
 set -u
 game=$(realpath "$1")
 waiter=$(realpath "$2")
@@ -56,7 +57,7 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
   xvfb_pid=$!
   exec 3>&-
-  local deadline=$((SECONDS + 30))
+  local deadline=$((SECONDS + 60))
   while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
   [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$(head -1 "$work/display")"
@@ -71,7 +72,7 @@ start_game() {
     </dev/null >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   window=""
-  local deadline=$((SECONDS + 30))
+  local deadline=$((SECONDS + 60))
   while ((SECONDS < deadline)); do
     [[ -s "$work/pid" ]] && window=$(xdotool search --pid "$(cat "$work/pid")" --name '^problemas$' 2>/dev/null | head -1)
     [[ -n "$window" ]] && return 0
@@ -82,9 +83,9 @@ start_game() {
   return 1
 }
 
-# Waits up to 20 s for the game to end and checks how: "exit N" or "signal N".
+# Waits up to 60 s for the game to end and checks how: "exit N" or "signal N".
 expect_ending() {
-  local deadline=$((SECONDS + 20))
+  local deadline=$((SECONDS + 60))
   while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
   if [[ ! -s "$work/ending" ]]; then
     fail "$1: the game did not end"
@@ -105,26 +106,74 @@ expect_silent_end() {
   fi
 }
 
-# Waits up to $3 s for the window's pixels to equal the renderer's picture after the keys $2 (label $1),
-# pressing a space every 5 s if $4 is "nudge" (the title waits for a key that the menu ignores).
+# A click at the window's point ($1, $2).
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# A key in the window.
+key() { xdotool key --window "$window" "$@"; }
+
+# Sub-second time for the waits below: bash's $SECONDS counts whole seconds from its own start, so that
+# SECONDS + 3 is really somewhere from 2 to 3 s.
+now_ms() { local now=${EPOCHREALTIME/[.,]/}; echo $((now / 1000)); }
+
+# Failure pictures go to a folder of this run's own, kept after the run and named in the log.
+keep_shot() {
+  [[ -s "$work/shot.ppm" ]] || return 0
+  [[ -n "${shots:-}" ]] || shots=$(mktemp -d "${TMPDIR:-/tmp}/problemas-window-test.XXXXXX")
+  cp "$work/shot.ppm" "$shots/$1.ppm" && echo "the window's last picture for $1: $shots/$1.ppm"
+}
+
+# Takes the window's picture ($work/shot.ppm) and compares it with the reference $1 (a headless PC's
+# picture with its cursor cell $2 $3, which is left out); sets $verdict. Pictures are compared pixel for
+# pixel while $scaled is empty, else scaled into the window ($scaled is the helper's SQUARE argument).
+scaled=""
+shows() {
+  import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || { verdict="no picture taken"; return 1; }
+  if [[ -z "$scaled" ]]; then
+    verdict=$("$helper" compare "$work/shot.ppm" "$1" "$2" "$3")
+  else
+    verdict=$("$helper" compare-scaled "$work/shot.ppm" "$1" "$2" "$3" "$scaled")
+  fi
+}
+
+# Waits for the window's pixels to equal the renderer's picture after the keys $2 (label $1), up to $3 s,
+# a guard against a hang only. With more arguments, $4 is the keys of the picture the window shows before
+# and the rest a command (a key, a click) that leads from it: the command is run once that picture shows,
+# and again every 1.5 s while it still shows it and nothing else (a key or a click while the game is busy,
+# sounding a move or drawing the title, is not taken). Once anything else shows, the game took it and is
+# on its way: no command again, only the wait.
 expect_picture() {
-  local label=$1 keys=$2 timeout=$3 nudge=${4:-}
-  local cursor
+  local label=$1 keys=$2 timeout=$3 before_keys=${4:-}
+  shift 4 2>/dev/null || shift $#
+  local cursor before_cursor="" deadline=$(($(now_ms) + 1000 * timeout)) sent=0 last_sent=0 taken=0
   cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
-  local deadline=$((SECONDS + timeout)) next_nudge=$((SECONDS + 5)) verdict=""
-  while ((SECONDS < deadline)); do
-    if import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; then
+  if (($# > 0)); then
+    before_cursor=$("$helper" picture "$before_keys" "$work/before.ppm") ||
+      { fail "$label: no picture from the headless PC"; return 1; }
+  else
+    taken=1
+  fi
+  verdict=""
+  while (($(now_ms) < deadline)); do
+    # shellcheck disable=SC2086
+    shows "$work/expected.ppm" $cursor && return 0
+    if ((!taken)); then
+      local saw=$verdict
       # shellcheck disable=SC2086
-      verdict=$("$helper" compare "$work/shot.ppm" "$work/expected.ppm" $cursor) && return 0
+      if shows "$work/before.ppm" $before_cursor; then
+        if ((sent == 0 || $(now_ms) - last_sent >= 1500)); then
+          "$@"
+          sent=$((sent + 1))
+          last_sent=$(now_ms)
+        fi
+      elif ((sent > 0)); then
+        taken=1
+      fi
+      verdict=$saw
     fi
-    if [[ "$nudge" == nudge ]] && ((SECONDS >= next_nudge)); then
-      xdotool key --window "$window" space
-      next_nudge=$((SECONDS + 5))
-    fi
-    sleep 0.3
+    sleep 0.1
   done
-  fail "$label: the window never showed the headless PC's picture ($verdict)"
-  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
+  fail "$label: the window never showed the headless PC's picture ($verdict; $sent time(s): $*)"
+  keep_shot "$label"
   return 1
 }
 
@@ -144,7 +193,7 @@ expect_scaled_picture() {
     sleep 0.3
   done
   fail "$label: the window ($geometry) never showed the whole picture over the display ($verdict)"
-  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
+  keep_shot "$label"
   return 1
 }
 
@@ -162,11 +211,12 @@ if start_game --window --scale 1 --square-pixels; then
   [[ "$geometry" == 720x400 ]] || fail "the window is $geometry, not 720x400"
   # The answers go in at once: two keys fit in the PC's 15, so each waits in order for its question.
   xdotool key --window "$window" s s
-  if expect_picture menu "ss " 120 nudge; then
+  # The title reads no key before its finished picture; a Space passes that.
+  if expect_picture menu "ss " 180 "ss" key space; then
     xdotool key --window "$window" 6
-    expect_picture entry6 "ss 6" 20
+    expect_picture entry6 "ss 6" 60
     xdotool key --window "$window" x
-    expect_picture menu-again "ss 6x" 20
+    expect_picture menu-again "ss 6x" 60
     xdotool key --window "$window" 0
     expect_ending "entry 0" "exit 0"
     if [[ -n "$last_sound" ]]; then
@@ -208,7 +258,7 @@ if start_game --window --scale 1 --square-pixels; then
     ((step == 20)) && xdotool key --window "$window" n
   done
   xdotool windowsize "$window" 720 400
-  if expect_picture menu-after-storm "sn " 120 nudge; then
+  if expect_picture menu-after-storm "sn " 180 "sn" key space; then
     xdotool key --window "$window" 0
     expect_ending "after the storm, entry 0" "exit 0"
   fi
@@ -218,13 +268,13 @@ fi
 display_size=1280x1024
 if start_game --window --scale 1 --square-pixels; then
   xdotool key --window "$window" s s
-  if expect_picture menu-before-rainhas "ss " 120 nudge; then
+  if expect_picture menu-before-rainhas "ss " 180 "ss" key space; then
     xdotool key --window "$window" 4 Return alt+d
     if expect_picture queen-by-alt-d $'ss 4\r ' 60; then
       xdotool key --window "$window" alt+Return
-      expect_scaled_picture full-screen $'ss 4\r ' 20
+      expect_scaled_picture full-screen $'ss 4\r ' 60
       xdotool key --window "$window" alt+Return
-      expect_picture full-screen-and-back $'ss 4\r ' 20
+      expect_picture full-screen-and-back $'ss 4\r ' 60
       geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
       [[ "$geometry" == 720x400 ]] || fail "back from full screen, the window is $geometry, not 720x400"
     fi
@@ -233,53 +283,34 @@ if start_game --window --scale 1 --square-pixels; then
   expect_ending "after full screen" "signal $(kill -l TERM)"
 fi
 
-# Clicks at the window's point ($2, $3) until its pixels are the renderer's picture after the keys $4
-# (label $1), at most $5 times (4): a click while the game is busy (sounding a move, showing the title)
-# is no click, and is made again.
-click_until_picture() {
-  local label=$1 x=$2 y=$3 keys=$4 attempts=${5:-4}
-  local cursor attempt verdict=""
-  cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
-  for ((attempt = 0; attempt < attempts; ++attempt)); do
-    xdotool mousemove --window "$window" "$x" "$y" click 1
-    local deadline=$((SECONDS + 3))
-    while ((SECONDS < deadline)); do
-      if import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null; then
-        # shellcheck disable=SC2086
-        verdict=$("$helper" compare-scaled "$work/shot.ppm" "$work/expected.ppm" $cursor 0) && return 0
-      fi
-      sleep 0.2
-    done
-  done
-  fail "$label: clicks at $x,$y never gave the headless PC's picture ($verdict)"
-  cp "$work/shot.ppm" "/tmp/problemas-window-test-$label.ppm" 2>/dev/null
-  return 1
-}
-
-# --- Run 7: clicks. 1000 x 540: the 4:3 picture is 720 x 540 with bars of 140 on either side, its
+# --- Run 7: clicks, each made on the picture before it and again only while that picture stands (see
+# expect_picture). 1000 x 540: the 4:3 picture is 720 x 540 with bars of 140 on either side, its
 # cells 9 x 21.6 pixels; cell_x and cell_y give a cell's middle (0-based row and column).
 cell_x() { echo $((140 + 9 * $1 + 4)); }
 cell_y() { echo $(((216 * $1 + 108) / 10)); }
 if start_game --window --scale 1; then
   xdotool windowsize "$window" 1000 540
   xdotool key --window "$window" s s
-  if click_until_picture menu-by-click "$(cell_x 40)" "$(cell_y 12)" "ss " 40; then
+  scaled=0
+  if expect_picture menu-by-click "ss " 180 "ss" click "$(cell_x 40)" "$(cell_y 12)"; then
     # On the bar beside the menu's line of entry 6: nothing (entry 6's page would not lead to Cavalos).
     xdotool mousemove --window "$window" 60 "$(cell_y 21)" click 1
     sleep 1
-    click_until_picture cavalos-page "$(cell_x 5)" "$(cell_y 18)" "ss 3" &&
-      click_until_picture cavalos-board "$(cell_x 40)" "$(cell_y 12)" "ss 3 " && {
+    expect_picture cavalos-page "ss 3" 60 "ss " click "$(cell_x 5)" "$(cell_y 18)" &&
+      expect_picture cavalos-board "ss 3 " 60 "ss 3" click "$(cell_x 40)" "$(cell_y 12)" && {
       solution=16387267811694294338726781942943
       for ((i = 0; i < ${#solution}; ++i)); do
         cell=${solution:i:1}
         # Cell k's inside, as the board is drawn: the keypad's order, 7 8 9 at the top.
         row=$((12 - 4 * ((cell - 1) / 3) + 1))
         column=$((8 * ((cell - 1) % 3) + 7))
-        click_until_picture "cavalos-click-$i" "$(cell_x "$column")" "$(cell_y "$row")" "ss 3 ${solution:0:i+1}" || break
+        expect_picture "cavalos-click-$i" "ss 3 ${solution:0:i+1}" 60 "ss 3 ${solution:0:i}" \
+          click "$(cell_x "$column")" "$(cell_y "$row")" || break
       done
       ((i == ${#solution})) && echo "clicks: Cavalos solved by ${#solution} clicks on its cells"
     }
   fi
+  scaled=""
   kill "$(cat "$work/pid")"
   expect_ending "after the clicks" "signal $(kill -l TERM)"
 fi

@@ -26,4 +26,15 @@ else()
   add_test(NAME window_under_xvfb COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/play_in_window.sh $<TARGET_FILE:problemas>
                                           $<TARGET_FILE:wait_status>)
 endif()
-set_tests_properties(window_under_xvfb PROPERTIES TIMEOUT 240 SKIP_RETURN_CODE 77)
+set_tests_properties(window_under_xvfb PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+
+# --speech: the window's narration spoken to a speech-dispatcher of the test's own.
+if(TARGET problemas_platform_window)
+  add_executable(narrate_keys ${CMAKE_CURRENT_LIST_DIR}/narrate_keys.cpp)
+  target_link_libraries(narrate_keys PRIVATE problemas_program problemas_platform_headless problemas_platform_narration
+                                             problemas_warnings)
+  add_test(NAME speech_in_window
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/speech_in_window.sh $<TARGET_FILE:problemas>
+                   $<TARGET_FILE:wait_status> $<TARGET_FILE:narrate_keys>)
+  set_tests_properties(speech_in_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+endif()

@@ -165,3 +165,39 @@ TEST(WindowKeys, KeysComeOutInTheOrderTheyWereTyped) {
 
 }  // namespace
 }  // namespace problemas
+
+namespace problemas {
+namespace {
+
+TEST(WindowKeys, AltShiftLettersReReadOnlyWhileTheScreenIsNarrated) {
+  const std::vector<std::pair<Press, Reread>> keys = {
+      {Press{SDL_SCANCODE_L, SDLK_l, KMOD_LALT | KMOD_LSHIFT}, Reread::kScreen},
+      {Press{SDL_SCANCODE_J, SDLK_j, KMOD_RALT | KMOD_RSHIFT}, Reread::kBoard},
+      {Press{SDL_SCANCODE_U, SDLK_u, KMOD_LALT | KMOD_RSHIFT}, Reread::kLastUtterance},
+  };
+  for (const auto& [press, reread] : keys) {
+    SCOPED_TRACE(static_cast<char>(press.sym));
+    KeyStream stream{KeyStream::kUnbounded};
+    WindowKeys translator(stream);
+    translator.SetRereadKeys(true);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = press.scancode;
+    event.key.keysym.sym = press.sym;
+    event.key.keysym.mod = press.mod;
+    EXPECT_EQ(translator.Event(event), KeyAction::kReread);
+    EXPECT_EQ(translator.LastReread(), reread);
+    // The capital the press types is no key either; the next key is.
+    translator.Text(std::string(1, static_cast<char>(press.sym - 'a' + 'A')));
+    translator.Text("5");
+    translator.EventsDrained();
+    EXPECT_EQ(stream.PopAll(), std::vector<std::uint8_t>{'5'});
+  }
+  // Not narrated: Alt+Shift+L is the PC's Alt+L chord, as ever.
+  const Translated plain = Translate({Press{SDL_SCANCODE_L, SDLK_l, KMOD_LALT | KMOD_LSHIFT}, Typed{"L"}});
+  EXPECT_TRUE(plain.actions.empty());
+  EXPECT_EQ(plain.bytes, (std::vector<std::uint8_t>{0, 38}));
+}
+
+}  // namespace
+}  // namespace problemas

@@ -16,8 +16,8 @@ std::optional<TitleFiles> WriteTitleFiles(const FontAtlas& font, const TitleReco
   };
   files.picture = directory + "/title.gif";
   if (!WriteAnimatedGif(title.screens.size(), picture, kSampleMs / 10, files.picture, error)) return std::nullopt;
-  const std::vector<ToneEvent> events = ToneEventsFrom(title.speaker, title.start_ms, title.hz_at_start);
-  const std::vector<float> samples = RenderTone(events, title.LengthMs() * kSamplesPerMs, kSoundRate);
+  const std::vector<float> samples =
+      SoundFrom(title.speaker, title.start_ms, title.hz_at_start, title.LengthMs() * kSamplesPerMs);
   const auto sound = WriteSound(Quantised(samples), directory + "/title", error);
   if (!sound) return std::nullopt;
   files.sound = *sound;

@@ -7,15 +7,25 @@
 
 namespace problemas::snapshot {
 
-std::vector<ToneEvent> ToneEventsFrom(std::span<const SpeakerEvent> changes, std::int64_t start_ms, int hz_at_start) {
+std::vector<ToneEvent> ToneEventsFrom(std::span<const SpeakerEvent> changes, std::int64_t start_ms, int hz_at_start,
+                                      std::int64_t lead) {
   std::vector<ToneEvent> events;
-  if (hz_at_start > 0) events.push_back(ToneEvent{kSoundLead, TimerDivisor(hz_at_start)});
+  if (hz_at_start > 0) events.push_back(ToneEvent{lead, TimerDivisor(hz_at_start)});
   for (const SpeakerEvent& change : changes) {
     if (change.time_ms < start_ms) continue;
-    const std::int64_t sample = kSoundLead + (change.time_ms - start_ms) * kSamplesPerMs;
+    const std::int64_t sample = lead + (change.time_ms - start_ms) * kSamplesPerMs;
     events.push_back(ToneEvent{sample, change.hz > 0 ? TimerDivisor(change.hz) : 0});
   }
   return events;
+}
+
+std::vector<float> SoundFrom(std::span<const SpeakerEvent> changes, std::int64_t start_ms, int hz_at_start,
+                             std::int64_t sample_count) {
+  constexpr std::int64_t kLead = SquareSynth::kHalfWidth;
+  std::vector<float> samples =
+      RenderTone(ToneEventsFrom(changes, start_ms, hz_at_start, kLead), kLead + sample_count, kSoundRate);
+  samples.erase(samples.begin(), samples.begin() + kLead);
+  return samples;
 }
 
 std::vector<std::int16_t> Quantised(std::span<const float> samples) {

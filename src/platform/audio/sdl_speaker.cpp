@@ -80,7 +80,17 @@ void SdlSpeaker::Finish() {
 
 double SdlSpeaker::DevicePosition(TimePoint moment) const {
   const double seconds = std::chrono::duration<double>(moment - epoch_).count();
-  return device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;
+  const double running_on = device_origin_.load(std::memory_order_relaxed) + kSampleRate * seconds;
+  // The callback renders a buffer ahead: the device is never past one more buffer than it was given, even
+  // when its thread has not run for a while (the process stopped and just went on).
+  return std::min(running_on, static_cast<double>(rendered_samples_.load(std::memory_order_relaxed) + kBufferSamples));
+}
+
+void SdlSpeaker::FollowClock(TimePoint due) {
+  const RealClock::SteadyClock::duration dropped = clock_.Dropped();
+  if (dropped == seen_dropped_) return;
+  wave_.Drop(dropped - seen_dropped_, due, DevicePosition(std::max(due, RealClock::SteadyClock::now())));
+  seen_dropped_ = dropped;
 }
 
 void SdlSpeaker::Take(const ToneEvent& event) {
@@ -90,13 +100,19 @@ void SdlSpeaker::Take(const ToneEvent& event) {
 
 void SdlSpeaker::Sound(int hz) {
   const TimePoint due = clock_.Due();
+  FollowClock(due);
   wave_.Sound(TimerDivisor(hz), due, DevicePosition(std::max(due, RealClock::SteadyClock::now())));
 }
 
-void SdlSpeaker::NoSound() { wave_.NoSound(clock_.Due()); }
+void SdlSpeaker::NoSound() {
+  const TimePoint due = clock_.Due();
+  FollowClock(due);
+  wave_.NoSound(due);
+}
 
 void SdlSpeaker::Hold(bool held) {
   const TimePoint now = RealClock::SteadyClock::now();
+  FollowClock(now);
   wave_.Hold(held, now, DevicePosition(now));
 }
 
@@ -104,8 +120,11 @@ void SdlSpeaker::Fill(float* out, int count) {
   const double seconds = std::chrono::duration<double>(RealClock::SteadyClock::now() - epoch_).count();
   const double origin = static_cast<double>(synth_.NextSample()) - kSampleRate * seconds;
   const double previous = device_origin_.load(std::memory_order_relaxed);
-  // Averaged over many callbacks: a single one may come early or late.
-  device_origin_.store(callbacks_ == 0 ? origin : previous + (origin - previous) / 32.0, std::memory_order_relaxed);
+  // Averaged over many callbacks, as a single one may come early or late; but a jump of more than two
+  // buffers is the device or this thread having stood still (the process stopped), taken at once.
+  const bool jumped = std::abs(origin - previous) > 2.0 * kBufferSamples;
+  device_origin_.store(callbacks_ == 0 || jumped ? origin : previous + (origin - previous) / 32.0,
+                       std::memory_order_relaxed);
   ++callbacks_;
   while (const auto event = queue_.Peek()) {
     if (!synth_.Schedule(*event)) break;
@@ -113,9 +132,6 @@ void SdlSpeaker::Fill(float* out, int count) {
   }
   const std::span<float> samples(out, static_cast<std::size_t>(count));
   synth_.Render(samples);
-  if (volume_ != 1.0F) {
-    for (float& sample : samples) sample *= volume_;
-  }
   rendered_samples_.store(synth_.NextSample(), std::memory_order_relaxed);
   late_events_.store(synth_.LateEvents(), std::memory_order_relaxed);
 }

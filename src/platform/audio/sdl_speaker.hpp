@@ -61,6 +61,8 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   // The callback's sample position estimated for a moment of the system clock.
   double DevicePosition(TimePoint moment) const;
   void Take(const ToneEvent& event) override;
+  // Whatever lag the clock has given up on since the last change, the wave gives up on too.
+  void FollowClock(TimePoint due);
 
   const RealClock& clock_;
   std::uint32_t device_;
@@ -69,6 +71,7 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   // Game thread.
   SpeakerWave wave_{kSampleRate, kLatencyMs, kDriftToleranceMs, *this};
   std::uint64_t dropped_events_ = 0;
+  RealClock::SteadyClock::duration seen_dropped_{};  // the clock's Dropped() the wave has followed
 
   // Shared.
   EventQueue<ToneEvent, kQueueCapacity> queue_;
@@ -79,7 +82,6 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   // Audio thread.
   SquareSynth synth_{kSampleRate};
   std::uint64_t callbacks_ = 0;
-  float volume_ = 1.0F;  // set before the device starts, read only by the callback
 };
 
 }  // namespace problemas

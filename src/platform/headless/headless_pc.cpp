@@ -4,25 +4,50 @@ namespace problemas {
 
 std::uint8_t ScriptedKeyboard::ReadByte() {
   if (before_read) before_read();
-  while (!queue_.empty() && queue_.front().click) {
-    const Step click = queue_.front();
-    queue_.pop_front();
-    ++clicks_reached_;
-    const std::string_view keys = KeysForClick(targets_, click.row, click.column);
-    if (!keys.empty()) ++clicks_on_targets_;
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-      queue_.push_front({false, static_cast<std::uint8_t>(*key), 0, 0});
-    }
-  }
-  if (queue_.empty()) throw KeysExhausted();
-  const std::uint8_t byte = queue_.front().byte;
-  queue_.pop_front();
+  TypeIntoBuffer();
+  if (buffer_.Empty()) throw KeysExhausted();
   ++bytes_read_;
-  return byte;
+  return buffer_.Pop();
+}
+
+void ScriptedKeyboard::TypeIntoBuffer() {
+  while (!script_.empty()) {
+    Step& step = script_.front();
+    if (step.kind == StepKind::kClick) {
+      // The click is on the screen as the program waits with nothing unread.
+      if (!buffer_.Empty()) return;
+      ++clicks_reached_;
+      if (buffer_.Click(step.row, step.column)) ++clicks_on_targets_;
+    } else if (step.kind == StepKind::kBurst) {
+      for (std::size_t i = 0; i < step.burst.size(); ++i) {
+        const bool extended = step.burst[i] == 0 && i + 1 < step.burst.size();
+        const bool kept = extended ? buffer_.PushExtended(static_cast<std::uint8_t>(step.burst[++i]))
+                                   : buffer_.PushCharacter(static_cast<std::uint8_t>(step.burst[i]));
+        if (!kept) keys_lost_ += extended ? 2 : 1;
+      }
+    } else {
+      if (!buffer_.HasRoom()) return;
+      const bool extended = step.byte == 0 && script_.size() > 1 && script_[1].kind == StepKind::kKey;
+      if (extended) {
+        script_.pop_front();
+        buffer_.PushExtended(script_.front().byte);
+      } else {
+        buffer_.PushCharacter(step.byte);
+      }
+    }
+    script_.pop_front();
+  }
+}
+
+std::size_t ScriptedKeyboard::Pending() const {
+  std::size_t pending = buffer_.Bytes();
+  for (const Step& step : script_) pending += step.kind == StepKind::kBurst ? step.burst.size() : 1;
+  return pending;
 }
 
 void ScriptedKeyboard::OfferTargets(std::span<const PointerTarget> targets) {
   targets_.assign(targets.begin(), targets.end());
+  buffer_.OfferTargets(targets);
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view text) {
@@ -31,7 +56,7 @@ ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view text) {
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Key(std::uint8_t byte) {
-  queue_.push_back({false, byte, 0, 0});
+  script_.push_back({StepKind::kKey, byte, 0, 0, {}});
   return *this;
 }
 
@@ -41,7 +66,12 @@ ScriptedKeyboard& ScriptedKeyboard::Extended(std::uint8_t scan_code) {
 }
 
 ScriptedKeyboard& ScriptedKeyboard::Click(int row, int column) {
-  queue_.push_back({true, 0, row, column});
+  script_.push_back({StepKind::kClick, 0, row, column, {}});
+  return *this;
+}
+
+ScriptedKeyboard& ScriptedKeyboard::Burst(std::string_view key_bytes) {
+  script_.push_back({StepKind::kBurst, 0, 0, 0, std::string(key_bytes)});
   return *this;
 }
 

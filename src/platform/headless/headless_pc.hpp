@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/devices.hpp"
+#include "platform/key_stream.hpp"
 
 namespace problemas {
 
@@ -20,9 +21,13 @@ struct KeysExhausted : std::runtime_error {
   KeysExhausted() : std::runtime_error("the scripted keys are used up") {}
 };
 
-// A script, not a typist: it never runs out of room and feeds its keys in order. A click in the script
-// stands where the player would have clicked and becomes the keys of the target under it when a read
-// reaches it, against the targets offered at that read; a click on nothing is used up and types nothing.
+// A typist who follows a script, through the PC's type-ahead buffer (the KeyStream of the real keyboards):
+// the script's keys go into the buffer as room allows, the typist waiting while its 15 keystrokes are
+// unread, so that a script typed far ahead (a whole solution) is read whole and in order. A click in the
+// script waits until the buffer is empty, then stands where the player clicked the screen as it waits:
+// the keys of the target under it against the targets of that read go in whole, however many; a click on
+// nothing is used up and types nothing. A burst is struck at once, waiting for nothing: what does not fit
+// in the buffer is lost, as a player's keys typed while the program is busy.
 class ScriptedKeyboard final : public Keyboard {
  public:
   std::uint8_t ReadByte() override;
@@ -33,7 +38,7 @@ class ScriptedKeyboard final : public Keyboard {
   ScriptedKeyboard& Key(std::uint8_t byte);
   ScriptedKeyboard& Escape() { return Key(kEscape); }
   ScriptedKeyboard& Enter() { return Key(kEnter); }
-  // An extended key: 0, then the scan code.
+  // An extended key: 0, then the scan code (a 0 followed by another byte is one keystroke).
   ScriptedKeyboard& Extended(std::uint8_t scan_code);
   ScriptedKeyboard& Up() { return Extended(scan::kUp); }
   ScriptedKeyboard& Down() { return Extended(scan::kDown); }
@@ -42,31 +47,45 @@ class ScriptedKeyboard final : public Keyboard {
   ScriptedKeyboard& F(int number);  // F1..F12
   // A click on the 0-based (row, column) cell.
   ScriptedKeyboard& Click(int row, int column);
+  // Keys in the stream's own form (0 and a scan code for an extended key) struck all at once when the
+  // script reaches them, into the buffer as it is then.
+  ScriptedKeyboard& Burst(std::string_view key_bytes);
 
-  // Key bytes and clicks not yet reached.
-  std::size_t Pending() const { return queue_.size(); }
+  // Key bytes and clicks not yet read: those of the script and those waiting in the buffer.
+  std::size_t Pending() const;
   std::uint64_t BytesRead() const { return bytes_read_; }
   // Clicks reached, and those of them that fell on a target.
   std::uint64_t ClicksReached() const { return clicks_reached_; }
   std::uint64_t ClicksOnTargets() const { return clicks_on_targets_; }
+  // Keys of bursts that found no room and were lost.
+  std::uint64_t KeysLost() const { return keys_lost_; }
   // The targets offered now: none while the program is busy; after a read that found the script empty,
   // that read's.
   const std::vector<PointerTarget>& OfferedTargets() const { return targets_; }
+  // The type-ahead buffer, as the last read left it.
+  const KeyStream& Buffer() const { return buffer_; }
   // Called before every read, with the script still holding the byte about to be read (if any).
   std::function<void()> before_read;
 
  private:
+  enum class StepKind : std::uint8_t { kKey, kClick, kBurst };
   struct Step {
-    bool click;
+    StepKind kind;
     std::uint8_t byte;
     int row;
     int column;
+    std::string burst;
   };
-  std::deque<Step> queue_;
+  // Moves what the typist can type now from the script into the buffer.
+  void TypeIntoBuffer();
+
+  std::deque<Step> script_;
+  KeyStream buffer_;
   std::vector<PointerTarget> targets_;
   std::uint64_t bytes_read_ = 0;
   std::uint64_t clicks_reached_ = 0;
   std::uint64_t clicks_on_targets_ = 0;
+  std::uint64_t keys_lost_ = 0;
 };
 
 class VirtualClock final : public Clock {
@@ -120,10 +139,10 @@ struct HeadlessPc {
   CountingDisplay display;
 
   Devices AsDevices() { return Devices{screen, keys, clock, speaker, display}; }
-  // The glyphs of a 1-based screen row, trailing blanks kept (80 characters).
-  std::string Row(int screen_row) const { return screen.RowText(screen_row - 1); }
-  // A 1-based column and row.
-  const Cell& CellAt(int screen_column, int screen_row) const { return screen.At(screen_row - 1, screen_column - 1); }
+  // The glyphs of a 0-based screen row, trailing blanks kept (80 characters).
+  std::string Row(int row) const { return screen.RowText(row); }
+  // A 0-based row and column.
+  const Cell& CellAt(int row, int column) const { return screen.At(row, column); }
 };
 
 }  // namespace problemas

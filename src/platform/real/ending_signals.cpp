@@ -19,7 +19,11 @@ EndingSignalCatcher::EndingSignalCatcher() {
   struct sigaction noting {};
   noting.sa_handler = NoteEndingSignal;
   sigemptyset(&noting.sa_mask);
-  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &noting, &previous_[i]);
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    sigaction(kEndingSignals[i], nullptr, &previous_[i]);
+    // Ignored when the program started (nohup, a script's job started with &): ignored it stays.
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &noting, nullptr);
+  }
   catching_ = true;
 }
 

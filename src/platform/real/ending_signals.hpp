@@ -16,7 +16,8 @@ struct EndingSignalArrived {
 };
 
 // From now on an ending signal is noted instead of ending the process; Release puts back what was there.
-// Catchers nest: the inner one puts back the outer one's handler.
+// A signal ignored before (`nohup`, a job a script started with `&`) stays ignored. Catchers nest:
+// the inner one puts back the outer one's handler.
 class EndingSignalCatcher {
  public:
   EndingSignalCatcher();

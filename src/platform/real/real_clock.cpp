@@ -10,7 +10,10 @@ RealClock::RealClock(TimeSource now) : now_(std::move(now)), start_(now_()), due
 void RealClock::Wait(int ms) {
   if (ms <= 0) return;
   const auto now = now_();
-  if (now - due_ > kMaxLag) due_ = now;
+  if (now - due_ > kMaxLag) {
+    dropped_ += now - due_;
+    due_ = now;
+  }
   due_ += std::chrono::milliseconds(ms);
   if (sleeper_ == nullptr) {
     std::this_thread::sleep_until(due_);

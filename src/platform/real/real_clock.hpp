@@ -42,10 +42,15 @@ class RealClock final : public Clock {
   // program woke up.
   SteadyClock::time_point Due() const { return due_; }
 
+  // All the lag given up on so far (see kMaxLag): time that passed for the system and not for the
+  // program. The speaker drops it too, so that the sound goes on where the program does.
+  SteadyClock::duration Dropped() const { return dropped_; }
+
  private:
   TimeSource now_;
   SteadyClock::time_point start_;
   SteadyClock::time_point due_;
+  SteadyClock::duration dropped_{};
   Sleeper* sleeper_ = nullptr;
 };
 

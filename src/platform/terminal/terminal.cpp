@@ -5,6 +5,8 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -101,6 +103,15 @@ void AppendCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
   if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
   AppendResetBytes(value);
+}
+
+// Standard input can give no more keys: hung up, closed, or readable with nothing to read (at its end).
+bool InputGone() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return false;
+  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
+  int waiting = 0;
+  return (input.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 }  // namespace
@@ -324,7 +335,13 @@ void Terminal::Pump(int timeout_ms) {
   wtimeout(input, timeout_ms);
   wint_t character = 0;
   int status = wget_wch(input, &character);
-  if (status == ERR) return;
+  if (status == ERR) {
+    // Not a key in time, or no key ever again: the terminal went away without a hang-up signal (its
+    // window closed while it was not ours to control, its input at an end). The program ends as on a
+    // hang-up.
+    if (InputGone()) throw EndingSignalArrived{SIGHUP};
+    return;
+  }
   wtimeout(input, 0);
   // Everything already typed comes in now, in order, so that a lone ESC is known to be the key.
   for (; status != ERR; status = wget_wch(input, &character)) {

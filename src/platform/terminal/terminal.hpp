@@ -37,7 +37,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   // Writes nothing to the terminal and leaves its settings alone.
   static bool CanShowScreen(std::string& error);
   // Takes over the terminal on standard input and output; null, with the reason, when there is none.
-  // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived.
+  // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived; so does
+  // the terminal going away without a signal (its input hung up or at its end), as a SIGHUP.
   static std::unique_ptr<Terminal> Open(std::string& error, const TerminalOptions& options = {});
   ~Terminal() override;
   Terminal(const Terminal&) = delete;

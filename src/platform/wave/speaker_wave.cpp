@@ -21,9 +21,11 @@ void SpeakerWave::Hold(bool held, Moment moment, double output_at) {
     if (divisor_ != 0) sink_.Take(ToneEvent{schedule_.Take(moment), divisor_, false, ToneEvent::Kind::kHold});
     return;
   }
-  // The output went on while the program stood still: a latency ahead of where it is now, and never
-  // before what was stamped before the hold.
-  schedule_.Anchor(moment, output_at);
+  // The output went on while the program stood still. Where it kept its pace, the schedule stands: the
+  // program's clock leaves the held time out, and its changes come that much later on the output, as they
+  // do on the screen. Where the output stood still too (a suspended audio context) or lost its pace, the
+  // schedule starts again a latency ahead of where it is now, never before what was stamped before the hold.
+  schedule_.StartFromSilence(moment, output_at);
   if (divisor_ != 0) sink_.Take(ToneEvent{schedule_.Take(moment), divisor_, false, ToneEvent::Kind::kGoOn});
 }
 

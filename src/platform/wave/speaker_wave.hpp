@@ -2,8 +2,9 @@
 // What the speaker's wave does with the program's calls, for every output that plays it: Sound and
 // NoSound become tone events stamped on the output's samples (ToneSchedule); a hold stops the wave at the
 // program's moment of the hold, as an edge the synth draws, and keeps what was stamped before it; let go,
-// the held tone goes on, a latency ahead of where the output is, from where the program's clock stood. So
-// a recording with a hold is the recording without it with a silence inserted at the hold.
+// the held tone goes on from where the program's clock stood, on the same schedule as long as the output
+// kept its pace meanwhile. So a recording with a hold is the recording without it with a silence inserted
+// at the hold, as long as the hold lasted.
 //
 // No device and no clock of its own: the moments and the output's position are passed in, and the events
 // go to a sink (a queue to an audio callback, or the synth itself).
@@ -32,6 +33,11 @@ class SpeakerWave {
   void Sound(int divisor, Moment due, double output_at);
   void NoSound(Moment due);
   void Hold(bool held, Moment moment, double output_at);
+  // The program's clock gave up on `dropped` of lag (a stopped process, a stalled thread) before the
+  // moment: the sound drops it too (ToneSchedule::Drop).
+  void Drop(std::chrono::nanoseconds dropped, Moment moment, double output_at) {
+    schedule_.Drop(dropped, moment, output_at);
+  }
 
   // Silent at once (the device closes): the schedule starts afresh.
   void Silence();

@@ -107,6 +107,16 @@ void SquareSynth::AddEdge(double time, int level) {
     assert(j >= next_sample_);
     ring_[static_cast<std::size_t>(j % kRing)] += step * residual;
   }
+  // The output takes a level change at the first sample at or after it: changes that land on the same
+  // sample are one change to the last level. No burst of late events then holds more edges than the
+  // samples a step reaches ahead.
+  if (edge_count_ > 0) {
+    Edge& last = edges_[(edge_head_ + edge_count_ - 1) % kMaxEdges];
+    if (std::ceil(last.time) == std::ceil(time)) {
+      last.level = level;
+      return;
+    }
+  }
   assert(edge_count_ < kMaxEdges);
   edges_[(edge_head_ + edge_count_) % kMaxEdges] = Edge{time, level};
   ++edge_count_;

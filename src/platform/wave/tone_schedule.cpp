@@ -33,6 +33,11 @@ void ToneSchedule::StartFromSilence(Moment due, double output_at) {
   if (!anchored_ || std::abs(gap) > tolerance_samples_) Anchor(due, output_at);
 }
 
+void ToneSchedule::Drop(std::chrono::nanoseconds dropped, Moment moment, double output_at) {
+  anchor_time_ += dropped;
+  if (anchored_ && static_cast<double>(Stamp(moment)) < output_at + latency_samples_ / 2.0) Anchor(moment, output_at);
+}
+
 std::int64_t ToneSchedule::Take(Moment moment) {
   last_stamp_ = std::max(Stamp(moment), last_stamp_);
   return last_stamp_;

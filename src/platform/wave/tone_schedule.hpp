@@ -28,6 +28,11 @@ class ToneSchedule {
   // Anchors at the moment; `output_at` is the output's sample at the later of the moment and now (a moment
   // already past still gets the whole latency).
   void Anchor(Moment moment, double output_at);
+  // The program's clock gave up on `dropped` of lag: the moments after it come that much later for the
+  // same samples. Where that leaves the changes less than half the latency ahead of the output (it went
+  // on playing through the lag), anchors at the moment instead; `output_at` is the output's sample at the
+  // later of the moment and now.
+  void Drop(std::chrono::nanoseconds dropped, Moment moment, double output_at);
   // The sample of a change at the moment: never before the last one taken.
   std::int64_t Take(Moment moment);
   // What was scheduled has been dropped (silent at once): the next stamps need not follow it.

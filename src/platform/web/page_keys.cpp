@@ -35,12 +35,32 @@ std::optional<std::uint8_t> AltScan(std::u32string_view code) {
   return scan_code;
 }
 
+// Alt+Shift with L, J or U: a re-reading key. The letter is the one typed; where the layout types none (a
+// Mac's Option gives another character), the key's place names it.
+std::optional<DomKeyUse> RereadingKey(const DomKeyPress& press) {
+  if (!press.alt || !press.shift || press.ctrl || press.meta || press.alt_graph) return std::nullopt;
+  char32_t letter = 0;
+  if (press.key.size() == 1 &&
+      ((press.key[0] >= U'A' && press.key[0] <= U'Z') || (press.key[0] >= U'a' && press.key[0] <= U'z'))) {
+    letter = press.key[0] | 0x20;
+  } else if (press.code.size() == 4 && press.code.starts_with(U"Key")) {
+    letter = press.code[3] | 0x20;
+  }
+  switch (letter) {
+    case U'l': return DomKeyUse::kReadScreen;
+    case U'j': return DomKeyUse::kReadBoard;
+    case U'u': return DomKeyUse::kReadLast;
+    default: return std::nullopt;
+  }
+}
+
 // A key whose meaning is the text it types: one character ("a", "ç", " "); names are longer.
 bool IsTyped(std::u32string_view key) { return key.size() == 1; }
 
 }  // namespace
 
 DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys) {
+  if (const auto reread = RereadingKey(press)) return *reread;
   const std::u32string_view key = press.key;
   if (key == U"Enter") {
     if (press.alt) return DomKeyUse::kToggleFullScreen;

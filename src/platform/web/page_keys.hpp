@@ -27,12 +27,18 @@ enum class DomKeyUse {
   kBrowsers,          // no key of the game: the browser may do with it what it does
   kGame,              // keys went into the stream; the browser must not also act on it
   kToggleFullScreen,  // Alt+Enter
+  // The re-reading keys, which never reach the game: the whole screen again (Alt+Shift+L), the board
+  // (Alt+Shift+J), what was last told (Alt+Shift+U).
+  kReadScreen,
+  kReadBoard,
+  kReadLast,
 };
 
 // Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed
 // character that code page 437 has as its byte; Esc 27, Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation
 // keys, F1..F12 (Shift for the shifted codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter,
-// a digit, "-" or "=" as 0 and the PC's Alt code of that key's place.
+// a digit, "-" or "=" as 0 and the PC's Alt code of that key's place. Alt+Shift with L, J or U re-reads and pushes
+// nothing: by the letter typed, or by the key's place where the layout types no letter there (a Mac's Option).
 DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys);
 
 }  // namespace problemas

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/vga/picture_geometry.hpp"
+#include "platform/web/page_narration_text.hpp"
 #include "platform/web/wait_plan.hpp"
 
 // The page's side lives in page/page.js, as Module.page.
@@ -71,6 +72,16 @@ bool WebPage::PointAt(double x, double y, double width, double height) {
   return cell && keys_.Click(cell->row, cell->column);
 }
 
+void WebPage::OfferTargets(std::span<const PointerTarget> targets) {
+  offered_.assign(targets.begin(), targets.end());
+  keys_.OfferTargets(targets);
+}
+
+bool WebPage::ClickTarget(const CellArea& area, std::string_view keys) {
+  const auto cell = CellThatTypes(offered_, area, keys);
+  return cell && keys_.Click(cell->first, cell->second);
+}
+
 void WebPage::Present(const TextScreen& screen) {
   if (!dirty_ && screen.Version() == pending_.Version() && frame_update_.DrawnOnce()) return;
   pending_ = screen;
@@ -85,11 +96,11 @@ void WebPage::SetAnimating(bool animating) {
   page_animating(animating ? 1 : 0);
 }
 
-void WebPage::Refresh(TimePoint now, bool draw_at_once) {
+void WebPage::Refresh(TimePoint now, bool draw_at_once, TimePoint program_moment) {
   const bool hidden = page_hidden() != 0;
   if (hidden != hidden_) {
     hidden_ = hidden;
-    if (speaker_ != nullptr) speaker_->Hold(hidden);
+    if (speaker_ != nullptr) speaker_->HoldAt(hidden, program_moment);
   }
   // A timer may come a hair before the edge it was set for: that edge is drawn all the same.
   const bool blink_due = now + std::chrono::milliseconds(1) >= next_blink_;
@@ -155,15 +166,24 @@ std::uint8_t WebPage::ReadByte() {
 WebPage::TimePoint::duration WebPage::SleepUntil(TimePoint due) {
   SetAnimating(true);
   TimePoint::duration held{};
+  // Where the game stands still from: the speaker's hold, or this wait's start if hidden before it.
+  TimePoint held_from = RealClock::SteadyClock::now();
   for (;;) {
     const TimePoint now = RealClock::SteadyClock::now();
-    Refresh(now, false);
+    const bool was_hidden = hidden_;
+    // Hidden after the wait's end already, the program stands at that end: the change due then has not
+    // been made, and the sound holds before it.
+    const TimePoint moment = was_hidden ? now : std::min(now, due + held);
+    Refresh(now, false, moment);
     if (hidden_) {
+      if (!was_hidden) held_from = moment;
       // The game stands still until the page is shown again; the browser wakes it then.
       Pass(TimePoint::max(), true);
-      held += RealClock::SteadyClock::now() - now;
       continue;
     }
+    // Held from the moment the speaker was held to the moment it goes on (the same readings as the
+    // speaker's): the sound leaves out exactly what the game does.
+    if (was_hidden) held += now - held_from;
     const TimePoint target = due + held;
     if (now >= target) {
       // Late already: no turn, unless the browser has waited too long for one.
@@ -227,7 +247,8 @@ EMSCRIPTEN_KEEPALIVE int problemas_draw_frame() {
   return page != nullptr && page->DrawFrame() ? 1 : 0;
 }
 
-// 0: the browser's key; 1: the game's; 2: the game asks for full screen.
+// 0: the browser's key; 1: the game's; 2: the game asks for full screen; 3, 4, 5: a re-reading key (the
+// screen, the board, the last utterance: problemas_reread tells it), which the game never gets.
 EMSCRIPTEN_KEEPALIVE int problemas_key_down(int key_length, int code_length, int modifiers) {
   using namespace problemas;
   WebPage* page = WebPage::Current();
@@ -245,6 +266,9 @@ EMSCRIPTEN_KEEPALIVE int problemas_key_down(int key_length, int code_length, int
     case DomKeyUse::kBrowsers: return 0;
     case DomKeyUse::kGame: return 1;
     case DomKeyUse::kToggleFullScreen: return 2;
+    case DomKeyUse::kReadScreen: return 3;
+    case DomKeyUse::kReadBoard: return 4;
+    case DomKeyUse::kReadLast: return 5;
   }
   return 0;
 }

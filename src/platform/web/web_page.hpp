@@ -10,18 +10,19 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.hpp"
 #include "platform/key_stream.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/real/real_clock.hpp"
-#include "platform/speaker.hpp"
 #include "platform/text_screen.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/frame_update.hpp"
 #include "platform/vga/vga_renderer.hpp"
 #include "platform/web/page_keys.hpp"
+#include "platform/web/web_speaker.hpp"
 
 namespace problemas {
 
@@ -36,13 +37,13 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   WebPage& operator=(const WebPage&) = delete;
 
   // The speaker that the page's hiding holds; null for none.
-  void SetSpeaker(Speaker* speaker) { speaker_ = speaker; }
+  void SetSpeaker(WebSpeaker* speaker) { speaker_ = speaker; }
 
   // Takes the screen; it is drawn before the browser next has a turn, so the canvas always shows the last
   // screen presented whenever anything else can look at it.
   void Present(const TextScreen& screen) override;
   std::uint8_t ReadByte() override;
-  void OfferTargets(std::span<const PointerTarget> targets) override { keys_.OfferTargets(targets); }
+  void OfferTargets(std::span<const PointerTarget> targets) override;
   TimePoint::duration SleepUntil(TimePoint due) override;
 
   // Draws what is still waiting to be drawn: the program has ended.
@@ -53,6 +54,9 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   // A press of the mouse, a finger or a pen at (x, y) of the element that shows the picture, which is
   // width x height; the picture stands 4:3 in its middle. True when it clicked a target.
   bool PointAt(double x, double y, double width, double height);
+  // A press on a named part of the board (the page's grid): a click on a cell of the area that gives its
+  // keys, through the same path as a click on the picture. True when it typed them.
+  bool ClickTarget(const CellArea& area, std::string_view keys);
   // Keystrokes typed and not yet read (at most the PC's 15).
   std::size_t KeystrokesWaiting() const { return keys_.Keystrokes(); }
   // The display's refresh that a frame was asked for has come; true when the wait under way has to be
@@ -61,9 +65,12 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   static WebPage* Current() { return current_; }
 
  private:
-  // Looks at the page's visibility (a hidden page holds the speaker) and shows what is due by now, at once
-  // or at the display's next refresh.
-  void Refresh(TimePoint now, bool draw_at_once);
+  // Looks at the page's visibility (a hidden page holds the speaker, from the program's moment on, or
+  // lets it go on at that moment) and shows what is due by now, at once or at the display's next refresh.
+  // The program's moment is now, or the end of its wait if that has passed already (the schedule's
+  // moment, where the program stands).
+  void Refresh(TimePoint now, bool draw_at_once, TimePoint program_moment);
+  void Refresh(TimePoint now, bool draw_at_once) { Refresh(now, draw_at_once, now); }
   // The next moment Refresh has something to do.
   TimePoint NextRefresh() const;
   // Gives the browser its turn (or not) on the way to `until`; a read always gives it one.
@@ -89,8 +96,9 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   TimePoint next_blink_;
   double last_turn_ms_ = 0;
   bool hidden_ = false;
-  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
-  Speaker* speaker_ = nullptr;
+  KeyStream keys_;                      // the PC's type-ahead: 15 keystrokes, the rest dropped
+  std::vector<PointerTarget> offered_;  // the targets of the read under way, for the grid's presses
+  WebSpeaker* speaker_ = nullptr;
 };
 
 }  // namespace problemas

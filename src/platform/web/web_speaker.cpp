@@ -18,10 +18,10 @@ void WebSpeaker::NoSound() {
   output_.Tone(0, Nanoseconds(clock_.Due()));
 }
 
-void WebSpeaker::Hold(bool held) {
+void WebSpeaker::HoldAt(bool held, TimePoint moment) {
   if (stopped_ || held == held_) return;
   held_ = held;
-  output_.Hold(held, Nanoseconds(now_()));
+  output_.Hold(held, Nanoseconds(moment));
 }
 
 void WebSpeaker::Finish() {

@@ -41,7 +41,11 @@ class WebSpeaker final : public Speaker {
 
   void Sound(int hz) override;
   void NoSound() override;
-  void Hold(bool held) override;
+  // Held or let go now (the steady clock's `now`).
+  void Hold(bool held) override { HoldAt(held, now_()); }
+  // Held or let go at the moment: the page's own reading, the one its clock counts the held time from, so
+  // that the sound leaves out exactly the time the game does.
+  void HoldAt(bool held, TimePoint moment);
   void Finish() override;
   // Off, the page's audio is finished and closed: no audio graph runs while the game is silent. (The
   // browser would not start it again without a key's gesture; this game never switches it on again.)

@@ -108,6 +108,11 @@ void Window::Close() {
 
 void Window::SetLostDisplayListener(std::function<void()> listener) { SetLostDisplayAction(std::move(listener)); }
 
+void Window::SetRereadListener(std::function<void(Reread)> listener) {
+  reread_listener_ = std::move(listener);
+  translator_.SetRereadKeys(static_cast<bool>(reread_listener_));
+}
+
 std::string Window::VideoDriver() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr ? driver : "";
@@ -156,6 +161,9 @@ void Window::Handle(const SDL_Event& event) {
       if (ended_signal_ < 0) ended_signal_ = SIGINT;
       return;
     case KeyAction::kToggleFullScreen: ToggleFullScreen(); return;
+    case KeyAction::kReread:
+      if (reread_listener_) reread_listener_(translator_.LastReread());
+      return;
     case KeyAction::kNone: return;
   }
 }

@@ -61,6 +61,9 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // Called when the connection to the display is lost, just before the program ends at once by SIGHUP:
   // the place to silence the speaker.
   void SetLostDisplayListener(std::function<void()> listener);
+  // While the screen is narrated: told when a re-reading key is pressed (Alt+Shift+L, J or U), which the
+  // game never sees. Without a listener those keys are Alt chords as ever.
+  void SetRereadListener(std::function<void(Reread)> listener);
 
   // Frames drawn on the window, and how long each took to draw and hand over, for the benchmarks.
   std::uint64_t FramesShown() const { return frames_shown_; }
@@ -115,6 +118,7 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   int ended_signal_ = -1;  // -1: not ended; 0: closed; else Ctrl+C typed (SIGINT)
   bool square_pixels_ = false;
   bool full_screen_ = false;
+  std::function<void(Reread)> reread_listener_;
   std::uint64_t frames_shown_ = 0;
   std::vector<std::chrono::nanoseconds> frame_times_;
 };

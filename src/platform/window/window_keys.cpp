@@ -63,11 +63,19 @@ std::uint8_t AltScan(SDL_Keycode sym) {
 KeyAction WindowKeys::KeyDown(const SDL_Keysym& key) {
   SettleChord();
   chord_.reset();
+  swallowed_ = 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   const bool numlock = (key.mod & KMOD_NUM) != 0;
   if (ctrl && key.sym == SDLK_c) return KeyAction::kInterrupt;
+  if (reread_keys_ && alt && shift && !ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    if (const std::optional<Reread> reread = RereadOfLetter(static_cast<char32_t>(key.sym))) {
+      last_reread_ = *reread;
+      swallowed_ = static_cast<char>(key.sym);
+      return KeyAction::kReread;
+    }
+  }
   switch (key.scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
@@ -126,6 +134,11 @@ bool WindowKeys::TextOfChord(std::string_view utf8) {
 void WindowKeys::EventsDrained() { SettleChord(); }
 
 void WindowKeys::Text(std::string_view utf8) {
+  if (swallowed_ != 0) {
+    const char letter = swallowed_;
+    swallowed_ = 0;
+    if (utf8.size() == 1 && AsciiLower(utf8[0]) == letter) return;
+  }
   if (TextOfChord(utf8)) return;
   PushTypedText(utf8, keys_);
 }

@@ -9,15 +9,21 @@
 #include <string_view>
 
 #include "platform/key_stream.hpp"
+#include "platform/reread_keys.hpp"
 
 namespace problemas {
 
 // What a key asks of the window beyond the key stream.
-enum class KeyAction { kNone, kInterrupt, kToggleFullScreen };
+enum class KeyAction { kNone, kInterrupt, kToggleFullScreen, kReread };
 
 class WindowKeys {
  public:
   explicit WindowKeys(KeyStream& keys) : keys_(keys) {}
+
+  // While the screen is narrated, Alt+Shift with L, J or U re-reads (KeyAction::kReread, which
+  // LastReread names) and never reaches the key stream, nor does the letter it types.
+  void SetRereadKeys(bool on) { reread_keys_ = on; }
+  Reread LastReread() const { return last_reread_; }
 
   // Any event; only key presses and typed text add keys.
   KeyAction Event(const SDL_Event& event);
@@ -46,6 +52,9 @@ class WindowKeys {
 
   KeyStream& keys_;
   std::optional<Chord> chord_;
+  bool reread_keys_ = false;
+  Reread last_reread_ = Reread::kScreen;
+  char swallowed_ = 0;  // the letter of the re-reading key just pressed, whose text is not a key
 };
 
 }  // namespace problemas

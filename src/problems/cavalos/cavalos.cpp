@@ -15,9 +15,9 @@ namespace {
 constexpr std::array<std::string_view, 1> kPortugueseLines = {
     "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #"};
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Swap the horses. #"};
-constexpr InstructionPage kCavalosPage{"CAVALOS", kPortugueseLines, kEnglishLines, /*lines_between=*/1};
+constexpr InstructionPage kCavalosPage{"     > CAVALOS #", kPortugueseLines, kEnglishLines, /*lines_between=*/1};
 
-// On screen rows 19 and 20, under the board.
+// On screen rows 18 and 19, under the board.
 constexpr Banner kCavalosSolved{18, 0, "              #######*****===-- PARABENS! --===*****#######", Blanks(31)};
 
 }  // namespace
@@ -54,7 +54,7 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets()));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets(attempt_.KnightBoard)));
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }
@@ -99,7 +99,7 @@ void CavalosDriver::ShowCavalosSolved() {
   WriteBanner(pc_, kCavalosSolved);
   pc_.NewLines(1);
   pc_.Fanfare();
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kCavalosSolved, CavalosTargets(attempt_.KnightBoard));
 }
 
 void RunCavalos(Pc& pc) { CavalosDriver(pc).Run(); }

@@ -7,12 +7,24 @@
 
 namespace problemas {
 
-std::vector<PointerTarget> CavalosTargets() {
+std::string CavalosCellName(int k, char content) {
+  std::string name = "casa " + std::to_string(k) + ", ";
+  switch (content) {
+    case kUpperKnight: return name + "cavalo de cima";
+    case kLowerKnight: return name + "cavalo de baixo";
+    default: return name + "vazia";
+  }
+}
+
+std::vector<PointerTarget> CavalosTargets(const KnightCells<char>& board) {
   std::vector<PointerTarget> targets;
   for (int k = 1; k <= 9; ++k) {
     const int top = CellTopRow(k);
     const int left = CellLeftColumn(k);
-    targets.push_back({{top, left - 1, top + 2, left + 6}, std::string(1, static_cast<char>('0' + k))});
+    targets.push_back({{top, left - 1, top + 2, left + 6},
+                       std::string(1, static_cast<char>('0' + k)),
+                       CavalosCellName(k, board[k]),
+                       TargetRole::kBoard});
   }
   AddHelpBarTargets(targets, kCavalosHelpBar,
                     {{"1", "1"},

@@ -5,6 +5,7 @@
 
 #include "pc/pages.hpp"
 #include "platform/pointer.hpp"
+#include "problems/cavalos/knight_board.hpp"
 
 namespace problemas {
 
@@ -13,7 +14,11 @@ inline constexpr HelpBar kCavalosHelpBar{"   1,2,3,4,5,6,7,8,9 - MOVER    ESC - 
 
 // Both questions of a move take any cell's digit and ESC: each cell of the board (its inside and the
 // frame's column on either side) and each digit of the help bar types its number, "ESC - ABORTAR" types
-// ESC.
-std::vector<PointerTarget> CavalosTargets();
+// ESC. A cell is named by its number and what stands on it: a knight of the top side (the knights that
+// start on 7 and 9), of the bottom side, or nothing ("casa 7, cavalo de cima").
+std::vector<PointerTarget> CavalosTargets(const KnightCells<char>& board);
+
+// The spoken name of cell k as the board holds it.
+std::string CavalosCellName(int k, char content);
 
 }  // namespace problemas

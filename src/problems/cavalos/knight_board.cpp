@@ -7,7 +7,7 @@ namespace problemas {
 
 namespace {
 
-// The frame's 13 lines from row 4 down, each set in by three blanks: 26 columns of code 178 around 3 x 3
+// The frame's 13 lines from row 3 down, each set in by three blanks: 26 columns of code 178 around 3 x 3
 // cells of 6 by 3, each cell number in the bottom-left corner of its cell.
 constexpr std::string_view kBorderLine = "▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓▓"_cp437;
 constexpr std::string_view kInsideLine = "▓▓      ▓▓      ▓▓      ▓▓"_cp437;
@@ -108,7 +108,7 @@ void KnightAttempt::WriteKnightMoveCount() { WriteMoveCounter(pc_, 6, 40, Knight
 
 void KnightAttempt::ShowTooManyKnightMoves() {
   WriteBanner(pc_, kTooManyKnightMoves);
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kTooManyKnightMoves, CavalosTargets(KnightBoard));
 }
 
 }  // namespace problemas

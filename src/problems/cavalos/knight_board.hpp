@@ -67,9 +67,9 @@ class KnightAttempt {
   // True while another attempt is to follow the current one.
   bool CavalosRetry = true;
 
-  // The counter line at column 41, row 7; the first write of an attempt comes from the driver.
+  // The counter line at column 40, row 6; the first write of an attempt comes from the driver.
   void WriteKnightMoveCount();
-  // The two-line banner at rows 19 and 20 of a failed attempt, then a key.
+  // The two-line banner at rows 18 and 19 of a failed attempt, then a key.
   void ShowTooManyKnightMoves();
 
  private:

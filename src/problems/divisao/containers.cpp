@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "pc/pages.hpp"
+#include "problems/divisao/divisao_targets.hpp"
 
 namespace problemas {
 
@@ -76,7 +77,7 @@ void Containers::DoPour() {
   // here, and the counter already reads 41.
   if (PourCount > kCredit) {
     WriteBanner(pc_, kCreditSpent);
-    pc_.WaitKey();
+    WaitKeyAfterBanner(pc_, kCreditSpent, DivisaoTargets(PourQuestion::kFrom, *this));
     DivisaoRetry = true;
   }
 }

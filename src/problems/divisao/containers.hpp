@@ -16,7 +16,7 @@ class Containers {
  public:
   static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
   static constexpr int kBottomRow = 19;     // screen row of the bottom lines (0-based, as MoveTo counts)
-  static constexpr int kLeastPours = 16;    // shown on row 1; no shorter solution exists
+  static constexpr int kLeastPours = 16;    // shown on row 0; no shorter solution exists
   static constexpr int kMostAccepted = 24;  // a solution with more pours is sent back
   static constexpr int kCredit = 40;        // the attempt ends on the pour after these
 

@@ -14,9 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 1> kPortugueseLines = {"     > Divide o leite em duas partes iguais. #"};
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Split the milk in two equal parts. #"};
-constexpr InstructionPage kDivisaoPage{"DIVISAO", kPortugueseLines, kEnglishLines};
+constexpr InstructionPage kDivisaoPage{"     > DIVISAO #", kPortugueseLines, kEnglishLines};
 
-// The verdicts on screen rows 22 and 23.
+// The verdicts on screen rows 21 and 22.
 constexpr Banner kTooManyPours{21, 0, kTooManyMovesLine, kTryAgainLine};
 constexpr Banner kDivisaoSolved{21, 0, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######", Blanks(33)};
 
@@ -66,7 +66,7 @@ void DivisaoDriver::ReadPour() {
   do {
     pc_.MoveTo(21, 1);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kFrom)));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kFrom, containers_)));
   } while (last_key_ < '0' || last_key_ > '3');
   containers_.PourFrom = last_key_ - '0';
   if (containers_.PourFrom == 0) containers_.DivisaoRetry = true;
@@ -76,7 +76,7 @@ void DivisaoDriver::ReadPour() {
       pc_.Write("DE ");
       pc_.WriteNumber(containers_.PourFrom);
       pc_.Write(" PARA O RECIPIENTE NUMERO...");
-      last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kInto));
+      last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kInto, containers_));
     } while (last_key_ < '1' || last_key_ > '3');
     containers_.PourTo = last_key_ - '0';
   }
@@ -92,14 +92,14 @@ void DivisaoDriver::JudgeDivisaoAttempt() {
   if (containers_.PourCount <= Containers::kMostAccepted) return;
   containers_.DivisaoRetry = true;
   WriteBanner(pc_, kTooManyPours);
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kTooManyPours, DivisaoTargets(PourQuestion::kFrom, containers_));
 }
 
 void DivisaoDriver::ShowDivisaoSolved() {
   WriteBanner(pc_, kDivisaoSolved);
   pc_.NewLines(1);
   pc_.Fanfare();
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kDivisaoSolved, DivisaoTargets(PourQuestion::kFrom, containers_));
 }
 
 void RunDivisao(Pc& pc) { DivisaoDriver(pc).Run(); }

@@ -5,6 +5,7 @@
 
 #include "pc/pages.hpp"
 #include "platform/pointer.hpp"
+#include "problems/divisao/containers.hpp"
 
 namespace problemas {
 
@@ -16,6 +17,8 @@ enum class PourQuestion { kFrom, kInto };
 
 // A container (its walls, its milk and the air above it up to the top row), or its digit on the help bar, types
 // its number at either question; "ESC - ABORTAR" types ESC at the first, the only one that takes it.
-std::vector<PointerTarget> DivisaoTargets(PourQuestion question);
+// Each container is also named, over its walls and bottom line alone, by its number, its milk and its
+// capacity in units, which the screen draws without numbers ("recipiente 1, 7 de 7 unidades").
+std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Containers& containers);
 
 }  // namespace problemas

@@ -26,9 +26,9 @@ constexpr std::array<std::string_view, 4> kEnglishLines = {
     "       You must move two different blocks each time. #",
 };
 
-constexpr InstructionPage kPermutaPage{"PERMUTA", kPortugueseLines, kEnglishLines};
+constexpr InstructionPage kPermutaPage{"     > PERMUTA #", kPortugueseLines, kEnglishLines};
 
-// On screen rows 21 and 22, under the floor; the second line is blanks.
+// On screen rows 20 and 21, under the floor; the second line is blanks.
 constexpr Banner kPermutaSolved{20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###", Blanks(38)};
 
 constexpr bool IsPermutaKey(std::uint8_t key) {
@@ -85,14 +85,13 @@ void PermutaDriver::ReadPermutaKey() {
 void PermutaDriver::JudgePermutaAttempt() {
   if (board_.PairMoveCount <= kMostLoweringsForSolution) return;
   board_.ShowTooManyMovesBanner();
-  pc_.WaitKey();
   board_.PermutaRetry = true;
 }
 
 void PermutaDriver::ShowPermutaSolved() {
   WriteBanner(pc_, kPermutaSolved);
   pc_.Fanfare();
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kPermutaSolved, PermutaTargets(board_));
 }
 
 void RunPermuta(Pc& pc) { PermutaDriver(pc).Run(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pc/pages.hpp"
+#include "problems/permuta/permuta_targets.hpp"
 
 namespace problemas {
 
@@ -22,8 +23,8 @@ constexpr int kRestingColour = colour::kLightGrey;
 
 constexpr int kBlockHeight = 4;
 
-// Place k of row R covers 1-based screen columns 2k + 13 and 2k + 14 and screen rows 4R + 6 to 4R + 9:
-// the lifted row on screen rows 10-13, the floor on 14-17. These are the 0-based values for MoveTo.
+// Place k of row R covers screen columns 2k + 12 and 2k + 13 and screen rows 4R + 5 to 4R + 8: the lifted
+// row on screen rows 9-12, the floor on 13-16.
 constexpr int TopScreenRow(int row) { return 4 * row + 5; }
 constexpr int LeftScreenColumn(int place) { return 2 * place + 12; }
 
@@ -38,7 +39,7 @@ constexpr int kFirstSmallGoal = 20;
 constexpr int kLastSmallGoal = 22;
 constexpr int kLastBigGoal = 26;
 
-// On screen rows 21 and 22, under the floor.
+// On screen rows 20 and 21, under the floor.
 constexpr Banner kTooManyLowerings{20, 14, "###**=- DEMASIADOS MOVIMENTOS -=**###",
                                    "                      tenta novamente"};
 
@@ -199,7 +200,6 @@ void PermutaBoard::MovePair(std::uint8_t key) {
   WriteMoveCounter(pc_, 0, 0, PairMoveCount);
   if (PairMoveCount > kLoweringLimit) {
     ShowTooManyMovesBanner();
-    pc_.WaitKey();
     PermutaRetry = true;
   }
 }
@@ -215,6 +215,9 @@ bool PermutaBoard::PermutaSolved() const {
   return true;
 }
 
-void PermutaBoard::ShowTooManyMovesBanner() { WriteBanner(pc_, kTooManyLowerings); }
+void PermutaBoard::ShowTooManyMovesBanner() {
+  WriteBanner(pc_, kTooManyLowerings);
+  WaitKeyAfterBanner(pc_, kTooManyLowerings, PermutaTargets(*this));
+}
 
 }  // namespace problemas

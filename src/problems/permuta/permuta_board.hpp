@@ -86,13 +86,14 @@ class PermutaBoard {
   bool CanLower() const;
   bool CanShiftLeft() const;
   bool CanShiftRight() const;
-  // One step of the held pair; repaints only the pair, counts a lowering, rewrites the count on row 1 and
+  // One step of the held pair; repaints only the pair, counts a lowering, rewrites the count on row 0 and
   // stops the attempt past the limit.
   void MovePair(std::uint8_t key);
   // Small blocks on floor places 20..22, big ones on 23..26, and the last pair released.
   bool PermutaSolved() const;
 
-  // The verdict banner for an attempt with too many lowerings, on screen rows 21 and 22.
+  // The verdict banner for an attempt with too many lowerings, on screen rows 20 and 21, and the key wait
+  // that follows it.
   void ShowTooManyMovesBanner();
 
   // The state of the attempt, read and changed by the operations above and by the driver.

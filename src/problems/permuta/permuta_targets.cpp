@@ -10,7 +10,7 @@ namespace problemas {
 
 namespace {
 
-// As the blocks are drawn: place k covers the 0-based screen columns 2k + 12 and 2k + 13; the lifted row
+// As the blocks are drawn: place k covers the screen columns 2k + 12 and 2k + 13; the lifted row
 // and the floor together cover screen rows 9 to 16.
 constexpr int kTopRow = 9;
 constexpr int kBottomRow = 16;
@@ -68,6 +68,33 @@ std::string PutDownKeys(const PermutaBoard& board, int place) {
   return keys;
 }
 
+std::string BlockName(char block) {
+  return std::string(IsBigBlock(block) ? "bloco grande " : "bloco pequeno ") + block;
+}
+
+// What the cursor is on and its place, or the pair it holds and where: "seleccionado bloco grande 9, no chão
+// no lugar 5",
+// "agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7". A carry step changes only this.
+std::string SelectionStatus(const PermutaBoard& board) {
+  const int row = board.CursorRow;
+  const std::string row_said = row == PlaceRows::kLiftedRow ? "no ar" : "no chão";
+  const int place = board.CursorPlace;
+  if (!board.PairHeld) {
+    const char block = board.BlockRows(row, place);
+    if (block == ' ') return "lugar " + std::to_string(place) + " " + row_said + ", vazio";
+    // The cursor's own place, which a step from one half of a big block to the other changes.
+    return "seleccionado " + BlockName(block) + ", " + row_said + " no lugar " + std::to_string(place);
+  }
+  std::string held;
+  for (int p = place - 1; p <= place + 1; ++p) {
+    const char block = board.BlockRows(row, p);
+    if (block == ' ' || (p > place - 1 && board.BlockRows(row, p - 1) == block)) continue;
+    held += (held.empty() ? "" : " e ") + BlockName(block);
+  }
+  return "agarrados " + held + ", " + row_said + " nos lugares " + std::to_string(place - 1) + " a " +
+         std::to_string(place + 1);
+}
+
 }  // namespace
 
 std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
@@ -95,6 +122,36 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
                      {"\x1f", kDownKeyBytes},
                      {"SPACE - AGARRAR/LARGAR", " "},
                      {"ESC - ABORTAR", kEscapeKeyBytes}});
+  // The blocks, named after the click targets so that a click finds those first and types the same.
+  std::vector<PointerTarget> blocks;
+  for (int row : {PlaceRows::kLiftedRow, PlaceRows::kFloorRow}) {
+    const int top = row == PlaceRows::kLiftedRow ? kTopRow : kTopRow + 4;
+    for (int place = PlaceRows::kFirstPlace; place <= PlaceRows::kLastPlace;) {
+      const char block = board.BlockRows(row, place);
+      if (block == ' ') {
+        ++place;
+        continue;
+      }
+      const int width = IsBigBlock(block) ? 2 : 1;
+      const CellArea area{top, FirstColumn(place), top + 3, FirstColumn(place + width) - 1};
+      std::string name = std::string(row == PlaceRows::kLiftedRow ? "no ar" : "no chão") + " no lugar " +
+                         std::to_string(place) + ", bloco " + (width == 2 ? "grande " : "pequeno ") + block;
+      if (row == board.CursorRow && place + width - 1 >= board.CursorPlace - (board.PairHeld ? 1 : 0) &&
+          place <= board.CursorPlace + (board.PairHeld ? 1 : 0)) {
+        name += board.PairHeld ? ", agarrado" : ", seleccionado";
+      }
+      blocks.push_back({area, std::string(KeysForClick(targets, area.top_row, area.left_column)), std::move(name),
+                        TargetRole::kBoard});
+      place += width;
+    }
+  }
+  targets.insert(targets.end(), blocks.begin(), blocks.end());
+  // Over the selected place, or the held pair's three: a re-reading that names the blocks there skips it.
+  const int top = board.CursorRow == PlaceRows::kLiftedRow ? kTopRow : kTopRow + 4;
+  const int first = board.PairHeld ? board.CursorPlace - 1 : board.CursorPlace;
+  const int last = board.PairHeld ? board.CursorPlace + 1 : board.CursorPlace;
+  targets.push_back(
+      {{top, FirstColumn(first), top + 3, FirstColumn(last + 1) - 1}, "", SelectionStatus(board), TargetRole::kStatus});
   return targets;
 }
 

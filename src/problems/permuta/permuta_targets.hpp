@@ -25,6 +25,12 @@ inline constexpr HelpBar kPermutaHelpBar{
 // (the limit) is not followed by the Space, which the banner would take.
 //
 // The help bar's arrows, "SPACE" and "ESC" type their keys.
+//
+// Last come the blocks, each named by its row, its first place and its size and digit, and whether the
+// cursor is on it or it is part of the pair held ("no chão no lugar 2, bloco grande 8, seleccionado"); a
+// click on one types what the targets before it give. Then, over the selected place or the pair's three and
+// typing nothing, the status of the selection ("seleccionado bloco grande 8, no chão no lugar 2",
+// "agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7").
 std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board);
 
 }  // namespace problemas

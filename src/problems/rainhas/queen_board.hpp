@@ -27,8 +27,8 @@ class QueenBoard {
   // Always the number of free squares on the board.
   int FreeCount() const { return free_count_; }
 
-  // Draws one square from its present state. Square (r, c) covers screen rows 2r - 1 and 2r, columns
-  // 4c + 16 to 4c + 19.
+  // Draws one square from its present state. Square (r, c) covers screen rows 2r - 2 and 2r - 1, columns
+  // 4c + 15 to 4c + 18.
   void DrawQueenSquare(int row, int column);
   // Puts a queen on the square (free or attacked) and attacks every free square on its row, column and
   // diagonals. Lines are never blocked. With `draw`, each square that changes is drawn at once, and no

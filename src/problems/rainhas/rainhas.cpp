@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "pc/pages.hpp"
 #include "problems/rainhas/rainhas_driver.hpp"
@@ -26,10 +27,12 @@ constexpr std::array<std::string_view, 2> kEnglishLines = {
     "     > The attack of the killer queens. #",
     "       The queens must attack all the board. #",
 };
-constexpr InstructionPage kRainhasPage{"RAINHAS", kPortugueseLines, kEnglishLines};
+constexpr InstructionPage kRainhasPage{"     > RAINHAS #", kPortugueseLines, kEnglishLines};
 
-// On screen rows 22 and 23, under the board.
+// On screen rows 21 and 22, under the board.
 constexpr Banner kTooManyQueens{21, 19, "###**=-- DEMASIADAS RAINHAS --=**###", "                     tenta novamente"};
+// On row 21 alone.
+constexpr std::string_view kRainhasSolved = "###**=- CONSEGUISTE! PARABENS! -=**###";
 
 bool IsQueenKey(std::uint8_t key) {
   return key == command::kAbort || key == kToggleKey || key == command::kUp || key == command::kDown ||
@@ -73,7 +76,7 @@ void RainhasDriver::StartRainhasAttempt() {
 void RainhasDriver::ReadQueenKey() {
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol())));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol(), queen_board_)));
   } while (!IsQueenKey(last_key_));
 }
 
@@ -115,14 +118,17 @@ void RainhasDriver::ApplyQueenKey() {
 void RainhasDriver::JudgeRainhasAttempt() {
   if (QueenCount() <= kQueensNeeded) return;
   WriteBanner(pc_, kTooManyQueens);
-  pc_.WaitKey();
+  WaitKeyAfterBanner(pc_, kTooManyQueens, RainhasTargets(SelectedRow(), SelectedCol(), queen_board_));
 }
 
 void RainhasDriver::ShowRainhasSolved() {
   pc_.MoveTo(21, 19);
-  pc_.Write("###**=- CONSEGUISTE! PARABENS! -=**###");
+  pc_.Write(kRainhasSolved);
   pc_.Fanfare();
-  pc_.WaitKey();
+  std::vector<PointerTarget> verdict;
+  AddVerdictTarget(verdict, 21, 19, kRainhasSolved);
+  AddBoardAsShown(verdict, RainhasTargets(SelectedRow(), SelectedCol(), queen_board_));
+  pc_.WaitKey(verdict);
 }
 
 void RunRainhas(Pc& pc) { RainhasDriver(pc).Run(); }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "pc/click_targets.hpp"
 #include "problems/rainhas/queen_board.hpp"
@@ -13,7 +14,70 @@ namespace {
 // Square (row, column) covers these two screen rows and four columns, 0-based, as the board is drawn.
 CellArea SquareArea(int row, int column) { return {2 * row - 2, 4 * column + 15, 2 * row - 1, 4 * column + 18}; }
 
+// The spoken model's lines that hold no cell.
+constexpr CellArea kNoCell{0, 0, -1, -1};
+
+std::string SquarePlace(int row, int column) {
+  return "linha " + std::to_string(row) + " coluna " + std::to_string(column);
+}
+
+// "linha 1 coluna 3, linha 3 coluna 9 e linha 5 coluna 5".
+std::string Listed(const std::vector<std::string>& places) {
+  std::string text;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) text += i + 1 == places.size() ? " e " : ", ";
+    text += places[i];
+  }
+  return text;
+}
+
+// The free squares are listed where a player would hunt for them one by one.
+constexpr int kFreeSquaresListed = 10;
+
 }  // namespace
+
+std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column, const QueenBoard& board) {
+  std::vector<PointerTarget> targets = RainhasTargets(selected_row, selected_column);
+  for (int row = 1; row <= QueenBoard::kSize; ++row) {
+    for (int column = 1; column <= QueenBoard::kSize; ++column) {
+      PointerTarget& target = targets[static_cast<std::size_t>((row - 1) * QueenBoard::kSize + column - 1)];
+      const char square = board.Square(row, column);
+      target.name = "linha " + std::to_string(row) + " coluna " + std::to_string(column) + ", " +
+                    (square == kQueenSquare  ? "rainha"
+                     : square == kFreeSquare ? "livre"
+                                             : "atacada");
+      if (row == selected_row && column == selected_column) target.name += ", seleccionada";
+      target.role = TargetRole::kBoard;
+    }
+  }
+  std::vector<std::string> queens;
+  std::vector<std::string> free;
+  for (int row = 1; row <= QueenBoard::kSize; ++row) {
+    for (int column = 1; column <= QueenBoard::kSize; ++column) {
+      if (board.Square(row, column) == kQueenSquare) queens.push_back(SquarePlace(row, column));
+      if (board.Square(row, column) == kFreeSquare) free.push_back(SquarePlace(row, column));
+    }
+  }
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string queens_said =
+      queens.empty() ? "nenhuma rainha" : count(queens.size(), "rainha", "rainhas") + ": " + Listed(queens);
+  std::string free_said = count(free.size(), "casa livre", "casas livres");
+  if (!free.empty() && free.size() <= kFreeSquaresListed) free_said += ": " + Listed(free);
+  targets.push_back({kNoCell, "", std::move(queens_said), TargetRole::kSummary});
+  targets.push_back({kNoCell, "", std::move(free_said), TargetRole::kSummary});
+  // The cursor's square: a step tells where it landed, a queen put or taken tells its square's new state,
+  // and the counts on the screen's corner tell the rest.
+  const char selected = board.Square(selected_row, selected_column);
+  const std::string place = SquarePlace(selected_row, selected_column);
+  targets.push_back({kNoCell, "",
+                     selected == kQueenSquare  ? "rainha em " + place
+                     : selected == kFreeSquare ? place + ", livre"
+                                               : place + ", atacada",
+                     TargetRole::kStatus});
+  return targets;
+}
 
 std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column) {
   std::vector<PointerTarget> targets;

@@ -6,6 +6,7 @@
 
 #include "pc/pages.hpp"
 #include "platform/pointer.hpp"
+#include "problems/rainhas/queen_board.hpp"
 
 namespace problemas {
 
@@ -17,5 +18,10 @@ inline constexpr HelpBar kRainhasHelpBar{
 // arrows, that bring the selection onto it, then Space. The help bar's arrows, "SPACE" and "ESC" type
 // their keys.
 std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column);
+// The same, each square named by its row and column and what it holds: a queen, attacked, or free; and
+// the selected one says so ("linha 2 coluna 5, livre, seleccionada"). Then, holding no cell, the summaries
+// (the queens' squares; the count of free squares, listed when ten or fewer) and the status of the
+// selected square ("linha 2 coluna 5, livre", "rainha em linha 2 coluna 5").
+std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column, const QueenBoard& board);
 
 }  // namespace problemas

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
+#include "pc/pages.hpp"
 #include "problems/travessia/travessia_driver.hpp"
 #include "problems/travessia/travessia_targets.hpp"
 
@@ -10,14 +12,21 @@ namespace problemas {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kPageLines = {
+constexpr std::array<std::string_view, 2> kPortugueseLines = {
     ">TENS UM PAI E DOIS FILHOS.",
     " TRANSPORTA-OS PARA A OUTRA MARGEM...",
-    "",
+};
+constexpr std::array<std::string_view, 2> kEnglishLines = {
     ">YOU HAVE A FATHER AND TWO SONS.",
     " CROSS THE RIVER...",
-    "",
 };
+// Written at once, not typed.
+constexpr InstructionPage kTravessiaPage{.title = ">TRAVESSIA",
+                                         .portuguese = kPortugueseLines,
+                                         .english = kEnglishLines,
+                                         .lines_between = 1,
+                                         .lines_before_prompt = 1,
+                                         .typed = false};
 
 // Both prompts are as long as each other, so each covers the other.
 constexpr std::string_view kUnloadPrompt = "QUE TIRO DO BARCO ?   ";
@@ -34,6 +43,15 @@ constexpr int kPromptColumn = 5;
 
 bool IsPersonKey(std::uint8_t key) { return key >= '1' && key <= '3'; }
 
+// A message on the message row, then its key wait, which declares the verdict: the words before the gap,
+// not the key prompt after it.
+// The key before it was the Space that ended a phase, which moved nobody: the scene stands as last told.
+void WaitKeyAfterMessage(Pc& pc, std::string_view message) {
+  std::vector<PointerTarget> verdict;
+  AddVerdictTarget(verdict, kMessageRow, 0, message.substr(0, message.find("  ")));
+  pc.WaitKey(verdict);
+}
+
 }  // namespace
 
 void TravessiaDriver::Run() {
@@ -46,28 +64,16 @@ void TravessiaDriver::Run() {
       LoadBoat();
       CheckCrossing();
       // After the success verdict too: the empty boat goes back once more before the menu returns.
-      if (!crossing_.BoatOverloaded) crossing_.CrossRiver();
+      if (!crossing_.BoatOverloaded) {
+        crossing_.CrossRiver();
+        just_crossed_ = true;
+      }
     } while (!crossing_.BoatOverloaded && !crossing_.RiverSolved);
   } while (!crossing_.RiverSolved);
 }
 
 void TravessiaDriver::ShowTravessiaPage() {
-  // Written from the bottom row: the 24 line breaks scroll whatever was on the screen away.
-  pc_.MoveTo(23, 0);
-  pc_.SetBackground(colour::kBlack);
-  pc_.NewLines(24);
-  pc_.SetColour(colour::kGreen);
-  pc_.Write(">TRAVESSIA");
-  pc_.NewLines(1);
-  pc_.NewLines(2);
-  pc_.SetColour(colour::kLightGrey);
-  for (std::string_view line : kPageLines) {
-    pc_.Write(line);
-    pc_.NewLines(1);
-  }
-  pc_.SetColour(colour::kGreen);
-  pc_.Write("PRIME UMA TECLA ");
-  pc_.WaitKey();
+  ShowInstructionPage(pc_, kTravessiaPage);
   pc_.SetColour(colour::kLightGrey);
   pc_.ClearScreen();
 }
@@ -75,8 +81,10 @@ void TravessiaDriver::ShowTravessiaPage() {
 void TravessiaDriver::AskPrompt(std::string_view prompt) {
   pc_.MoveTo(kMessageRow, kPromptColumn);
   pc_.Write(prompt);
-  key_ = pc_.ReadCommandKey(
-      TravessiaTargets(crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading));
+  key_ = pc_.ReadCommandKey(TravessiaTargets(
+      crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading, just_crossed_, stepped_out_));
+  just_crossed_ = false;
+  stepped_out_ = 0;
 }
 
 // Unloading comes first and only then loading, so nobody leaves the boat once loading has begun. Any key but
@@ -86,7 +94,11 @@ void TravessiaDriver::LoadBoat() {
     key_ = '1';
     while (!crossing_.BoatEmpty() && IsPersonKey(key_)) {
       AskPrompt(kUnloadPrompt);
-      if (IsPersonKey(key_)) crossing_.TakeOutOfBoat(key_);
+      if (IsPersonKey(key_)) {
+        const bool aboard = crossing_.Places[Crossing::kBoat][key_ - '0'] == 'X';
+        crossing_.TakeOutOfBoat(key_);
+        if (aboard) stepped_out_ = key_ - '0';
+      }
     }
     key_ = '1';
     while (!crossing_.BankAtBoatEmpty() && IsPersonKey(key_)) {
@@ -102,13 +114,13 @@ void TravessiaDriver::CheckCrossing() {
     pc_.MoveTo(kMessageRow, 0);
     pc_.Write(kSolvedMessage);
     pc_.Fanfare();
-    pc_.WaitKey();
+    WaitKeyAfterMessage(pc_, kSolvedMessage);
   }
   if (crossing_.Overloaded()) {
     crossing_.BoatOverloaded = true;
     pc_.MoveTo(kMessageRow, 0);
     pc_.Write(kOverloadMessage);
-    pc_.WaitKey();
+    WaitKeyAfterMessage(pc_, kOverloadMessage);
   }
   pc_.MoveTo(kMessageRow, 0);
   pc_.Spaces(80);

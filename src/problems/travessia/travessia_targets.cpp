@@ -1,6 +1,7 @@
 #include "problems/travessia/travessia_targets.hpp"
 
 #include <string>
+#include <vector>
 
 #include "pc/click_targets.hpp"
 
@@ -25,9 +26,32 @@ CellArea InBoat(int boat_column, int person) {
   return {kLabelRow - 1, left, kLabelRow, left + 2};
 }
 
+constexpr const char* kPersonNames[] = {"", "filho 1", "filho 2", "pai"};
+
+// Who is in a place: "ninguém", "pai", "filho 1 e pai".
+std::string WhoIsIn(const Place& place) {
+  std::vector<std::string> names;
+  for (int person = 1; person <= 3; ++person) {
+    if (place[person] == 'X') names.emplace_back(kPersonNames[person]);
+  }
+  if (names.empty()) return "ninguém";
+  std::string who = names.front();
+  for (std::size_t i = 1; i < names.size(); ++i) who += (i + 1 == names.size() ? " e " : ", ") + names[i];
+  return who;
+}
+
 }  // namespace
 
 std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase) {
+  return TravessiaTargets(crossing, phase, false);
+}
+
+std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase, bool just_crossed) {
+  return TravessiaTargets(crossing, phase, just_crossed, 0);
+}
+
+std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase, bool just_crossed,
+                                            int stepped_out) {
   const bool unloading = phase == TurnPhase::kUnloading;
   const int boat_column = crossing.BoatSide == Crossing::kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn;
   const Place& bank_at_boat = crossing.Places[crossing.BoatSide];
@@ -50,13 +74,14 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
   }
 
   // Unloading ends at the first Space; loading, if there is anybody left to load, at the second.
-  std::string cross;
+  std::size_t spaces = 0;
   if (unloading) {
-    cross = crossing.BankAtBoatEmpty() ? " " : "  ";
+    spaces = crossing.BankAtBoatEmpty() ? 1 : 2;
   } else if (!crossing.BoatEmpty() || crossing.Solved()) {
-    cross = " ";
+    spaces = 1;
   }
-  if (!cross.empty()) {
+  if (spaces > 0) {
+    const std::string cross(spaces, ' ');
     targets.push_back({{kLabelRow - 1, boat_column + 1, kLabelRow, boat_column + kBoatWidth - 2}, cross});
     targets.push_back({kWater, cross});
   }
@@ -67,6 +92,35 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
                      {"2", person_keys[2]},
                      {"3", person_keys[3]},
                      {"SPACE - ATRAVESSAR", space_taken ? " " : ""}});
+  for (PointerTarget& target : targets) {
+    if (target.keys.empty() || target.area.top_row > kGroundRow) continue;
+    const char digit = target.keys.back();
+    if (digit >= '1' && digit <= '3') target.name = std::string(kPersonNames[digit - '0']);
+  }
+
+  // The scene as a player hears it, after the targets that a click finds first.
+  const bool boat_left = crossing.BoatSide == Crossing::kLeftBank;
+  const CellArea left_bank{kLabelRow, 0, kGroundRow + 1, kWaterColumn - 1};
+  const CellArea right_bank{kLabelRow, 58, kGroundRow + 1, 79};
+  const CellArea boat_area{kLabelRow - 1, boat_column, kLabelRow, boat_column + kBoatWidth - 1};
+  const std::vector<PointerTarget> scene = {
+      {left_bank, "", "margem esquerda, " + WhoIsIn(crossing.Places[Crossing::kLeftBank]), TargetRole::kBoard},
+      {boat_area, std::string(KeysForClick(targets, kLabelRow, boat_column + kBoatWidth / 2)),
+       std::string("barco, na margem ") + (boat_left ? "esquerda" : "direita") + ", com " + WhoIsIn(boat),
+       TargetRole::kBoard},
+      {kWater, std::string(KeysForClick(targets, kGroundRow, kWaterColumn)), "rio", TargetRole::kBoard},
+      {right_bank, "", "margem direita, " + WhoIsIn(crossing.Places[Crossing::kRightBank]), TargetRole::kBoard},
+  };
+  targets.insert(targets.end(), scene.begin(), scene.end());
+  // The boat in a phrase, which is how a turn is told: who steps in or out, and the crossing itself.
+  const std::string side = boat_left ? "esquerda" : "direita";
+  std::string boat_said = "barco na margem " + side + ", com " + WhoIsIn(boat);
+  if (just_crossed) {
+    boat_said = "o barco atravessa para a margem " + side + " com " + WhoIsIn(boat);
+  } else if (stepped_out >= 1 && stepped_out <= 3) {
+    boat_said = std::string(kPersonNames[stepped_out]) + " sai do barco para a margem " + side;
+  }
+  targets.push_back({boat_area, "", std::move(boat_said), TargetRole::kStatus});
   return targets;
 }
 

@@ -25,6 +25,17 @@ enum class TurnPhase { kUnloading, kLoading };
 // - the boat or the river: the Spaces that end the turn and so send the boat across, unless the boat is
 //   empty (it never crosses empty) and the problem is not solved;
 // - the help bar's "1,2,3" and "SPACE", when the prompt takes them.
+// Last come the scene's parts as a player hears them, each bank and the boat named with who is there and
+// the boat with its side ("barco, na margem esquerda, com filho 1 e pai"), and the river; a click on one
+// types what the targets before it give.
+// Then, over the boat's cells and typing nothing, the boat's status: who is in it and where ("barco na
+// margem esquerda, com pai"), or, at the first read after it crossed, the crossing ("o barco atravessa para
+// a margem direita com pai").
 std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase);
+std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase, bool just_crossed);
+// The same, at the first read after person `stepped_out` (1..3; 0: nobody) stepped out of the boat onto
+// the bank where it lies: the status tells him going ("filho 2 sai do barco para a margem direita").
+std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase, bool just_crossed,
+                                            int stepped_out);
 
 }  // namespace problemas

@@ -120,11 +120,69 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return Module['_problemas_key_down'](keyPoints.length, codePoints.length, mods);
   }
 
+  // Full screen through the standard call, or the prefixed one of the Safaris before 16.4 (iPadOS among
+  // them); an iPhone's Safari has neither for a page.
+  function fullScreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+
+  function fullScreenCall() {
+    const root = document.documentElement;
+    if (document.fullscreenEnabled && root.requestFullscreen) return 'standard';
+    if (document.webkitFullscreenEnabled && root.webkitRequestFullscreen) return 'prefixed';
+    return null;
+  }
+
+  // A refused request is told once; the next ones the player has been told about.
+  let fullScreenRefusalShown = false;
+  function fullScreenRefused() {
+    problemas.fullScreenRefusals = (problemas.fullScreenRefusals || 0) + 1;
+    if (fullScreenRefusalShown) return;
+    fullScreenRefusalShown = true;
+    const element = byId('full-screen-hint');
+    if (!element) return;
+    element.textContent = 'O browser recusou o ecrã inteiro / the browser refused full screen';
+    element.hidden = false;
+    setTimeout(() => { element.hidden = true; }, 8000);
+  }
+
   function toggleFullScreen() {
-    if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
-    } else if (document.documentElement.requestFullscreen) {
-      document.documentElement.requestFullscreen().catch(() => {});
+    const root = document.documentElement;
+    if (fullScreenElement()) {
+      if (document.exitFullscreen) document.exitFullscreen().catch(() => {});
+      else if (document.webkitExitFullscreen) document.webkitExitFullscreen();
+      return;
+    }
+    const call = fullScreenCall();
+    if (call === 'standard') {
+      const asked = root.requestFullscreen();
+      if (asked && asked.catch) asked.catch(fullScreenRefused);
+    } else if (call === 'prefixed') {
+      // The prefixed call answers a refusal with an event, not a promise.
+      root.webkitRequestFullscreen();
+    }
+  }
+
+  // The button where the page can go full screen; where it cannot but the device's Safari can put the
+  // page on the home screen as an app (which takes the whole screen), how to do it; nothing where the
+  // page already is that app.
+  function offerFullScreen() {
+    const button = byId('full-screen');
+    if (!button) return;
+    const call = fullScreenCall();
+    problemas.fullScreen = call || 'none';
+    const standalone = navigator.standalone === true ||
+                       (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches);
+    button.hidden = call === null;
+    const hint = byId('whole-screen-hint');
+    if (hint) hint.hidden = call !== null || standalone || navigator.standalone === undefined;
+    if (call === null) return;
+    button.addEventListener('click', () => { toggleFullScreen(); focusGame(); });
+    if (call === 'standard') {
+      document.addEventListener('fullscreenchange', onFullScreenChange);
+    } else {
+      document.addEventListener('webkitfullscreenchange', onFullScreenChange);
+      document.addEventListener('webkitfullscreenerror', fullScreenRefused);
     }
   }
 
@@ -137,6 +195,10 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
     const use = feedKey(key, code, mods);
     if (use === 2) toggleFullScreen();
+    if (use >= 3) {
+      reread(use);
+      return true;
+    }
     if (use !== 0) wake();
     return use !== 0;
   }
@@ -172,6 +234,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   const soundMessages = [];
   let soundOnQuiet = null;  // what to do once the worklet has played everything stamped
   let soundQuietTimer = 0;
+  // Hidden this long, the page lets its audio rest (a phone's battery); shown again, the game goes on only
+  // once the audio runs again, or after kMostWakeMs if the browser does not let it.
+  const kRestHiddenMs = 30000;
+  const kMostWakeMs = 1000;
+  let soundRestTimer = 0;
+  let soundWaking = false;
 
   function waveModuleBytes() {
     const hex = problemasPageWaveHex;
@@ -286,7 +354,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (context.state !== 'running') throw new Error('o navegador não deixou arrancar o som');
       sound = {context, node};
       problemas.audio = 'running';
-      if (document.visibilityState === 'hidden') context.suspend().catch(() => {});
       wake();
     }).catch((error) => {
       if (problemas.audio === 'ended') return;
@@ -296,9 +363,30 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function onVisibility() {
     problemas.hidden = document.visibilityState === 'hidden';
-    // Hidden, the program holds its speaker (its wave stops as an edge the synth draws) and the context
-    // rests once that is heard (soundHold); shown, the context runs again before the program goes on.
-    if (!problemas.hidden && soundContext && problemas.state === 'running') soundContext.resume().catch(() => {});
+    // Hidden, the program holds its speaker: its wave stops as an edge the synth draws, and the context
+    // runs on, silent, so that its frames keep counting the time the program's clock leaves out; the
+    // sound then comes back on the same schedule, exactly the hidden time later, in step with the picture.
+    // Hidden for long, the context rests; and a phone's browser may stop it by itself in the background.
+    // Either way, shown again, the program goes on only once the context runs again: the wave then finds
+    // that the output lost the time, and starts its schedule afresh where the output is.
+    clearTimeout(soundRestTimer);
+    if (problemas.hidden) {
+      if (sound) {
+        soundRestTimer = setTimeout(() => {
+          if (sound && document.visibilityState === 'hidden') sound.context.suspend().catch(() => {});
+        }, kRestHiddenMs);
+      }
+    } else if (soundContext && problemas.state === 'running' && soundContext.state !== 'running' && problemas.audio === 'running') {
+      soundWaking = true;
+      const context = soundContext;
+      const awake = () => {
+        if (!soundWaking) return;
+        soundWaking = false;
+        wake();
+      };
+      context.resume().then(awake, awake);
+      setTimeout(awake, kMostWakeMs);
+    }
     keepAwake(wakeLock.wanted);
     wake();
   }
@@ -518,7 +606,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       });
     },
 
-    hidden() { return document.visibilityState === 'hidden'; },
+    // Hidden, or shown again while the sound is not running yet: the program stays held either way.
+    hidden() { return document.visibilityState === 'hidden' || soundWaking; },
 
     // A rect of the 720 x 400 picture changed (its pixels at `pixels`, RGBA, the whole picture).
     drawScreen(pixels, x, y, width, height) {
@@ -550,7 +639,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // Beside the contract's fields, the program's clock at both ends: a run of waits between two reads
     // lasted its nominal time when the clocks' differences agree.
     readBegins() {
-      describeScreen();
       if (!problemas.reads) return;
       problemas.reads.push({asked: performance.now(), answered: null, byte: null, clockAsked: problemas.clockMs(),
                             clockAnswered: null});
@@ -566,17 +654,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     soundTone(divisor, due) { soundPost({type: 'tone', divisor, due}); },
 
-    soundHold(held, moment) {
-      soundPost({type: 'hold', held, moment});
-      if (held) {
-        afterQuiet(() => {
-          if (soundContext && document.visibilityState === 'hidden') soundContext.suspend().catch(() => {});
-        });
-      } else {
-        soundOnQuiet = null;
-        clearTimeout(soundQuietTimer);
-      }
-    },
+    soundHold(held, moment) { soundPost({type: 'hold', held, moment}); },
 
     // The program's sound ended (the run is over, or the player chose no sound): the last click is
     // heard, then no audio graph is left.
@@ -591,7 +669,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
     soundSilence() { silence(); },
 
-    soundTold(clockMs, hz) { if (problemas.tones) problemas.tones.push([clockMs, hz]); },
+    // Each with the page's moment too: where the program woke too late to keep its schedule, a test sees
+    // why its interval grew.
+    // The tone log (?testlog): the program's moment, the pitch, the page's moment, and the lag the
+    // program's clock had given up on by then (a page stalled by a loaded machine).
+    soundTold(clockMs, hz) {
+      if (problemas.tones) problemas.tones.push([clockMs, hz, performance.now(), Module._problemas_clock_dropped_ms()]);
+    },
 
     ended() {
       problemas.state = 'ended';
@@ -603,6 +687,123 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     failed(text) { fail(text); },
   };
   Module['page'] = page;
+
+  // ---- Narration: what a player who hears the screen is told, in #narration ----
+  // At each key read the program hands over what it tells, the screen's rows and the board's cells (see
+  // page_narration.cpp); the page writes only what changed: the log anew, the rows and cells that differ.
+  // At rest nothing here runs.
+  const kMostToldEntries = 20;
+  const narration = {rows: [], rowElements: [], names: [], cells: []};
+
+  // The log holds one read's utterances, a paragraph each, each line a line of its own; verdicts go to the
+  // assertive region, the rest to the polite log. Both are emptied first, so a reader hears only the new.
+  function entry(text) {
+    const element = document.createElement('div');
+    for (const line of text.split('\n')) {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = line;
+      element.appendChild(paragraph);
+    }
+    return element;
+  }
+
+  function tell(utterances) {
+    const log = byId('told');
+    const alert = byId('verdict');
+    if (!log || !alert) return;
+    const verdicts = utterances.filter((utterance) => utterance.verdict);
+    const others = utterances.filter((utterance) => !utterance.verdict).slice(0, kMostToldEntries);
+    if (verdicts.length > 0 || alert.firstChild) alert.replaceChildren(...verdicts.map((u) => entry(u.text)));
+    log.replaceChildren(...others.map((u) => entry(u.text)));
+  }
+
+  function mirror(rows) {
+    const element = byId('mirror');
+    if (!element) return;
+    while (narration.rowElements.length < rows.length) {
+      const row = document.createElement('div');
+      element.appendChild(row);
+      narration.rowElements.push(row);
+      narration.rows.push('');
+    }
+    rows.forEach((text, i) => {
+      if (narration.rows[i] === text) return;
+      narration.rows[i] = text;
+      narration.rowElements[i].textContent = text;
+    });
+  }
+
+  // The board's cells by their names; the grid is made again only when its shape changes.
+  function board(names) {
+    const grid = byId('board');
+    if (!grid) return;
+    const shape = (rows) => rows.map((row) => row.length).join(',');
+    if (shape(names) !== shape(narration.names)) {
+      narration.cells = names.map((row, i) => row.map((name, j) => {
+        const cell = document.createElement('div');
+        cell.setAttribute('role', 'gridcell');
+        cell.tabIndex = -1;
+        cell.dataset.row = String(i);
+        cell.dataset.column = String(j);
+        cell.textContent = name;
+        return cell;
+      }));
+      grid.replaceChildren(...narration.cells.map((cells) => {
+        const row = document.createElement('div');
+        row.setAttribute('role', 'row');
+        row.append(...cells);
+        return row;
+      }));
+      grid.hidden = names.length === 0;
+    } else {
+      names.forEach((row, i) => row.forEach((name, j) => {
+        if (narration.names[i][j] !== name) narration.cells[i][j].textContent = name;
+      }));
+    }
+    narration.names = names;
+  }
+
+  page.narrate = (json) => {
+    const told = JSON.parse(json);
+    tell(told.told);
+    mirror(told.rows);
+    board(told.grid);
+  };
+
+  // A re-reading key (problemas_key_down's 3, 4, 5): told in the log; the game gets nothing.
+  function reread(use) {
+    if (!Module['_problemas_reread']) return;
+    tell([{text: UTF8ToString(Module['_problemas_reread'](use)), verdict: false}]);
+  }
+
+  // A click or Enter (or Space) on a cell types its keys, as a click on the picture would.
+  function pressCell(cell) {
+    if (!attached || problemas.state !== 'running') return;
+    if (Module['_problemas_press_cell'](Number(cell.dataset.row), Number(cell.dataset.column))) wake();
+  }
+
+  function narrationControls() {
+    const grid = byId('board');
+    if (!grid) return;
+    const cellOf = (event) => (event.target instanceof Element ? event.target.closest('[role=gridcell]') : null);
+    grid.addEventListener('click', (event) => {
+      const cell = cellOf(event);
+      if (cell) pressCell(cell);
+    });
+    grid.addEventListener('keydown', (event) => {
+      const cell = cellOf(event);
+      if (!cell || (event.key !== 'Enter' && event.key !== ' ') || event.altKey || event.ctrlKey || event.metaKey) return;
+      event.preventDefault();
+      event.stopPropagation();
+      pressCell(cell);
+    });
+  }
+
+  // The keys are the game's while its area has the focus: on load, and whenever a page control lets go.
+  function focusGame() {
+    const stage = byId('stage');
+    if (stage) stage.focus({preventScroll: true});
+  }
 
   Module['onAbort'] = (what) => fail(String(what));
   window.addEventListener('error', (event) => fail(event.message || String(event.error)));
@@ -618,6 +819,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   function onPicturePointerDown(event) {
     if (!event.isPrimary || event.button !== 0) return;
+    // The narration's cells are pressed by their own click, not by where they lie.
+    if (event.target instanceof Element && event.target.closest('#narration')) return;
     event.preventDefault();
     startSoundOnGesture(event, false);
     if (!attached || problemas.state !== 'running') return;
@@ -768,7 +971,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     if (stage && stage.contains(target)) return false;
     if (event.key === 'Escape') {
       event.preventDefault();
-      event.target.blur();
+      focusGame();
     }
     return true;
   }
@@ -783,7 +986,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     mute.setAttribute('aria-pressed', remembered(kMutedKey) === '1' ? 'true' : 'false');
     const apply = () => {
       const muted = mute.getAttribute('aria-pressed') === 'true';
-      mute.textContent = muted ? 'Com som / unmute' : 'Mudo / mute';
+      // The English half folds away in a narrow footer.
+      const english = document.createElement('span');
+      english.className = 'en';
+      english.textContent = muted ? ' / unmute' : ' / mute';
+      mute.replaceChildren(muted ? 'Com som' : 'Mudo', english);
       volume.setAttribute('aria-valuetext', volume.value + ' %');
       SetSpeakerVolume(muted ? 0 : Number(volume.value) / 100);
     };
@@ -800,7 +1007,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     // A control used with a pointer gives the keys back to the game as soon as it is let go.
     controls.addEventListener('pointerup', () => {
       setTimeout(() => {
-        if (controls.contains(document.activeElement)) document.activeElement.blur();
+        if (controls.contains(document.activeElement)) focusGame();
       }, 0);
     });
     apply();
@@ -812,7 +1019,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   let fullScreenHintShown = false;
   function onFullScreenChange() {
     const keyboard = navigator.keyboard;
-    if (!document.fullscreenElement) {
+    if (!fullScreenElement()) {
       if (keyboard && keyboard.unlock) keyboard.unlock();
       problemas.escapeLocked = false;
       return;
@@ -834,27 +1041,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     }
   }
 
-  // The canvas's text alternative, at each key wait (the screen then stands still): the game's name and
-  // the screen's text, line by line, without the frames drawn in box characters.
-  function describeScreen() {
-    const view = byId('view');
-    if (!view || !Module['_problemas_screen_text']) return;
-    const text = UTF8ToString(Module['_problemas_screen_text']());
-    const lines = text.split('\n')
-      .map((line) => line.replace(/[\u2500-\u259f\u25a0-\u25ff]+/g, ' ').replace(/\s+/g, ' ').trim())
-      .filter((line) => line.length > 0);
-    view.setAttribute('aria-label', ['problemas'].concat(lines).join('. '));
-  }
-
   // For a look from outside (a test): the loudest sample at the speaker node's output over the next ms,
-  // through a tap made only when asked; null without a running sound.
+  // through a tap made only when asked; null without a running sound. The tap holds the last 0.68 s, so
+  // that looks delayed by a loaded machine still see every sample.
   problemas.speakerPeak = (ms) => new Promise((resolve) => {
     if (!sound || problemas.audio !== 'running') {
       resolve(null);
       return;
     }
     const tap = sound.context.createAnalyser();
-    tap.fftSize = 2048;
+    tap.fftSize = 32768;
     sound.node.connect(tap);
     const samples = new Float32Array(tap.fftSize);
     let peak = 0;
@@ -891,12 +1087,12 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     view.start(byId('view'), byId('stage'));
     touchKeys();
     pointing();
+    narrationControls();
+    focusGame();
     prepareSound();
     pageControls();
     installable();
-    const button = byId('full-screen');
-    if (button) button.addEventListener('click', () => { toggleFullScreen(); button.blur(); });
-    document.addEventListener('fullscreenchange', onFullScreenChange);
+    offerFullScreen();
     if (location.protocol === 'file:') showMessage(servedHint, 'error');
   }
 

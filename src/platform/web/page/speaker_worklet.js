@@ -21,7 +21,7 @@ function problemasSpeakerWorklet() {
       if (this.wave._initialize) this.wave._initialize();
       this.wave.wave_start(sampleRate);
       this.wave.wave_volume(options.processorOptions.volume);
-      // Asked to say when everything stamped has been heard: at the program's end or its hold.
+      // Asked to say when everything stamped has been heard (at the program's end), and by which frame.
       this.quietWanted = false;
       this.port.onmessage = (event) => this.take(event.data);
     }
@@ -29,10 +29,7 @@ function problemasSpeakerWorklet() {
     take(message) {
       switch (message.type) {
         case 'tone': this.wave.wave_tone(message.divisor, message.due); break;
-        case 'hold':
-          this.wave.wave_hold(message.held ? 1 : 0, message.moment);
-          this.quietWanted = message.held;
-          break;
+        case 'hold': this.wave.wave_hold(message.held ? 1 : 0, message.moment); break;
         case 'finish': this.quietWanted = true; break;
         case 'silence': this.wave.wave_silence(); this.quietWanted = true; break;
         case 'volume': this.wave.wave_volume(Math.min(1, Math.max(0, Number(message.value) || 0))); break;
@@ -47,7 +44,7 @@ function problemasSpeakerWorklet() {
       for (let other = 1; other < output.length; ++other) output[other].set(channel);
       if (this.quietWanted && this.wave.wave_quiet()) {
         this.quietWanted = false;
-        this.port.postMessage({type: 'quiet', late: this.wave.wave_late_events()});
+        this.port.postMessage({type: 'quiet', late: this.wave.wave_late_events(), frame: currentFrame + channel.length});
       }
       return true;
     }

@@ -1,0 +1,54 @@
+#pragma once
+// Narration: what a player who cannot see the screen is told at each key read, in the screen's own
+// Portuguese. It knows the text screen and the targets a read offers, and no device: the front ends only
+// deliver what it says (a live log, plain lines, speech).
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/pointer.hpp"
+#include "platform/text_screen.hpp"
+
+namespace problemas {
+
+// One thing to tell: UTF-8, a phrase or a few sentences, no decoration glyphs.
+struct Utterance {
+  std::string text;
+  // A verdict that the read declares (the problem solved, a move too many): told before anything else,
+  // and urgently where the front end can.
+  bool verdict = false;
+  friend bool operator==(const Utterance&, const Utterance&) = default;
+};
+
+class Narrator {
+ public:
+  // At each key read, with the screen as presented and the targets that read offers: what to tell now, in
+  // order. The first read tells the whole screen; later ones tell what changed since the previous read.
+  std::vector<Utterance> AtKeyRead(const TextScreen& screen, std::span<const PointerTarget> targets);
+
+  // Re-reading, from the last read. The whole screen, its rows top to bottom, decoration dropped.
+  std::string WholeScreen() const;
+  // The board's spoken model from the targets of the last read; empty where the screen has no board.
+  std::string Board() const;
+  // What was last told, all of that read's utterances; empty before anything was told.
+  std::string LastUtterance() const;
+  // The 25 rows as a reader reviews them, decoration dropped (a blank row is an empty string).
+  std::vector<std::string> MirrorRows() const;
+
+  // The board's cells, row by row in the screen's order (by their areas' top rows, then left columns).
+  struct GridCell {
+    std::string name;
+    std::string keys;
+    CellArea area;
+  };
+  std::vector<std::vector<GridCell>> BoardGrid() const;
+
+ private:
+  bool seen_ = false;
+  TextScreen screen_;
+  std::vector<PointerTarget> targets_;
+  std::vector<Utterance> last_told_;
+};
+
+}  // namespace problemas

@@ -1,0 +1,398 @@
+// What a player who hears the screen is told, read by read, on the whole program.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "narration/narration_fixture.hpp"
+#include "pc/click_targets.hpp"
+#include "platform/cp437.hpp"
+#include "platform/narration/spoken_text.hpp"
+
+namespace problemas {
+void PrintTo(const Utterance& utterance, std::ostream* out) {
+  *out << (utterance.verdict ? "verdict \"" : "\"") << utterance.text << '"';
+}
+}  // namespace problemas
+
+namespace problemas::testing {
+namespace {
+
+// Keys from the opening to each problem's board: sound and colour, the title, the menu's digit, the page.
+constexpr std::string_view kToCavalosBoard = "SS 3 ";
+// A knight to and fro, 21 moves: one past the limit.
+const std::string kTooManyKnightMoves =
+    "SS 3 1661166116611661166116611661166116611661"
+    "16";
+
+bool InBoard(const Narrator& reader, int row, int column) {
+  for (const auto& cells : reader.BoardGrid()) {
+    for (const Narrator::GridCell& cell : cells) {
+      if (cell.area.Contains(row, column)) return true;
+    }
+  }
+  return false;
+}
+
+// The screen's words (runs of letters and digits, as UTF-8) outside the board's parts, top to bottom.
+std::vector<std::string> ScreenWords(const TextScreen& screen, const Narrator& reader) {
+  std::vector<std::string> words;
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    std::string word;
+    for (int column = 0; column <= TextScreen::kColumns; ++column) {
+      const unsigned char glyph = column < TextScreen::kColumns ? screen.At(row, column).glyph : ' ';
+      const bool letter = std::isalnum(glyph) != 0 || (glyph >= 0x80 && glyph < 0xB0);
+      if (letter && !InBoard(reader, row, column)) {
+        word += Cp437ToUtf8(glyph);
+      } else if (!word.empty()) {
+        words.push_back(word);
+        word.clear();
+      }
+    }
+  }
+  return words;
+}
+
+bool HasDrawingGlyph(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t code_point = DecodeUtf8(text, i).value_or(0);
+    if (code_point >= 0x2500 && code_point <= 0x259F) return true;
+  }
+  return false;
+}
+
+TEST(NarrationTest, EveryScreenReadsAsItsWordsWithoutItsDrawing) {
+  struct Case {
+    std::string_view name;
+    std::string keys;
+    std::string_view heard;  // a phrase the reading holds
+    bool board;              // a verdict over a board keeps it
+  };
+  const Case cases[] = {
+      {"opening", "", "QUERES SOM? (S/N)", false},
+      {"title", "SS", "PENSAR E' A NOSSA PROFISSAO", false},
+      {"menu", "SS ", "QUE QUERES?", false},
+      {"travessia page", "SS 1", "TRAVESSIA", false},
+      {"divisao page", "SS 2", "DIVISAO", false},
+      {"cavalos page", "SS 3", "CAVALOS", false},
+      {"rainhas page", "SS 4", "RAINHAS", false},
+      {"permuta page", "SS 5", "PERMUTA", false},
+      {"ratoeira", "SS 6", "Primeiro tens que acabar os outros problemas.", false},
+      {"travessia board", "SS 1 ", "margem esquerda, filho 1, filho 2 e pai", true},
+      {"divisao board", "SS 2 ", "recipiente 1, 7 de 7 unidades", true},
+      {"cavalos board", "SS 3 ", "casa 7, cavalo de cima", true},
+      {"rainhas board", "SS 4 ", "nenhuma rainha; 100 casas livres; linha 1 coluna 1, livre", true},
+      {"permuta board", "SS 5 ", "no chão no lugar 2, bloco grande 8, seleccionado", true},
+      {"cavalos solved", "SS 3 16387267811694294338726781942943", "PARABENS!", true},
+      {"cavalos, too many moves", kTooManyKnightMoves, "DEMASIADOS MOVIMENTOS", true},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const HeadlessPc& machine = run->hw;
+    const Narrator& reader = run->narrator();
+    const std::string reading = reader.WholeScreen();
+    EXPECT_FALSE(HasDrawingGlyph(reading)) << c.name << ": " << reading;
+    EXPECT_NE(reading.find(c.heard), std::string::npos) << c.name << ": " << reading;
+    EXPECT_EQ(reader.Board().empty(), !c.board) << c.name;
+    // Every word of the screen outside the board, in the screen's order.
+    std::size_t from = 0;
+    for (const std::string& word : ScreenWords(machine.screen, reader)) {
+      const std::size_t at = reading.find(word, from);
+      ASSERT_NE(at, std::string::npos) << c.name << ": \"" << word << "\" in " << reading;
+      from = at + word.size();
+    }
+    // The mirror is the screen's rows, each read alone.
+    const std::vector<std::string> mirror = reader.MirrorRows();
+    ASSERT_EQ(mirror.size(), 25u);
+    for (const std::string& row : mirror) {
+      if (!row.empty()) {
+        EXPECT_NE(reading.find(row), std::string::npos) << c.name << ": " << row;
+      }
+    }
+  }
+}
+
+TEST(NarrationTest, ACavalosMoveIsToldAsThePromptThenTheKnightThatWent) {
+  const std::size_t board_read = PlayNarrated(kToCavalosBoard)->told.reads.size() - 1;
+  const auto run = PlayNarrated(std::string(kToCavalosBoard) + "16");
+  const auto& reads = run->told.reads;
+  ASSERT_EQ(reads.size(), board_read + 3);
+  EXPECT_EQ(reads[board_read + 1], (std::vector<Utterance>{{"DE 1 PARA 6,8"}}));
+  EXPECT_EQ(reads[board_read + 2], (std::vector<Utterance>{{"cavalo de baixo de casa 1 para casa 6"},
+                                                           {"movimento actual : 1\nMOVER DE 1 a 9"}}));
+  EXPECT_EQ(run->narrator().LastUtterance(),
+            "cavalo de baixo de casa 1 para casa 6\nmovimento actual : 1\nMOVER DE 1 a 9");
+  EXPECT_EQ(run->narrator().Board(),
+            "casa 7, cavalo de cima; casa 8, vazia; casa 9, cavalo de cima; casa 4, vazia; casa 5, vazia; "
+            "casa 6, cavalo de baixo; casa 1, vazia; casa 2, vazia; casa 3, cavalo de baixo");
+  const auto grid = run->narrator().BoardGrid();
+  ASSERT_EQ(grid.size(), 3u);
+  for (const auto& row : grid) EXPECT_EQ(row.size(), 3u);
+  EXPECT_EQ(grid[1][2].name, "casa 6, cavalo de baixo");
+  EXPECT_EQ(grid[1][2].keys, "6");
+}
+
+TEST(NarrationTest, FromTheLastAnswerToTheMenuAtMostTwoUtterances) {
+  const std::size_t asked = PlayNarrated("S")->told.reads.size();
+  const auto run = PlayNarrated("SS ");
+  std::vector<Utterance> after;
+  for (std::size_t read = asked; read < run->told.reads.size(); ++read) {
+    after.insert(after.end(), run->told.reads[read].begin(), run->told.reads[read].end());
+  }
+  ASSERT_LE(after.size(), 2u);
+  ASSERT_FALSE(after.empty());
+  EXPECT_NE(after.back().text.find("PROBLEMAS DISPONIVEIS:\n1 - Travessia"), std::string::npos) << after.back().text;
+  EXPECT_TRUE(after.back().text.ends_with("QUE QUERES?")) << after.back().text;
+}
+
+TEST(NarrationTest, AVerdictIsToldFirst) {
+  struct Case {
+    std::string keys;
+    std::vector<Utterance> told;  // the verdict, the move that ended the attempt, the rows it changed
+  };
+  const Case cases[] = {
+      {"SS 3 16387267811694294338726781942943",
+       {{"PARABENS!", true}, {"cavalo de cima de casa 4 para casa 3"}, {"movimento actual : 16"}}},
+      {kTooManyKnightMoves,
+       {{"DEMASIADOS MOVIMENTOS. tenta novamente", true},
+        {"cavalo de baixo de casa 1 para casa 6"},
+        {"movimento actual : 21"}}},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    EXPECT_EQ(run->told.reads.back(), c.told) << c.keys;
+    // The board under the verdict is still the board, as it stands after that move: its glyphs are not
+    // read as rows, and its cells, which the verdict's key wait does not take, type nothing.
+    const auto grid = run->narrator().BoardGrid();
+    ASSERT_EQ(grid.size(), 3u) << c.keys;
+    for (const auto& row : grid) {
+      for (const Narrator::GridCell& cell : row) EXPECT_EQ(cell.keys, "") << cell.name;
+    }
+  }
+}
+
+TEST(NarrationTest, TheBoardsNamesFollowTheProblemsState) {
+  struct Case {
+    std::string keys;
+    std::string_view board;  // a part of the board's spoken model
+  };
+  const Case cases[] = {
+      {"SS 1 1", "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai"},
+      {"SS 1 1 ", "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém"},
+      {"SS 2 13", "recipiente 3, 7 de 19 unidades; recipiente 2, 13 de 13 unidades; recipiente 1, 0 de 7 unidades"},
+      {"SS 3 16", "casa 6, cavalo de baixo; casa 1, vazia"},
+      {"SS 4  ", "1 rainha: linha 1 coluna 1; 72 casas livres; rainha em linha 1 coluna 1"},
+      {"SS 5 ",
+       "no chão no lugar 2, bloco grande 8, seleccionado; no chão no lugar 4, bloco grande 9; "
+       "no chão no lugar 6, bloco pequeno 1; no chão no lugar 7, bloco pequeno 2"},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const std::string board = run->narrator().Board();
+    EXPECT_NE(board.find(c.board), std::string::npos) << c.keys << ": " << board;
+  }
+  // A board that is summed up still names every part in its grid.
+  const auto run = PlayNarrated("SS 4  ");
+  const auto grid = run->narrator().BoardGrid();
+  ASSERT_EQ(grid.size(), 10u);
+  for (const auto& row : grid) EXPECT_EQ(row.size(), 10u);
+  EXPECT_EQ(grid[0][0].name, "linha 1 coluna 1, rainha, seleccionada");
+  EXPECT_EQ(grid[0][1].name, "linha 1 coluna 2, atacada");
+}
+
+// Keys to a board and then a move, and what the move's read tells: the change in a phrase, never the
+// list of every part that it touched.
+TEST(NarrationTest, AMoveThatChangesManyPartsIsToldInAPhrase) {
+  const std::string right = kRightKeyBytes;
+  const std::string up = kUpKeyBytes;
+  struct Case {
+    std::string_view name;
+    std::string to_board;  // the keys to the board
+    std::string move;      // the keys of the move
+    std::vector<Utterance> told;
+  };
+  const Case cases[] = {
+      {"a cursor step", "SS 4 " + right, right, {{"linha 1 coluna 3, livre"}}},
+      {"a cursor step onto an attacked square", "SS 4  ", right, {{"linha 1 coluna 2, atacada"}}},
+      {"a queen put", "SS 4 ", " ", {{"rainha em linha 1 coluna 1"}, {"1 RAINHAS\n72 LIVRES"}}},
+      {"a queen taken", "SS 4  ", " ", {{"linha 1 coluna 1, livre"}, {"0 RAINHAS\n100 LIVRES"}}},
+      {"a Permuta step onto a big block's other half",
+       "SS 5 " + right + right,
+       right,
+       {{"seleccionado bloco grande 9, no chão no lugar 5"}}},
+      {"a Permuta pair grabbed",
+       "SS 5 " + right + right + right,
+       " ",
+       {{"agarrados bloco grande 9 e bloco pequeno 1, no chão nos lugares 4 a 6"}}},
+      {"a Permuta pair carried",
+       "SS 5 " + right + right + right + " " + up,
+       right,
+       {{"agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7"}}},
+      {"a person into the boat", "SS 1 ", "3", {{"barco na margem esquerda, com pai"}}},
+      {"a person out of the boat", "SS 1 12 ", "1", {{"filho 1 sai do barco para a margem direita"}}},
+      {"the last person out of the boat",
+       "SS 1 1 ",
+       "1",
+       {{"filho 1 sai do barco para a margem direita"}, {"QUE PONHO NO BARCO ?"}}},
+      {"the boat's crossing",
+       "SS 1 3",
+       " ",
+       {{"o barco atravessa para a margem direita com pai"}, {"QUE TIRO DO BARCO ?"}}},
+      {"a knight back where it came from",
+       std::string(kToCavalosBoard) + "16",
+       "61",
+       {{"cavalo de baixo de casa 6 para casa 1"}, {"movimento actual : 2\nMOVER DE 1 a 9"}}},
+  };
+  for (const Case& c : cases) {
+    const auto before = PlayNarrated(c.to_board);
+    const auto run = PlayNarrated(c.to_board + c.move);
+    ASSERT_GT(run->told.reads.size(), before->told.reads.size()) << c.name;
+    EXPECT_EQ(run->told.reads.back(), c.told) << c.name;
+  }
+}
+
+// A re-reading of a board with parts names each thing once: a status over parts that are told is left out,
+// one over cells that no part covers is told after them.
+TEST(NarrationTest, ARereadingOfTheBoardSaysEachThingOnce) {
+  const std::string right = kRightKeyBytes;
+  const std::string permuta_floor =
+      "no chão no lugar 2, bloco grande 8; no chão no lugar 4, bloco grande 9; no chão no lugar 6, bloco pequeno 1; "
+      "no chão no lugar 7, bloco pequeno 2; no chão no lugar 8, bloco pequeno 3";
+  struct Case {
+    std::string_view name;
+    std::string keys;
+    std::string board;
+  };
+  const Case cases[] = {
+      {"travessia, a person in the boat", "SS 1 1",
+       "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+      {"travessia, the boat just crossed", "SS 1 1 ",
+       "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+      {"travessia, a person just out", "SS 1 12 1",
+       "barco, na margem direita, com filho 2; margem esquerda, pai; margem direita, filho 1; rio"},
+      {"permuta, a block selected", "SS 5 ",
+       "no chão no lugar 2, bloco grande 8, seleccionado" + permuta_floor.substr(permuta_floor.find(';'))},
+      {"permuta, an empty place selected", "SS 5 " + Repeated(right, 7), permuta_floor + "; lugar 9 no chão, vazio"},
+      {"permuta, a pair held", "SS 5 " + Repeated(right, 3) + " ",
+       "no chão no lugar 2, bloco grande 8; no chão no lugar 4, bloco grande 9, agarrado; "
+       "no chão no lugar 6, bloco pequeno 1, agarrado; no chão no lugar 7, bloco pequeno 2; "
+       "no chão no lugar 8, bloco pequeno 3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlayNarrated(c.keys)->narrator().Board(), c.board) << c.name;
+}
+
+// The keys that put queens on these squares, the selection starting on (1, 1).
+std::string QueenKeys(const std::vector<std::pair<int, int>>& squares) {
+  std::string keys;
+  int row = 1, column = 1;
+  for (const auto& [r, c] : squares) {
+    for (; row < r; ++row) keys += kDownKeyBytes;
+    for (; column < c; ++column) keys += kRightKeyBytes;
+    for (; column > c; --column) keys += kLeftKeyBytes;
+    keys += " ";
+  }
+  return keys;
+}
+
+TEST(NarrationTest, TheQueensBoardListsTheFreeSquaresWhenFewAreLeft) {
+  struct Case {
+    std::vector<std::pair<int, int>> queens;
+    std::string_view board;
+  };
+  const Case cases[] = {
+      {{{1, 3}, {3, 9}, {5, 5}}, "3 rainhas: linha 1 coluna 3, linha 3 coluna 9 e linha 5 coluna 5; 30 casas livres; "},
+      {{{1, 3}, {3, 9}, {5, 5}, {7, 1}}, "; 16 casas livres; rainha em linha 7 coluna 1"},
+      // Eleven free squares are only counted; six are listed.
+      {{{1, 3}, {3, 9}, {5, 5}, {7, 1}, {10, 10}}, "; 11 casas livres; rainha em linha 10 coluna 10"},
+      {{{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 6}},
+       "; 6 casas livres: linha 2 coluna 7, linha 4 coluna 2, linha 4 coluna 7, linha 6 coluna 7, linha 6 coluna 10 e "
+       "linha 10 coluna 8; rainha em linha 9 coluna 6"},
+  };
+  for (const Case& c : cases) {
+    const std::string board = PlayNarrated("SS 4 " + QueenKeys(c.queens))->narrator().Board();
+    EXPECT_NE(board.find(c.board), std::string::npos) << board;
+  }
+}
+
+// The keys that take the pair at each first place, lift it, carry it to the second and lower it there, the
+// selection starting on place 2.
+std::string PermutaKeys(const std::vector<std::pair<int, int>>& moves) {
+  std::string keys;
+  int place = 2;
+  const auto travel = [&](int to) {
+    for (; place < to; ++place) keys += kRightKeyBytes;
+    for (; place > to; --place) keys += kLeftKeyBytes;
+  };
+  for (const auto& [grab, lower] : moves) {
+    travel(grab);
+    keys += " " + kUpKeyBytes;
+    travel(lower);
+    keys += kDownKeyBytes + " ";
+  }
+  return keys;
+}
+
+// Every problem's verdicts are declared by the key wait after them: told first, in their own words and
+// nothing else, then the move that ended the attempt, never again among the rows; a click on them types the
+// Space that a click anywhere types.
+TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
+  const std::vector<std::pair<int, int>> covering_queens = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
+  const std::string divisao_sixteen = "13233112311223123112311223123112";
+  const std::string lowerings = PermutaKeys(std::vector<std::pair<int, int>>(33, {5, 5}));
+  struct Case {
+    std::string_view name;
+    std::string keys;
+    std::string_view verdict;
+    std::string_view then;  // what comes next: the move that ended the attempt, else the key prompt
+  };
+  const Case cases[] = {
+      {"travessia solved", "SS 1 12 1  23 31  212 ", "PARABENS!", "PRIME UMA TECLA"},
+      {"travessia overload", "SS 1 13 ", "PESO A MAIS! TENTA OUTRA VEZ.", "PRIME UMA TECLA"},
+      {"divisao solved", "SS 2 " + divisao_sixteen, "PARABENS! CONSEGUISTE!",
+       "recipiente 1, 0 de 7 unidades; recipiente 2, 10 de 13 unidades"},
+      {"divisao, too many pours", "SS 2 " + Repeated("1331", 5) + divisao_sixteen,
+       "DEMASIADOS MOVIMENTOS. tenta novamente", "recipiente 1, 0 de 7 unidades; recipiente 2, 10 de 13 unidades"},
+      {"divisao, credit spent", "SS 2 " + Repeated("1331", 20) + "13",
+       "DEMASIADOS MOVIMENTOS. nao tens mais credito: tenta novamente",
+       "recipiente 1, 0 de 7 unidades; recipiente 3, 7 de 19 unidades"},
+      {"cavalos solved", "SS 3 16387267811694294338726781942943", "PARABENS!", "cavalo de cima de casa 4 para casa 3"},
+      {"cavalos, too many moves", kTooManyKnightMoves, "DEMASIADOS MOVIMENTOS. tenta novamente",
+       "cavalo de baixo de casa 1 para casa 6"},
+      {"rainhas solved", "SS 4 " + QueenKeys(covering_queens), "CONSEGUISTE! PARABENS!", "rainha em linha 9 coluna 7"},
+      {"rainhas, too many queens", "SS 4 " + QueenKeys({{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}}),
+       "DEMASIADAS RAINHAS. tenta novamente", "rainha em linha 9 coluna 7"},
+      {"permuta solved",
+       "SS 5 " + PermutaKeys({{5, 10}, {9, 5}, {3, 13}, {6, 16}, {12, 19}, {15, 22}, {19, 25}, {23, 19}, {18, 23}}),
+       "CONSEGUISTE! PARABENS!", "seleccionado bloco grande 9, no chão no lugar 23"},
+      // The 33rd lowering is the verdict, before the pair is let go.
+      {"permuta, too many lowerings", "SS 5 " + lowerings.substr(0, lowerings.size() - 1),
+       "DEMASIADOS MOVIMENTOS. tenta novamente",
+       "agarrados bloco grande 9 e bloco pequeno 1, no chão nos lugares 4 a 6"},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const std::vector<Utterance>& last = run->told.reads.back();
+    ASSERT_GE(last.size(), 2u) << c.name;
+    EXPECT_EQ(last.front(), (Utterance{std::string(c.verdict), true})) << c.name;
+    EXPECT_EQ(last[1].text, c.then) << c.name;
+    for (std::size_t i = 1; i < last.size(); ++i) {
+      EXPECT_FALSE(last[i].verdict) << c.name;
+      EXPECT_EQ(last[i].text.find(c.verdict.substr(0, 9)), std::string::npos) << c.name << ": " << last[i].text;
+    }
+    int declared = 0;
+    for (const PointerTarget& target : run->hw.keys.OfferedTargets()) {
+      if (target.role != TargetRole::kVerdict) continue;
+      ++declared;
+      EXPECT_EQ(KeysForClick(run->hw.keys.OfferedTargets(), target.area.top_row, target.area.left_column), " ")
+          << c.name;
+    }
+    EXPECT_GT(declared, 0) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace problemas::testing

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Plays the built game with --speech in a real window (an Xvfb display of the test's own, keys sent with
+# xdotool) against a speech-dispatcher of the test's own (fake_speechd.py on a unix socket, reached through
+# SPEECHD_ADDRESS): the texts it is given to speak, in Portuguese, are the headless PC's narration for the
+# same keys, each with its priority (a verdict important, the rest messages, queued). Alt+Shift+J reads the
+# board again, cutting what is said, and the game never sees it: the next key's narration is as without it.
+# Every wait is on a condition (a text spoken, the window there, the game ended) with a long deadline.
+# Usage: speech_in_window.sh GAME WAIT_STATUS NARRATE_KEYS   (exit 77: a build without the window or speech)
+set -u
+game=$(realpath "$1")
+waiter=$(realpath "$2")
+narrate=$(realpath "$3")
+for tool in Xvfb xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "$tool is needed for this test"; exit 1; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  [[ -s "$work/pid" ]] && [[ ! -s "$work/ending" ]] && kill "$(cat "$work/pid")" 2>/dev/null
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+spoken="$work/spoken"
+python3 "$(dirname "$0")/fake_speechd.py" "$work/ssip" "$spoken" &
+pids+=($!)
+deadline=$((SECONDS + 30))
+while [[ ! -S "$work/ssip" ]] && ((SECONDS < deadline)); do sleep 0.05; done
+[[ -S "$work/ssip" ]] || { echo "the fake speech-dispatcher did not start"; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+pids+=($!)
+exec 3>&-
+deadline=$((SECONDS + 30))
+while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
+
+"$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SDL_AUDIODRIVER=dummy \
+  "$game" --speech --scale 1 </dev/null >"$work/stdout" 2>"$work/stderr" &
+pids+=($!)
+window=""
+deadline=$((SECONDS + 60))
+while [[ -z "$window" ]] && ((SECONDS < deadline)); do
+  if [[ -s "$work/ending" ]]; then
+    if grep -q "no speech" "$work/stderr"; then
+      echo "this build has no speech: skipped"
+      exit 77
+    fi
+    break
+  fi
+  [[ -s "$work/pid" ]] && window=$(xdotool search --pid "$(cat "$work/pid")" --name '^problemas$' 2>/dev/null | head -1)
+  sleep 0.1
+done
+[[ -n "$window" ]] || { echo "FAIL: no window ($(cat "$work/stderr"))"; exit 1; }
+
+# The records spoken so far, and waiting for the text $1 in a record past the first $2.
+records() { grep -c '^\.$' "$spoken"; }
+record_texts_from() { awk -v from="$1" 'BEGIN { n = 0 } /^\.$/ { n++; next } n >= from { print }' "$spoken"; }
+wait_spoken() {
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    record_texts_from "$2" | grep -qF -- "$1" && return 0
+    [[ -s "$work/ending" ]] && break
+    sleep 0.1
+  done
+  fail "'$1' was not spoken (last: $(tail -4 "$spoken" | tr '\n' '|'))"
+  return 1
+}
+# Presses key $1 (xdotool's name), the records spoken so far counted first in $before.
+press() {
+  before=$(records)
+  xdotool key --window "$window" "$1"
+}
+
+wait_spoken "QUERES SOM?" 0
+press n
+wait_spoken "QUERES COR?" "$before"
+press n
+# The title is told once, as it waits for a key at its end.
+deadline=$((SECONDS + 120))
+while (($(records) == before + 0)) && ((SECONDS < deadline)); do sleep 0.1; done
+press space
+wait_spoken "QUE QUERES?" "$before"
+press 3
+wait_spoken "PRIME UMA TECLA" "$before"
+press space
+wait_spoken "MOVER DE" "$before"
+press 1
+wait_spoken "DE 1 PARA" "$before"
+# The board read again: what is being said is cut, the board's squares said, and the game sees nothing.
+press alt+shift+j
+wait_spoken "casa 1, " "$before"
+reread=$(record_texts_from "$before")
+[[ "$(echo "$reread" | head -1)" == "cancel" ]] || fail "the re-reading did not cut what was said: $reread"
+# What the headless PC tells for the same keys (the re-reading aside), record for record.
+"$narrate" "nn 3 16" | awk '/^[!-] / { print ($1 == "!" ? "important" : "message") " pt"; print substr($0, 3); next } { print }' \
+  >"$work/expected"
+expected_records=$(grep -c '^\.$' "$work/expected")
+press 6
+wait_spoken "para casa 6" "$before"
+# The move's read told whole: as many records as the headless PC's, and the re-reading's two.
+deadline=$((SECONDS + 60))
+while (($(records) < expected_records + 2)) && ((SECONDS < deadline)); do sleep 0.1; done
+xdotool key --window "$window" ctrl+c
+deadline=$((SECONDS + 30))
+while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+[[ "$(cat "$work/ending" 2>/dev/null)" == "signal 2" ]] || fail "Ctrl+C ended the game as '$(cat "$work/ending" 2>/dev/null)'"
+
+# The re-reading's cancel and board are the two records left out.
+awk '/^cancel$/ { skip = 2 } skip > 0 { if ($0 == ".") skip--; next } { print }' "$spoken" >"$work/delivered"
+diff "$work/expected" "$work/delivered" >"$work/diff" ||
+  fail "the speech differs from the headless narration:
+$(head -40 "$work/diff")"
+echo "spoken: $(records) records, $(wc -c <"$spoken") bytes; $expected_records from the headless PC"
+[[ -n "${KEEP_SPOKEN:-}" ]] && cp "$spoken" "$KEEP_SPOKEN"
+grep -c '^important ' "$spoken" | sed 's/^/verdicts: /'
+if ((failures > 0)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "the window's speech: the headless narration, in Portuguese, with the re-reading apart"
