@@ -49,6 +49,7 @@ TEST(ToneSchedule, AToneFromSilenceMovesTheAnchorOnlyPastTheTolerance) {
     const std::int64_t stamp = schedule.Take(later);
     const std::int64_t kept = 1920 + 48000;
     EXPECT_EQ(stamp, c.moves ? std::llround(1920 + 48000 + c.output_drift) : kept) << c.output_drift;
+    EXPECT_EQ(schedule.Anchors(), c.moves ? 2u : 1u) << c.output_drift;
   }
 }
 
@@ -135,6 +136,30 @@ TEST(SpeakerWave, HoldStopsAtTheProgramsMomentAndGoesOnALatencyAheadOfTheOutput)
     EXPECT_TRUE(Same(sink.events[i], expected[i]))
         << i << ": " << sink.events[i].sample << " " << sink.events[i].divisor;
   }
+}
+
+TEST(SpeakerWave, AHoldBetweenSamplesMovesTheRestOfTheToneAsFarAsTheChangesAfterIt) {
+  // The program's changes fall on whole milliseconds (48 samples); a hold and its end fall anywhere. Here
+  // both fall 0.6 of a sample past one: stamped from their own moments, the tone's rest after the hold
+  // would start a sample later than the changes after it are moved.
+  constexpr auto kPastSample = 12500ns;  // 0.6 of a sample
+  Recorded sink;
+  SpeakerWave wave(kRate, 40, 5, sink);
+  wave.Sound(1000, kStart, 0.0);
+  const Moment hold = kStart + 5ms + kPastSample;
+  const Moment go_on = hold + 2s + kPastSample;
+  wave.Hold(true, hold, 100.0);
+  wave.Hold(false, go_on, 100.0 + 96001.0);  // the output kept its pace meanwhile
+  wave.NoSound(kStart + 10ms + (go_on - hold));
+  ASSERT_EQ(sink.events.size(), 4u);
+  const std::int64_t stop = sink.events[1].sample;
+  const std::int64_t goes_on = sink.events[2].sample;
+  const std::int64_t end = sink.events[3].sample;
+  EXPECT_EQ(stop, 1920 + 240);
+  // Unheld, the tone would have ended 240 samples after the stop: held, it has as much left to play.
+  EXPECT_EQ(end - goes_on, 240);
+  EXPECT_EQ(end, 1920 + 480 + 96000);
+  EXPECT_EQ(wave.Schedule().Anchors(), 1u);
 }
 
 TEST(SpeakerWave, HeldInSilenceThereIsNothingToStopOrGoOnWith) {

@@ -21,7 +21,6 @@ import * as harness from './page_harness.mjs';
 const { args, Fail, Pass, failures } = await harness.Opening('sound_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
 const [pageFolder, referenceTool] = args;
 const { LaunchChromium, ServeFolder } = harness;
-const verdicts = { Fail, Pass };
 const sound = await import('./sound_recording.mjs');
 
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-sound-'));
@@ -33,7 +32,7 @@ const kClickMs = 10;
 // hidden: for each hide, how long the page held the game (ms), from its hold messages; rested: how many
 // of the last hides lasted until the audio rested (its output stood still meanwhile, so the silence in its
 // frames is shorter than the hide, by as long as it stood).
-function Judge(name, result, { hidden = [], rested = 0 } = {}, { Fail, Pass } = verdicts) {
+function Judge(name, result, { hidden = [], rested = 0 } = {}) {
   if (!result.heard) {
     Fail(`${name}: nothing heard`);
     return false;
@@ -128,40 +127,38 @@ async function PlayThrough(page, url, hides, other, { rest = false } = {}) {
   await page.keyboard.press('0');
   await harness.WaitInPage(page, 'the game to end', () => window.problemas.state === 'ended', 10000);
   await harness.WaitInPage(page, 'the sound to end', () => window.problemas.audio === 'ended', 3000);
-  const dropped = await page.evaluate(() => Module._problemas_clock_dropped_ms());
+  const { dropped, late } = await page.evaluate(() => ({ dropped: Module._problemas_clock_dropped_ms(), late: window.problemas.soundLate }));
   const holds = await sound.Holds(page);
   const hidden = [];
   for (let i = 0; i + 1 < holds.length; i += 2) hidden.push((holds[i + 1].moment - holds[i].moment) / 1e6);
-  return { recording: await sound.RecordedFrames(page), marks, hidden, dropped };
+  // The schedule starts once, at the first click; again only where the hide until the audio rested let
+  // the output stand still past the wave's tolerance.
+  const restedGoOn = rest ? holds[2 * hides + 1].moment : null;
+  const anchors = await sound.Anchors(page);
+  const outOfPace = anchors.slice(1).filter((anchor) => anchor.moment !== restedGoOn).length;
+  return { recording: await sound.RecordedFrames(page), marks, hidden, dropped, late, outOfPace };
 }
 
-// A page stalled past the program's catching up (a loaded machine) gives up on the lost time, and its
-// sound then has a silence the headless PC's has not: such a play-through cannot judge the sound to the
-// sample, and is played again. On a loaded machine a hidden page's sound has also come back unlike the
-// headless PC's in about one play-through in three with no time lost (one hide inserting no silence and
-// the next the held time, or the tones after a hide not found), a fault not traced yet: a play-through
-// that fails is played again too, each failure said, and only the last of three counts. If every one
-// lost time, the part is inconclusive.
+// A play-through can judge the sound to the sample only where the machine kept up with it. On a loaded
+// machine it may not have: the page stalled past the program's catching up and gave up on the lost time
+// (its sound then has a silence the headless PC's has not); a call reached the audio thread after the
+// frame it was stamped for (late); or the output lost its pace against the page's clock, so that the
+// wave started its schedule afresh (out of pace). Each of these is said, and the play-through played
+// again; if none of three could judge, the part is inconclusive. A play-through that could judge counts.
 async function PlayUntilJudged(what, play, judge) {
-  const lost = [];
+  const reasons = [];
   for (let attempt = 1; attempt <= 3; ++attempt) {
     const played = await play();
-    if (played.dropped > 0) {
-      lost.push(played.dropped.toFixed(1));
-      console.log(`${what}: the page lost ${lost.at(-1)} ms to a stall (a loaded machine), played again`);
-      continue;
-    }
-    if (attempt === 3) return judge(played, verdicts);
-    const failed = [];
-    const passed = [];
-    judge(played, { Fail: (message) => failed.push(message), Pass: (message) => passed.push(message) });
-    if (failed.length === 0) {
-      passed.forEach((message) => Pass(message));
-      return undefined;
-    }
-    failed.forEach((message) => console.log(`${what}, play-through ${attempt} of 3 failed: ${message}`));
+    const why = [];
+    if (played.dropped > 0) why.push(`the page lost ${played.dropped.toFixed(1)} ms to a stall`);
+    if (played.late === undefined) why.push('the audio thread did not say it had played everything within 1 s');
+    else if (played.late > 0) why.push(`${played.late} calls reached the audio thread late`);
+    if (played.outOfPace > 0) why.push(`the output lost its pace ${played.outOfPace} time(s)`);
+    if (why.length === 0) return judge(played);
+    reasons.push(why.join(', '));
+    console.log(`${what}, play-through ${attempt}: ${reasons.at(-1)} (a loaded machine), played again`);
   }
-  console.log(`inconclusive: ${what}: every play-through lost time to a stall (${lost.join(', ')} ms)`);
+  console.log(`inconclusive: ${what}: no play-through kept pace (${reasons.join('; ')})`);
   return undefined;
 }
 
@@ -175,20 +172,20 @@ try {
   await page.bringToFront();
 
   // 1. Straight through.
-  await PlayUntilJudged('straight through', () => PlayThrough(page, server.pageUrl, 0, other), ({ recording, marks }, said) => {
-    Judge('the first answer\'s click', sound.CompareWithReference(recording, marks[0], references[0]), {}, said);
-    Judge('the second answer and the whole title', sound.CompareWithReference(recording, marks[1], references[1]), {}, said);
-    if (Judge('entry 0\'s click', sound.CompareWithReference(recording, marks[2], references[2]), {}, said)) {
-      said.Pass('entry 0\'s click was heard before the page ended');
+  await PlayUntilJudged('straight through', () => PlayThrough(page, server.pageUrl, 0, other), ({ recording, marks }) => {
+    Judge('the first answer\'s click', sound.CompareWithReference(recording, marks[0], references[0]));
+    Judge('the second answer and the whole title', sound.CompareWithReference(recording, marks[1], references[1]));
+    if (Judge('entry 0\'s click', sound.CompareWithReference(recording, marks[2], references[2]))) {
+      Pass('entry 0\'s click was heard before the page ended');
     }
   });
   // 2. Hidden three times for 2 s during the title's sound.
   await PlayUntilJudged('hidden three times', () => PlayThrough(page, server.pageUrl, 3, other, { rest: true }),
-    ({ recording, marks, hidden }, said) => {
+    ({ recording, marks, hidden }) => {
       Judge('the title hidden three times, then until its audio rested',
             sound.CompareWithReference(recording, marks[1], references[1],
                                        { holds: 4, expectedFrames: hidden.slice(0, 3).map((ms) => ms * 48) }),
-            { hidden, rested: 1 }, said);
+            { hidden, rested: 1 });
     });
   // 3. The first click, load after load.
   let whole = 0;

@@ -36,8 +36,9 @@ function InstallTap() {
       return true;
     }
   });`;
-  // chunks: what the taps recorded; holds: the hold messages the page sent its speaker, in order.
-  const tap = { chunks: [], nodes: [], holds: [], asked: 0 };
+  // chunks: what the taps recorded; holds: the hold messages the page sent its speaker, in order;
+  // anchors: each time the speaker's schedule started afresh, with the moment of the call that made it.
+  const tap = { chunks: [], nodes: [], holds: [], anchors: [], asked: 0 };
   window.problemasTap = tap;
   tap.end = () => {
     let end = 0;
@@ -80,6 +81,7 @@ function InstallTap() {
       const speakerPort = this.port;
       speakerPort.addEventListener('message', (event) => {
         if (event.data.type === 'quiet') recorderNode.quietAt = event.data.frame;
+        if (event.data.type === 'anchored') tap.anchors.push({ moment: event.data.moment, frame: event.data.frame });
       });
       const post = speakerPort.postMessage.bind(speakerPort);
       speakerPort.postMessage = (message, transfer) => {
@@ -140,6 +142,12 @@ export function WaitUntilRecorded(page, harness, from, frames, what, timeoutMs =
 // The hold messages the page sent its speaker since the last load, with their moments (ns).
 export function Holds(page) {
   return page.evaluate(() => window.problemasTap.holds);
+}
+
+// Each time the speaker's schedule started afresh since the last load: the moment (ns) of the call that
+// made it, and the output's frame.
+export function Anchors(page) {
+  return page.evaluate(() => window.problemasTap.anchors);
 }
 
 // Every frame the tap has recorded so far, from the output's frame 0 (frames before the first block and

@@ -185,11 +185,11 @@ TEST(PageWave, TheOutputsOwnFramesTimeTheSoundALatencyAfterTheFirstArrival) {
 
 TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
   // A 300 Hz tone (its half period not a whole number of frames), held 7.3 ms in for exactly a second of
-  // the program's time, then stopped 20 ms of the program's time later.
+  // the program's time, then stopped at 27 ms of the program's time, on its grid of whole milliseconds.
   constexpr int kDivisor = 3977;
   Worklet plain;
   const std::int64_t length = kLatency + 48 * 200;
-  const std::vector<float> without = plain.Run({{0, ToneAt(kDivisor, 0ms)}, {200, ToneAt(0, 27300us)}}, length);
+  const std::vector<float> without = plain.Run({{0, ToneAt(kDivisor, 0ms)}, {200, ToneAt(0, 27ms)}}, length);
   // The wave stopped at 7.3 ms past the first tone, a step the synth drew.
   const std::int64_t stop = kLatency + 7 * 48 + 14;  // 7.3 ms is 350.4 frames: floored
   struct Case {
@@ -203,8 +203,9 @@ TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
       {"kept running", 48000 + 350 + 600, stop + 48000},
       {"kept running, let go late", 48000 + 350 + 1300, stop + 48000},
       // Suspended meanwhile, the output ran only 52000 frames in the program's second: it goes on a
-      // latency after the block the message is read before.
-      {"suspended", 48000 + 4000, (52000 - 52000 % kBlock + kBlock) + kLatency},
+      // latency after the block the message is read before, less the 0.4 of a frame that the stop was
+      // floored by, so that the tone's rest is as long as unheld.
+      {"suspended", 48000 + 4000, (52000 - 52000 % kBlock + kBlock) + kLatency - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -212,7 +213,7 @@ TEST(PageWave, AHoldIsASilenceInsertedAtTheHoldAndNothingElseChanged) {
     const std::vector<float> with = held.Run({{0, ToneAt(kDivisor, 0ms)},
                                               {300, HoldAt(true, 7300us)},
                                               {c.shown_at, HoldAt(false, 1s + 7300us)},
-                                              {c.shown_at + 200, ToneAt(0, 1s + 27300us)}},
+                                              {c.shown_at + 200, ToneAt(0, 1s + 27ms)}},
                                              length + c.shown_at + 2000);
     const std::int64_t inserted = c.go_on - stop;
     constexpr std::int64_t kStep = SquareSynth::kHalfWidth;

@@ -10,6 +10,7 @@
 // go to a sink (a queue to an audio callback, or the synth itself).
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/wave/square_synth.hpp"
 #include "platform/wave/tone_schedule.hpp"
@@ -52,6 +53,9 @@ class SpeakerWave {
   ToneSink& sink_;
   int divisor_ = 0;  // what the program has the speaker play; 0 silent
   bool held_ = false;
+  Moment last_due_{};                             // the moment of the last change stamped
+  Moment held_at_{};                              // the moment of the hold under way
+  std::optional<std::int64_t> held_past_change_;  // samples from the last change to the held tone's stop
 };
 
 }  // namespace problemas

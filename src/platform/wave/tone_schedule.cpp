@@ -26,6 +26,7 @@ void ToneSchedule::Anchor(Moment moment, double output_at) {
   anchor_time_ = moment;
   anchor_sample_ = std::max<std::int64_t>(std::llround(output_at) + latency_samples_, last_stamp_);
   anchored_ = true;
+  ++anchors_;
 }
 
 void ToneSchedule::StartFromSilence(Moment due, double output_at) {
@@ -38,8 +39,10 @@ void ToneSchedule::Drop(std::chrono::nanoseconds dropped, Moment moment, double 
   if (anchored_ && static_cast<double>(Stamp(moment)) < output_at + latency_samples_ / 2.0) Anchor(moment, output_at);
 }
 
-std::int64_t ToneSchedule::Take(Moment moment) {
-  last_stamp_ = std::max(Stamp(moment), last_stamp_);
+std::int64_t ToneSchedule::Take(Moment moment) { return TakeSample(Stamp(moment)); }
+
+std::int64_t ToneSchedule::TakeSample(std::int64_t sample) {
+  last_stamp_ = std::max(sample, last_stamp_);
   return last_stamp_;
 }
 

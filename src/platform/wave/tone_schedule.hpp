@@ -35,11 +35,16 @@ class ToneSchedule {
   void Drop(std::chrono::nanoseconds dropped, Moment moment, double output_at);
   // The sample of a change at the moment: never before the last one taken.
   std::int64_t Take(Moment moment);
+  // A change at a sample the caller worked out from Stamp: never before the last one taken either.
+  std::int64_t TakeSample(std::int64_t sample);
   // What was scheduled has been dropped (silent at once): the next stamps need not follow it.
   void Forget() { last_stamp_ = 0; }
 
   std::int64_t LastStamp() const { return last_stamp_; }
   bool Anchored() const { return anchored_; }
+  // How often the schedule has anchored: once at the first tone, then once each time the output lost its
+  // pace or stood still. A test's way to tell a loaded machine's output from a fault in the schedule.
+  std::uint64_t Anchors() const { return anchors_; }
   int LatencySamples() const { return latency_samples_; }
   // The sample of a moment on the present anchor, nothing taken.
   std::int64_t Stamp(Moment moment) const;
@@ -49,6 +54,7 @@ class ToneSchedule {
   int latency_samples_ = 0;
   double tolerance_samples_ = 0.0;
   bool anchored_ = false;
+  std::uint64_t anchors_ = 0;
   Moment anchor_time_{};
   std::int64_t anchor_sample_ = 0;
   std::int64_t last_stamp_ = 0;

@@ -38,6 +38,7 @@ class PageWave final : private ToneSink {
   std::int64_t Frames() const { return synth_.NextSample(); }
   std::uint64_t LateEvents() const { return synth_.LateEvents(); }
   std::uint64_t DroppedEvents() const { return dropped_; }
+  std::uint64_t Anchors() const { return wave_.Schedule().Anchors(); }
 
  private:
   static SpeakerWave::Moment Moment(std::int64_t ns);

@@ -33,4 +33,6 @@ int wave_quiet() { return the_wave->Quiet() ? 1 : 0; }
 
 double wave_late_events() { return static_cast<double>(the_wave->LateEvents() + the_wave->DroppedEvents()); }
 
+double wave_anchors() { return static_cast<double>(the_wave->Anchors()); }
+
 }  // extern "C"

@@ -27,12 +27,19 @@ function problemasSpeakerWorklet() {
     }
 
     take(message) {
+      const anchors = this.wave.wave_anchors();
       switch (message.type) {
         case 'tone': this.wave.wave_tone(message.divisor, message.due); break;
         case 'hold': this.wave.wave_hold(message.held ? 1 : 0, message.moment); break;
         case 'finish': this.quietWanted = true; break;
         case 'silence': this.wave.wave_silence(); this.quietWanted = true; break;
         case 'volume': this.wave.wave_volume(Math.min(1, Math.max(0, Number(message.value) || 0))); break;
+      }
+      // Said whenever the schedule starts afresh (the first tone, an output that lost its pace or stood
+      // still), with the moment of the call that made it: whoever watches the sound can tell why it moved.
+      if (this.wave.wave_anchors() !== anchors) {
+        this.port.postMessage({type: 'anchored', moment: message.type === 'tone' ? message.due : message.moment,
+                               frame: currentFrame});
       }
     }
 
