@@ -79,7 +79,7 @@ start_game() {
     [[ -s "$work/ending" ]] && break
     sleep 0.1
   done
-  fail "no window opened (stderr: $(cat "$work/stderr"))"
+  fail "no window opened for 'problemas $*' ($(if [[ -s "$work/ending" ]]; then echo "the game ended: $(cat "$work/ending")"; else echo "the game still runs"; fi); stderr: $(cat "$work/stderr"))"
   return 1
 }
 
