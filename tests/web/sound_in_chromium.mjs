@@ -41,7 +41,10 @@ function Judge(name, result, { hidden = [], rested = 0 } = {}) {
   const worst = errors.length ? Math.max(...errors) : 0;
   let right = true;
   if (result.missing > 0) {
-    Fail(`${name}: ${result.missing} of ${result.onsetErrorsMs.length} changes not found`);
+    const where = result.missingAt.slice(0, 8).join(', ');
+    const holds = result.inserted.map((silence) => silence.atReferenceSample).join(', ');
+    Fail(`${name}: ${result.missing} of ${result.onsetErrorsMs.length} changes not found (at the reference's samples ${where}` +
+         `${result.missing > 8 ? ', ...' : ''}; silences taken out at ${holds || 'none'})`);
     right = false;
   }
   if (worst > 0.1) {

@@ -209,8 +209,8 @@ function LargestStep(samples, from, to) {
 // (a hidden tab) is found and taken out: the recording either side must then be the reference's. Where
 // the tone after a silence matches at more than one place (a steady tone, period after period), the one
 // nearest `expectedFrames[hold]` is taken: every change's onset then says whether it was the right one.
-// Gives the onset error of every change (ms, relative to the first change), the changes not found, the
-// silences taken out, and the largest sample steps of both.
+// Gives the onset error of every change (ms, relative to the first change), the changes not found (and
+// their samples in the reference), the silences taken out, and the largest sample steps of both.
 export function CompareWithReference(recording, from, reference, { holds = 0, expectedFrames = [] } = {}) {
   const { wave, changes } = reference;
   const refFirst = FirstAudible(wave, 0);
@@ -253,41 +253,47 @@ export function CompareWithReference(recording, from, reference, { holds = 0, ex
     if (best === null) break;
     inserted.push({ atReferenceSample: diverges, frames: best - offset });
     offset = best;
-    // The stop's step reaches half its width before it shows, and the step that goes on as far after.
-    pieces.push({ from: diverges + 17, cut: diverges - 16, offset, searchFrom: diverges + 64 });
+    // The stop's step reaches half its width before it shows, and the step that goes on as far after:
+    // from `cut` to `stepsEnd` (the reference's samples) the recording is the hold's own.
+    pieces.push({ from: diverges + 17, cut: diverges - 16, stepsEnd: diverges + 40, offset, searchFrom: diverges + 64 });
   }
   const offsetAt = (j) => {
     let found = pieces[0].offset;
     for (const piece of pieces) if (j >= piece.from) found = piece.offset;
     return found;
   };
-  // Where a silence was taken out, the samples within a step's width of the stop are the stop's own.
-  const cutBefore = (j) => {
-    for (const piece of pieces) if (piece.from > j) return piece.cut;
-    return Infinity;
-  };
   const onsetErrorsMs = [];
   let missing = 0;
+  const missingAt = [];
   let atHolds = 0;
   for (let i = 0; i < changes.length; ++i) {
     const at = changes[i].sample;
     const next = i + 1 < changes.length ? changes[i + 1].sample : at + 480;
-    const reach = Math.min(Math.max(32, Math.min(96, next - at)), cutBefore(at) - at);
-    if (reach + 16 < 8) {
-      // Closer to the stop than half a step: only the stop's own samples are left of it.
+    // The samples that show this change: from half a step before it to the next change or so, short of
+    // a hold's own steps either side.
+    let from = at - 16;
+    let to = at + Math.max(32, Math.min(96, next - at));
+    for (const piece of pieces.slice(1)) {
+      if (to <= piece.cut || from >= piece.stepsEnd) continue;
+      if (at < piece.cut) to = piece.cut;
+      else if (at >= piece.stepsEnd) from = piece.stepsEnd;
+      else to = from;
+    }
+    if (to - from < 8 || at >= to) {
+      // Within a hold's steps: only the hold's own samples are left of it.
       ++atHolds;
       onsetErrorsMs.push(0);
       continue;
     }
     const base = offsetAt(at);
-    if (LargestError(recording, base, wave, at - 16, at + reach) < kSame) {
+    if (LargestError(recording, base, wave, from, to) < kSame) {
       onsetErrorsMs.push(0);
       continue;
     }
     let bestShift = null;
     let bestError = Infinity;
-    for (let shift = -96; shift <= 96 && reach > 0; ++shift) {
-      const error = LargestError(recording, base + shift, wave, at - 16, at + reach);
+    for (let shift = -96; shift <= 96; ++shift) {
+      const error = LargestError(recording, base + shift, wave, from, to);
       if (error < bestError) {
         bestError = error;
         bestShift = shift;
@@ -295,6 +301,7 @@ export function CompareWithReference(recording, from, reference, { holds = 0, ex
     }
     if (bestError > 0.02) {
       ++missing;
+      missingAt.push(at);
       onsetErrorsMs.push(Infinity);
     } else {
       onsetErrorsMs.push(Math.abs(bestShift) / 48);
@@ -306,6 +313,7 @@ export function CompareWithReference(recording, from, reference, { holds = 0, ex
     onsetErrorsMs,
     atHolds,
     missing,
+    missingAt,
     inserted,
     firstFrame: recFirst,
     largestStep: LargestStep(recording, recFirst, end),
