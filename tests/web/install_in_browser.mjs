@@ -24,7 +24,7 @@
 import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { kTestLogQuery, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
+import { CollectPageProblems, kTestLogQuery, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, can, Fail, Pass, Expect, Finish } = await Opening('install_in_browser.mjs', ['PAGE_FOLDER'],
                                                                         ['SCREENSHOT.png']);
@@ -152,12 +152,7 @@ let browser = null;
 try {
   browser = await LaunchEngine(engine);
   const page = await browser.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !/Failed to load resource|ERR_CONNECTION_REFUSED/.test(message.text())) {
-      problems.push(`console error: ${message.text()}`);
-    }
-  });
+  CollectPageProblems(page, problems, /Failed to load resource|ERR_CONNECTION_REFUSED/);
   await page.setViewport({ width: 1024, height: 768 });
   await page.goto(server.pageUrl, { waitUntil: 'load' });
 

@@ -239,6 +239,15 @@ export async function LaunchEngine(engine, options = {}) {
   throw new Error(`no engine ${engine}`);
 }
 
+// Collects what goes wrong in the page into `problems`: its uncaught errors, and the console's errors
+// but those of resources that fail to load (`expected`, a pattern of the ones the test itself causes).
+export function CollectPageProblems(page, problems, expected = /Failed to load resource/) {
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !expected.test(message.text())) problems.push(`console error: ${message.text()}`);
+  });
+}
+
 // The cell's middle on the page, the picture's rect as the page reports it.
 export async function CellPoint(page, row, column) {
   const rect = await page.evaluate(() => window.problemas.pictureRect());

@@ -29,7 +29,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CanvasPicture, CellPoint, LaunchEngine, Opening, ReadPpm, ServeFolder, WaitInPage,
+import { CanvasPicture, CellPoint, CollectPageProblems, LaunchEngine, Opening, ReadPpm, ServeFolder, WaitInPage,
          WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, can, Fail, Pass, Expect, Sleep, Finish } =
@@ -261,12 +261,7 @@ let browser = null;
 try {
   browser = await LaunchEngine(engine);
   const page = await browser.newPage();
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error' && !/Failed to load resource/.test(message.text())) {
-      problems.push(`console error: ${message.text()}`);
-    }
-  });
+  CollectPageProblems(page, problems);
   const other = await browser.newPage();
   await page.bringToFront();
   await page.setViewport({ width: 1024, height: 768 });
