@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the C++ style: every source file formatted as .clang-format says, and no clang-tidy finding
-# (.clang-tidy) in the files a configured build compiles. Prints each fault as file:line and fails if
-# there is any. With --fix, formats every source file in place instead (and runs no clang-tidy).
+# Checks the style: every C++ source file formatted as .clang-format says, no clang-tidy finding
+# (.clang-tidy) in the files a configured build compiles, and no shellcheck finding (.shellcheckrc) in any
+# shell script. Prints each fault as file:line and fails if there is any. With --fix, formats every C++
+# source file in place instead (and runs neither linter).
 # Usage: scripts/check_style.sh [--fix] [BUILD_DIR]   (BUILD_DIR holds compile_commands.json; build/test
 #        by default, as scripts/test.sh leaves it)
 set -euo pipefail
@@ -23,6 +24,24 @@ sources() {
   fi
 }
 
+# The shell scripts: every *.sh, and the files without an extension that start with a shell's #! line
+# (.ci/run), as git knows them in a clone, else those of the folders.
+shell_scripts() {
+  local file
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files --cached --others --exclude-standard
+  else
+    find .ci scripts src tests bench fuzz tools -type f 2>/dev/null || true
+  fi | while IFS= read -r file; do
+    case ${file##*/} in
+      *.sh) ;;
+      *.*) continue ;;
+      *) head -n 1 "$file" 2>/dev/null | grep -qE '^#!.*[/ ](ba)?sh$' || continue ;;
+    esac
+    printf '%s\0' "$file"
+  done
+}
+
 if $fix; then
   sources | xargs -0 -r clang-format -i
   echo "check_style.sh: formatted every source file; see git diff"
@@ -42,6 +61,16 @@ if ! sources | xargs -0 -r clang-format --dry-run --Werror >"$format_log" 2>&1; 
     sort -u
   echo "$(grep -E '^[^ ].*:[0-9]+:[0-9]+: ' "$format_log" | cut -d: -f1 | sort -u | wc -l) files are not formatted;" \
     "scripts/check_style.sh --fix formats them"
+fi
+
+echo "== shellcheck ($(shellcheck --version | sed -n 's/^version: //p'))"
+shell_log=$(mktemp)
+trap 'rm -f "$format_log" "$shell_log"' EXIT
+script_count=$(shell_scripts | tr -cd '\0' | wc -c)
+if ! shell_scripts | xargs -0 -r shellcheck --format=gcc >"$shell_log" 2>&1; then
+  failed=true
+  cat "$shell_log"
+  echo "shellcheck found the faults above in the shell scripts"
 fi
 
 # clang 14's front end crashes on these files' CP437 literals (the compile-time UTF-8 decoder given
@@ -72,6 +101,7 @@ done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.j
 
 # Each file's findings are printed at once, so that parallel runs do not interleave; a header's findings
 # come once per file that includes it, and are shown once.
+# shellcheck disable=SC2016  # expanded by the sh that xargs starts for each file, not here
 tidy_one='out=$(clang-tidy -p "$0" --quiet --header-filter="$1" "$2" 2>&1); status=$?
   printf "%s\n" "$out" | grep -v -E "^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings"
   [ $status -ge 128 ] && echo "clang-tidy crashed on $2 (status $status)"
@@ -83,8 +113,8 @@ if ! printf '%s\0' "${tidy_files[@]}" |
   grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error): |^clang-tidy crashed' "$tidy_log" | sed "s|^$root/||" | sort -u
   echo "clang-tidy found the faults above; each with its context in $tidy_log"
 fi
-echo "== style check of ${#tidy_files[@]} compiled files (${#tidy_skipped[@]} left to the compiler) in" \
-  "$(($(date +%s) - started)) s"
+echo "== style check of ${#tidy_files[@]} compiled files (${#tidy_skipped[@]} left to the compiler) and" \
+  "$script_count shell scripts in $(($(date +%s) - started)) s"
 if $failed; then
   echo "check_style.sh: the style check failed" >&2
   exit 1

@@ -20,8 +20,8 @@ if [ "$mode" = test ]; then
   # own for Firefox (pulseaudio), which plays only to one.
   packages+=(chromium firefox-esr webkit2gtk-driver npm pulseaudio)
   packages+=(libgtest-dev tmux clang xvfb xauth xdotool imagemagick)
-  # The style check: Debian's formatter and linter.
-  packages+=(clang-format clang-tidy)
+  # The style check: Debian's formatter and linters, for the C++ and for the shell scripts.
+  packages+=(clang-format clang-tidy shellcheck)
 fi
 
 # Installs those of the given packages that are not installed yet.

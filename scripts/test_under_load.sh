@@ -13,7 +13,7 @@
 # the script is killed without its traps. The logs of the failed runs are kept in a folder of their own,
 # printed at the end. Exits 1 when any test failed in any run.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 runs=5
 presets=test,asan

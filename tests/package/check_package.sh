@@ -55,9 +55,9 @@ if [ ${#metainfos[@]} -eq 1 ]; then
       fail "the AppStream file does not launch the installed desktop entry"
   fi
   # Every screenshot it lists is one of the README's, so the store shows what the README shows.
-  for shot in $(grep -o '/[a-z]*\.png</image>' "$metainfo" | sed 's|^/||;s|</image>$||'); do
+  while IFS= read -r shot; do
     [ -f "docs/screenshots/$shot" ] || fail "the AppStream file lists $shot, which docs/screenshots lacks"
-  done
+  done < <(grep -o '/[a-z]*\.png</image>' "$metainfo" | sed 's|^/||;s|</image>$||')
 fi
 
 echo "-- the manual page"

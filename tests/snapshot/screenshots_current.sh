@@ -33,4 +33,5 @@ for kept in "$committed"/*; do
   [[ -f "$work/$(basename "$kept")" ]] || { echo "$(basename "$kept"): committed, but the game no longer draws it"; faults=$((faults + 1)); }
 done
 ((faults == 0)) || exit 1
-echo "$(ls "$work" | wc -l) screenshots, the moving title and its sound match the game"
+drawn=("$work"/*)
+echo "${#drawn[@]} screenshots, the moving title and its sound match the game"

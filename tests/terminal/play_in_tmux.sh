@@ -203,6 +203,7 @@ fi
 # Clicks at row $1, column $2 until the text $3 (an extended regular expression) is on the screen: the
 # click made on the screen as it stands, and again only while that screen stands (see act_until).
 click_until() {
+  # shellcheck disable=SC2034  # the pattern is read by the check that act_until evaluates
   local pattern=$3
   # shellcheck disable=SC2016  # act_until evaluates it
   act_until 'grep -qE -- "$pattern" <<<"$screen"' 60 click_at "$1" "$2"
@@ -224,9 +225,9 @@ if reach_menu; then
         to=${solution:i+1:1}
         click_until "$(cell_row "$from")" "$(cell_column "$from")" "DE $from PARA" ||
           { solved=0; break; }
-        expected="movimento  actual : $((i / 2 + 1))( |$)"
-        ((i + 2 == ${#solution})) && expected="PARABENS!"
-        click_until "$(cell_row "$to")" "$(cell_column "$to")" "$expected" || { solved=0; break; }
+        awaited="movimento  actual : $((i / 2 + 1))( |$)"
+        ((i + 2 == ${#solution})) && awaited="PARABENS!"
+        click_until "$(cell_row "$to")" "$(cell_column "$to")" "$awaited" || { solved=0; break; }
       done
       ((solved)) || fail "mouse: Cavalos not solved by clicks ($(tmux_ capture-pane -p -t game | sed -n 7p))"
     else

@@ -29,6 +29,7 @@ game_args=""
 start_game() {
   local environment=""
   (($# > 0)) && environment=$(printf '%q ' "$@")
+  # shellcheck disable=SC2154  # $waiter and $game are the sourcing test's
   cat >"$work/run.sh" <<SCRIPT
 trap '' INT
 stty -g >"$work/stty.before"
@@ -113,9 +114,10 @@ mouse_modes() { tmux_ display -p -t game '#{mouse_any_flag} #{mouse_sgr_flag}'; 
 
 # A left click at the pane's 0-based row $1 and column $2, as a terminal reports it in the SGR form.
 click_at() {
-  local report
+  local report bytes
   report=$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $(($2 + 1)) $(($1 + 1)) $(($2 + 1)) $(($1 + 1)))
-  tmux_ send-keys -t game -H $(printf '%s' "$report" | od -An -tx1)
+  read -r -d '' -a bytes < <(printf '%s' "$report" | od -An -tx1) || true
+  tmux_ send-keys -t game -H "${bytes[@]}"
 }
 
 # The same settings as before the game, the main screen back with the shell's text, the cursor visible.

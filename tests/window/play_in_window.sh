@@ -60,7 +60,8 @@ start_display() {
   local deadline=$((SECONDS + 60))
   while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
   [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -1 "$work/display")"
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
 }
 
 # Starts the game in the window, its speaker on the disk driver; sets $game_pid and $window (the game's

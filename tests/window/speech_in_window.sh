@@ -40,7 +40,8 @@ exec 3>&-
 deadline=$((SECONDS + 30))
 while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
 [[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 "$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SDL_AUDIODRIVER=dummy \
   "$game" --speech --scale 1 </dev/null >"$work/stdout" 2>"$work/stderr" &
