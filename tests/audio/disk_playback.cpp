@@ -179,6 +179,18 @@ TEST(SdlSpeakerOnDisk, VolumeScalesEverySample) {
   EXPECT_EQ(silent, 0.0F);
 }
 
+// The stretches of sound in a capture, split at rests longer than a tone's edges: first and last sample.
+std::vector<std::pair<std::size_t, std::size_t>> SoundStretches(const std::vector<float>& out) {
+  const double high = SquareSynth::kAmplitude / 2;
+  std::vector<std::pair<std::size_t, std::size_t>> stretches;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (std::abs(out[i]) < high) continue;
+    if (stretches.empty() || i - stretches.back().second > 48) stretches.emplace_back(i, i);
+    stretches.back().second = i;
+  }
+  return stretches;
+}
+
 TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood) {
   // 400 Hz for 30 ms, held for 300 ms (the terminal too small), then 20 ms more of it.
   const std::string path = "/tmp/problemas-disk-hold-" + std::to_string(getpid()) + ".raw";
@@ -201,14 +213,7 @@ TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood)
   speaker->Close();
 
   const std::vector<float> out = ReadCapture(path);
-  const double high = SquareSynth::kAmplitude / 2;
-  // The stretches of sound, split at rests longer than a tone's edges.
-  std::vector<std::pair<std::size_t, std::size_t>> stretches;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (std::abs(out[i]) < high) continue;
-    if (stretches.empty() || i - stretches.back().second > 48) stretches.emplace_back(i, i);
-    stretches.back().second = i;
-  }
+  const auto stretches = SoundStretches(out);
   ASSERT_EQ(stretches.size(), 2u) << "one stretch before the hold and one after";
   const double before_ms = static_cast<double>(stretches[0].second - stretches[0].first + 1) / 48.0;
   const double after_ms = static_cast<double>(stretches[1].second - stretches[1].first + 1) / 48.0;
@@ -224,18 +229,6 @@ TEST(SdlSpeakerOnDisk, AHoldStopsTheToneAsAStepAndTheToneGoesOnFromWhereItStood)
   float largest_own = 0.0f;
   for (std::size_t i = 1; i < plain.size(); ++i) largest_own = std::max(largest_own, std::abs(plain[i] - plain[i - 1]));
   for (std::size_t i = 1; i < out.size(); ++i) ASSERT_LE(std::abs(out[i] - out[i - 1]), 1.05f * largest_own) << i;
-}
-
-// The stretches of sound in a capture, split at rests longer than a tone's edges: first and last sample.
-std::vector<std::pair<std::size_t, std::size_t>> SoundStretches(const std::vector<float>& out) {
-  const double high = SquareSynth::kAmplitude / 2;
-  std::vector<std::pair<std::size_t, std::size_t>> stretches;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (std::abs(out[i]) < high) continue;
-    if (stretches.empty() || i - stretches.back().second > 48) stretches.emplace_back(i, i);
-    stretches.back().second = i;
-  }
-  return stretches;
 }
 
 // Three tones of 280 ms, each 28 waits of 10 ms as an animation plays them, 260 ms apart, on the disk

@@ -10,11 +10,12 @@
 #include "click_identity.hpp"
 #include "headless_fixture.hpp"
 #include "problems/cavalos/cavalos.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
 
-constexpr std::string_view kSixteenMoves = "16387267811694294338726781942943";
+const std::string kSixteenMoves = SolutionKeys("cavalos");
 using Bar = std::vector<std::pair<std::string, std::string>>;
 
 // 0-based top-left corner of cell k's inside: 7 8 9 on top, as on a keypad.

@@ -7,16 +7,15 @@
 #include "headless_fixture.hpp"
 #include "problems/cavalos/cavalos.hpp"
 #include "problems/cavalos/knight_board.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
 
 // The shortest swap, as pairs of cells typed at the two prompts.
-constexpr std::string_view kSixteenMoves = "16387267811694294338726781942943";
+const std::string kSixteenMoves = SolutionKeys("cavalos");
 // The same swap with the first knight moved out and straight back once.
-constexpr std::string_view kEighteenMoves =
-    "1661"
-    "16387267811694294338726781942943";
+const std::string kEighteenMoves = "1661" + kSixteenMoves;
 
 constexpr std::string_view kTitleRow = "     > CAVALOS";
 constexpr std::string_view kPortugueseRow = "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo.";

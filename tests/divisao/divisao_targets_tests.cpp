@@ -10,6 +10,7 @@
 #include "headless_fixture.hpp"
 #include "problems/divisao/containers.hpp"
 #include "problems/divisao/divisao.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -18,8 +19,7 @@ using Pour = std::pair<int, int>;
 using Bar = std::vector<std::pair<std::string, std::string>>;
 
 // The shortest solution.
-const std::vector<Pour> kSolution = {{1, 3}, {2, 3}, {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2},
-                                     {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2}, {3, 1}, {1, 2}};
+const std::vector<Pour> kSolution = SolutionPairs("divisao");
 
 // A cell well inside container k (0-based).
 int MiddleColumn(int k) { return Containers::LeftWallColumn(k) + Containers::kUnitWidth / 2; }

@@ -11,6 +11,7 @@
 #include "headless_fixture.hpp"
 #include "problems/divisao/containers.hpp"
 #include "problems/divisao/divisao.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -22,8 +23,7 @@ using Levels = std::vector<int>;
 constexpr std::array<int, 3> kLeftWallColumns = {1, 27, 53};
 
 // The shortest solution: ends at (0, 10, 10).
-const std::vector<Pour> kSolution = {{1, 3}, {2, 3}, {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2},
-                                     {3, 1}, {1, 2}, {3, 1}, {1, 2}, {2, 3}, {1, 2}, {3, 1}, {1, 2}};
+const std::vector<Pour> kSolution = SolutionPairs("divisao");
 
 const std::string kTooMany = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
 const std::string kSolved = "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######";

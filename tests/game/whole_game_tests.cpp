@@ -14,6 +14,7 @@
 #include "headless_fixture.hpp"
 #include "permuta/permuta_play.hpp"
 #include "program/main_program.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -21,13 +22,11 @@ namespace {
 constexpr std::uint8_t kEsc = 27;
 
 // The key sequences that solve each problem, from its instruction page's key onwards.
-constexpr std::string_view kTravessiaCrossings = "12 1  23 31  212 ";  // five crossings
-constexpr std::string_view kCavalosSixteen = "16387267811694294338726781942943";
-constexpr std::string_view kCavalosEighteen =
-    "1661"
-    "16387267811694294338726781942943";
-constexpr std::string_view kDivisaoSixteen = "13233112311223123112311223123112";
-const std::vector<std::pair<int, int>> kRainhasCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
+const std::string kTravessiaCrossings = SolutionKeys("travessia");  // five crossings
+const std::string kCavalosSixteen = SolutionKeys("cavalos");
+const std::string kCavalosEighteen = "1661" + kCavalosSixteen;
+const std::string kDivisaoSixteen = SolutionKeys("divisao");
+const std::vector<std::pair<int, int>> kRainhasCover = SolutionPairs("rainhas");
 
 const std::vector<std::string> kAllEntries = {"  1 - Travessia2", "  2 - Divisao2", "  3 - Cavalos", "  4 - Rainhas",
                                               "  5 - Permuta"};
@@ -144,7 +143,9 @@ TEST_F(WholeGameTest, OpeningToFinalScreenWithEveryProblemFailedOrAbandonedFirst
   hw.keys.Type("4");
   Mark("rainhas page");
   hw.keys.Enter();
-  ScriptQueens(hw.keys, {{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}});
+  std::vector<std::pair<int, int>> six_queens = {{1, 1}};
+  six_queens.insert(six_queens.end(), kRainhasCover.begin(), kRainhasCover.end());
+  ScriptQueens(hw.keys, six_queens);
   Mark("rainhas too many");
   hw.keys.Enter();
   Mark("rainhas page again");

@@ -12,6 +12,7 @@
 #include "pc/click_targets.hpp"
 #include "platform/cp437.hpp"
 #include "platform/narration/spoken_text.hpp"
+#include "solutions.hpp"
 
 namespace problemas {
 void PrintTo(const Utterance& utterance, std::ostream* out) {
@@ -24,6 +25,7 @@ namespace {
 
 // Keys from the opening to each problem's board: sound and colour, the title, the menu's digit, the page.
 constexpr std::string_view kToCavalosBoard = "SS 3 ";
+const std::string kCavalosSolved = std::string(kToCavalosBoard) + SolutionKeys("cavalos");
 // A knight to and fro, 21 moves: one past the limit.
 const std::string kTooManyKnightMoves =
     "SS 3 1661166116611661166116611661166116611661"
@@ -87,7 +89,7 @@ TEST(NarrationTest, EveryScreenReadsAsItsWordsWithoutItsDrawing) {
       {"cavalos board", "SS 3 ", "casa 7, cavalo de cima", true},
       {"rainhas board", "SS 4 ", "nenhuma rainha; 100 casas livres; linha 1 coluna 1, livre", true},
       {"permuta board", "SS 5 ", "no chão no lugar 2, bloco grande 8, seleccionado", true},
-      {"cavalos solved", "SS 3 16387267811694294338726781942943", "PARABENS!", true},
+      {"cavalos solved", kCavalosSolved, "PARABENS!", true},
       {"cavalos, too many moves", kTooManyKnightMoves, "DEMASIADOS MOVIMENTOS", true},
   };
   for (const Case& c : cases) {
@@ -155,7 +157,7 @@ TEST(NarrationTest, AVerdictIsToldFirst) {
     std::vector<Utterance> told;  // the verdict, the move that ended the attempt, the rows it changed
   };
   const Case cases[] = {
-      {"SS 3 16387267811694294338726781942943",
+      {kCavalosSolved,
        {{"PARABENS!", true}, {"cavalo de cima de casa 4 para casa 3"}, {"movimento actual : 16"}}},
       {kTooManyKnightMoves,
        {{"DEMASIADOS MOVIMENTOS. tenta novamente", true},
@@ -340,8 +342,10 @@ std::string PermutaKeys(const std::vector<std::pair<int, int>>& moves) {
 // nothing else, then the move that ended the attempt, never again among the rows; a click on them types the
 // Space that a click anywhere types.
 TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
-  const std::vector<std::pair<int, int>> covering_queens = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
-  const std::string divisao_sixteen = "13233112311223123112311223123112";
+  const std::vector<std::pair<int, int>> covering_queens = SolutionPairs("rainhas");
+  std::vector<std::pair<int, int>> six_queens = {{1, 1}};
+  six_queens.insert(six_queens.end(), covering_queens.begin(), covering_queens.end());
+  const std::string divisao_sixteen = SolutionKeys("divisao");
   const std::string lowerings = PermutaKeys(std::vector<std::pair<int, int>>(33, {5, 5}));
   struct Case {
     std::string_view name;
@@ -350,7 +354,7 @@ TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
     std::string_view then;  // what comes next: the move that ended the attempt, else the key prompt
   };
   const Case cases[] = {
-      {"travessia solved", "SS 1 12 1  23 31  212 ", "PARABENS!", "PRIME UMA TECLA"},
+      {"travessia solved", "SS 1 " + SolutionKeys("travessia"), "PARABENS!", "PRIME UMA TECLA"},
       {"travessia overload", "SS 1 13 ", "PESO A MAIS! TENTA OUTRA VEZ.", "PRIME UMA TECLA"},
       {"divisao solved", "SS 2 " + divisao_sixteen, "PARABENS! CONSEGUISTE!",
        "recipiente 1, 0 de 7 unidades; recipiente 2, 10 de 13 unidades"},
@@ -359,15 +363,13 @@ TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
       {"divisao, credit spent", "SS 2 " + Repeated("1331", 20) + "13",
        "DEMASIADOS MOVIMENTOS. nao tens mais credito: tenta novamente",
        "recipiente 1, 0 de 7 unidades; recipiente 3, 7 de 19 unidades"},
-      {"cavalos solved", "SS 3 16387267811694294338726781942943", "PARABENS!", "cavalo de cima de casa 4 para casa 3"},
+      {"cavalos solved", kCavalosSolved, "PARABENS!", "cavalo de cima de casa 4 para casa 3"},
       {"cavalos, too many moves", kTooManyKnightMoves, "DEMASIADOS MOVIMENTOS. tenta novamente",
        "cavalo de baixo de casa 1 para casa 6"},
       {"rainhas solved", "SS 4 " + QueenKeys(covering_queens), "CONSEGUISTE! PARABENS!", "rainha em linha 9 coluna 7"},
-      {"rainhas, too many queens", "SS 4 " + QueenKeys({{1, 1}, {1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}}),
+      {"rainhas, too many queens", "SS 4 " + QueenKeys(six_queens),
        "DEMASIADAS RAINHAS. tenta novamente", "rainha em linha 9 coluna 7"},
-      {"permuta solved",
-       "SS 5 " + PermutaKeys({{5, 10}, {9, 5}, {3, 13}, {6, 16}, {12, 19}, {15, 22}, {19, 25}, {23, 19}, {18, 23}}),
-       "CONSEGUISTE! PARABENS!", "seleccionado bloco grande 9, no chão no lugar 23"},
+      {"permuta solved", "SS 5 " + PermutaKeys(SolutionPairs("permuta")), "CONSEGUISTE! PARABENS!", "seleccionado bloco grande 9, no chão no lugar 23"},
       // The 33rd lowering is the verdict, before the pair is let go.
       {"permuta, too many lowerings", "SS 5 " + lowerings.substr(0, lowerings.size() - 1),
        "DEMASIADOS MOVIMENTOS. tenta novamente",

@@ -1,10 +1,16 @@
 #pragma once
-// Permuta's shortest solution, and pair moves typed as a player types them: what the Permuta tests and
-// the whole game's play share.
+// Permuta's shortest solution, pair moves typed as a player types them, and a board set up for a case:
+// what the Permuta tests and the whole game's play share.
 
-#include <array>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "platform/headless/headless_pc.hpp"
+#include "problems/permuta/permuta_board.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 
@@ -15,17 +21,27 @@ struct PairMove {
 };
 
 // The shortest solution: nine lowerings.
-inline constexpr std::array<PairMove, 9> kNineLoweringSolution = {{
-    {5, 10},
-    {9, 5},
-    {3, 13},
-    {6, 16},
-    {12, 19},
-    {15, 22},
-    {19, 25},
-    {23, 19},
-    {18, 23},
-}};
+inline const std::vector<PairMove> kNineLoweringSolution = [] {
+  std::vector<PairMove> moves;
+  for (const auto& [grab, lowered] : SolutionPairs("permuta")) moves.push_back({grab, lowered});
+  return moves;
+}();
+
+// A board with these floor and lifted rows (places 0..27), the cursor on `place` of `row`, the pair held
+// or not: the state a rule or a target is checked on.
+inline PermutaBoard BoardWithRows(Pc& pc, std::string_view floor, std::string_view lifted, int row, int place,
+                                  bool held) {
+  // A row of another length is a fault of the case itself, in every build.
+  EXPECT_EQ(floor.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << floor;
+  EXPECT_EQ(lifted.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << lifted;
+  PermutaBoard board(pc);
+  board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
+  board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
+  board.CursorRow = row;
+  board.CursorPlace = place;
+  board.PairHeld = held;
+  return board;
+}
 
 // Turns pair moves into keys, keeping track of where the cursor stands (on place 2 when an attempt
 // starts). Arrows by default; with letters the lower-case d, c, o, p are typed instead.

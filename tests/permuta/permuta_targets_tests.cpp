@@ -30,19 +30,8 @@ constexpr int kLifted = 10;
 
 class PermutaTargetsTest : public HeadlessTest {
  protected:
-  // The board with these floor and lifted rows (places 0..27), the cursor on `place` of `row`.
   PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held) {
-    // A row of another length is a fault of the case itself, in every build.
-    EXPECT_EQ(floor.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << floor;
-    EXPECT_EQ(lifted.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << lifted;
-    PermutaBoard board(pc);
-    board.CopyStartRows();
-    board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
-    board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
-    board.CursorRow = row;
-    board.CursorPlace = place;
-    board.PairHeld = held;
-    return board;
+    return BoardWithRows(pc, floor, lifted, row, place, held);
   }
   static std::string Rights(int n) { return Repeated(kRightKeyBytes, n); }
   static std::string Lefts(int n) { return Repeated(kLeftKeyBytes, n); }

@@ -338,13 +338,7 @@ TEST_F(PermutaTest, EscapeAndZeroStartAgainFromThePage) {
 class PairRulesTest : public HeadlessTest {
  protected:
   PermutaBoard Board(std::string_view floor, int row, int place, bool held, std::string_view lifted = kStartLiftedRow) {
-    PermutaBoard board(pc);
-    board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
-    board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
-    board.CursorRow = row;
-    board.CursorPlace = place;
-    board.PairHeld = held;
-    return board;
+    return BoardWithRows(pc, floor, lifted, row, place, held);
   }
 };
 

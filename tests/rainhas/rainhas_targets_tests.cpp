@@ -10,6 +10,7 @@
 #include "headless_fixture.hpp"
 #include "pc/click_targets.hpp"
 #include "problems/rainhas/rainhas.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using Square = std::pair<int, int>;
 using Bar = std::vector<std::pair<std::string, std::string>>;
 
-const std::vector<Square> kFiveQueenCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
+const std::vector<Square> kFiveQueenCover = SolutionPairs("rainhas");
 
 const std::string kUp = kUpKeyBytes;
 const std::string kDown = kDownKeyBytes;

@@ -11,13 +11,14 @@
 #include "platform/cp437.hpp"
 #include "problems/rainhas/queen_board.hpp"
 #include "problems/rainhas/rainhas.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
 
 using Square = std::pair<int, int>;  // row, column, both 1..10
 
-const std::vector<Square> kFiveQueenCover = {{1, 3}, {3, 9}, {5, 5}, {7, 1}, {9, 7}};
+const std::vector<Square> kFiveQueenCover = SolutionPairs("rainhas");
 
 // The board that a set of queens gives, worked out square by square from the geometry alone.
 char ExpectedState(const std::vector<Square>& queens, int row, int column) {

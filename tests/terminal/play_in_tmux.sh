@@ -14,6 +14,7 @@ game=$(realpath "$1")
 waiter=$(realpath "$2")
 last_sound=${3:+$(realpath "$3")}
 source "$(dirname "$0")/tmux_game.sh"
+source "$(dirname "$0")/../solutions.sh"
 
 # Row n (1-based) of the pane, all 80 columns.
 row() { tmux_ capture-pane -p -N -t game | sed -n "${1}p"; }
@@ -159,7 +160,7 @@ open_cavalos() {
 start_game TERM=xterm
 if reach_menu && open_cavalos "xterm keypad"; then
   # Typed ahead a move at a time: the PC kept 15 keystrokes and dropped what came while they waited.
-  solution=16387267811694294338726781942943
+  solution=$(solution_keys cavalos)
   for ((i = 0; i < ${#solution}; i += 2)); do
     tmux_ send-keys -t game "KP${solution:i:1}" "KP${solution:i+1:1}"
     ((i + 2 < ${#solution})) && wait_for_move $((i / 2 + 1)) 60
@@ -215,7 +216,7 @@ start_game
 if reach_menu; then
   if click_until 18 5 "PRIME UMA TECLA"; then
     if click_until 10 40 "MOVER DE"; then
-      solution=16387267811694294338726781942943
+      solution=$(solution_keys cavalos)
       solved=1
       # Cell k's inside, as the board is drawn: the keypad's order, 7 8 9 at the top.
       cell_row() { echo $((12 - 4 * (($1 - 1) / 3) + 1)); }

@@ -15,6 +15,7 @@ waiter=$(realpath "$2")
 screens_dir=${PROBLEMAS_SCREENS:-}
 [[ -n "$screens_dir" ]] && mkdir -p "$screens_dir"
 source "$(dirname "$0")/tmux_game.sh"
+source "$(dirname "$0")/../solutions.sh"
 started=$SECONDS
 
 # --- The pane.
@@ -228,13 +229,13 @@ check_menu "  1 - Travessia2" "  2 - Divisao2" "  3 - Cavalos" "  4 - Rainhas" "
 keys 3
 cavalos_page
 keys Space
-knight_moves 1661"16387267811694294338726781942943"
+knight_moves "1661$(solution_keys cavalos)"
 wait_until "cavalos too many" \
   "is 19 '#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######' && is 20 '                  tenta novamente'"
 keys Space
 cavalos_page
 keys Space
-knight_moves 16387267811694294338726781942943
+knight_moves "$(solution_keys cavalos)"
 wait_until "cavalos solved" "is 19 '              #######*****===-- PARABENS! --===*****#######'"
 keys Space  # waits in the queue through the fanfare
 
@@ -249,7 +250,8 @@ keys Escape
 permuta_page
 keys k
 permuta_board
-permuta_pairs 5 10 9 5 3 13 6 16 12 19 15 22 19 25 23 19 18 23
+read -ra lowerings < <(solution_numbers permuta)
+permuta_pairs "${lowerings[@]}"
 wait_until "permuta solved" "at 21 15 '###**=- CONSEGUISTE! PARABENS! -=**###'"
 keys k
 
@@ -269,12 +271,13 @@ keys x
 travessia_page
 keys Space
 wait_until "travessia first turn again" "at 20 22 '$(boat ' ' ' ' ' ')' && at 10 6 '$load_prompt'"
-travessia_turn "12 " 47 "$(boat o o ' ')" "$unload_prompt" "both sons over"
-travessia_turn "1  " 22 "$(boat ' ' o ' ')" "$unload_prompt" "one son back"
-travessia_turn "23 " 47 "$(boat ' ' ' ' O)" "$unload_prompt" "the father over"
-travessia_turn "31 " 22 "$(boat o ' ' ' ')" "$unload_prompt" "the other son back"
-travessia_turn " 2" 47 "$(boat o o ' ')" "$unload_prompt" "both sons over again"
-keys -l "12 "
+mapfile -t crossings < <(solution_moves travessia | tr _ ' ')
+travessia_turn "${crossings[0]}" 47 "$(boat o o ' ')" "$unload_prompt" "both sons over"
+travessia_turn "${crossings[1]}" 22 "$(boat ' ' o ' ')" "$unload_prompt" "one son back"
+travessia_turn "${crossings[2]}" 47 "$(boat ' ' ' ' O)" "$unload_prompt" "the father over"
+travessia_turn "${crossings[3]}" 22 "$(boat o ' ' ' ')" "$unload_prompt" "the other son back"
+travessia_turn "${crossings[4]}" 47 "$(boat o o ' ')" "$unload_prompt" "both sons over again"
+keys -l "${crossings[5]}"
 wait_until "travessia solved" "is 10 'PARABENS!!        PRIME UMA TECLA' && at 20 62 '- -50Kg-50Kg-100K-'"
 keys Space
 
@@ -284,13 +287,14 @@ keys 4
 rainhas_page
 keys Enter
 rainhas_board
-queens 1 1 1 3 3 9 5 5 7 1 9 7
+read -ra covering_queens < <(solution_numbers rainhas)
+queens 1 1 "${covering_queens[@]}"
 wait_until "rainhas too many" "at 1 1 '6 RAINHAS ' && at 22 20 '###**=-- DEMASIADAS RAINHAS --=**###'"
 keys Enter
 rainhas_page
 keys Enter
 rainhas_board
-queens 1 3 3 9 5 5 7 1 9 7
+queens "${covering_queens[@]}"
 wait_until "rainhas solved" "at 1 1 '5 RAINHAS ' && at 22 20 '###**=- CONSEGUISTE! PARABENS! -=**###'"
 keys Enter
 
@@ -304,7 +308,7 @@ wait_until "divisao prompt after a pour" "at 22 2 'MOVER DO RECIPIENTE NUMERO...
 keys Escape
 divisao_page
 keys Space
-pours 13233112311223123112311223123112
+pours "$(solution_keys divisao)"
 wait_until "divisao solved" "is 22 '#######*****===-- PARABENS! CONSEGUISTE! --===*****#######'"
 keys Space
 

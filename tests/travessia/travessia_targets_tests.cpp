@@ -8,6 +8,7 @@
 #include "click_identity.hpp"
 #include "headless_fixture.hpp"
 #include "problems/travessia/travessia.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(TravessiaTargetsTest, TargetsStandOnWhatTheyMean) {
 
 TEST_F(TravessiaTargetsTest, FiveCrossingsByClicksPlayAsTyped) {
   const auto clicks =
-      ExpectClicksPlayAsTyped([](ScriptedKeyboard& keys) { keys.Type(" 12 1  23 31  212  "); },
+      ExpectClicksPlayAsTyped([](ScriptedKeyboard& keys) { keys.Type(" " + SolutionKeys("travessia") + " "); },
                               [](ScriptedKeyboard& keys) {
                                 keys.Click(5, 5);                                // the page
                                 keys.Click(19, 4).Click(19, 9).Click(21, 40);    // both sons in, across

@@ -9,6 +9,7 @@
 #include "headless_fixture.hpp"
 #include "problems/travessia/crossing.hpp"
 #include "problems/travessia/travessia.hpp"
+#include "solutions.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -277,23 +278,9 @@ TEST_F(TravessiaTest, FirstTurnFindsTheEmptyBoatAtTheLeftBank) {
 }
 
 TEST_F(TravessiaTest, FiveCrossingsSolveItAndTheEmptyBoatGoesBack) {
-  // Both sons over, one back, the father over, the other son back, both sons over; then a key after the
-  // fanfare.
-  const std::string_view keys =
-      " "
-      "12 "  // load both sons
-      "1 "   // son 1 out on the right bank, unloading ends
-      " "    // nobody boards
-      "2"    // son 2 out on the left bank: the boat is empty
-      "3 "   // the father boards alone
-      "3"    // the father out on the right bank
-      "1 "   // son 1 boards
-      " "    // son 1 stays aboard
-      "2"    // son 2 boards: the left bank is empty
-      "12"   // both out on the right bank
-      " "    // the loading prompt still comes; any key ends the turn
-      " ";   // the key after the fanfare
-  ASSERT_TRUE(Play(keys));
+  // Both sons over, one back, the father over, the other son back, both sons over (each key told in
+  // tests/solutions.txt); then a key after the fanfare.
+  ASSERT_TRUE(Play(" " + SolutionKeys("travessia") + " "));
   EXPECT_EQ(hw.keys.Pending(), 0u);
 
   std::vector<std::string> prompts;

@@ -14,41 +14,14 @@
 //      PC's, and the verdict comes in the assertive region.
 //
 // Usage: node accessible_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
-// Exit 77 (skipped) when the page has not been built.
+// Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
 import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
+import { CollectPageProblems, LaunchChromium, Opening, RunSteps, ServeFolder, WaitInPage,
+         WaitUntilKeysTaken } from './page_harness.mjs';
 
-const [pageFolder, referenceTool] = process.argv.slice(2);
-if (!pageFolder || !referenceTool) {
-  console.error('usage: node accessible_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE');
-  process.exit(2);
-}
-if (!existsSync(path.join(pageFolder, 'index.html'))) {
-  console.log(`no page in ${pageFolder} (bash scripts/web.sh builds it): skipped`);
-  process.exit(77);
-}
-
-let harness;
-try {
-  harness = await import('./page_harness.mjs');
-} catch (error) {
-  if (error.code !== 'ERR_MODULE_NOT_FOUND') throw error;
-  console.log(`${error.message}\n(npm ci in the source folder installs puppeteer-core): skipped`);
-  process.exit(77);
-}
-const { LaunchChromium, ServeFolder, WaitInPage, WaitUntilKeysTaken } = harness;
-
-let failures = 0;
-function Expect(condition, passed, failed) {
-  if (condition) {
-    console.log(`ok: ${passed}`);
-  } else {
-    console.log(`FAIL: ${failed ?? passed}`);
-    failures += 1;
-  }
-}
+const { args, Fail, Expect, Finish } = await Opening('accessible_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
+const [pageFolder, referenceTool] = args;
 const Hex = (keys) => Buffer.from(keys, 'latin1').toString('hex');
 const Same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
@@ -170,10 +143,12 @@ function PlanMoves(cells, goal) {
 }
 
 const server = await ServeFolder(pageFolder);
-const browser = await LaunchChromium();
-try {
+const problems = [];
+let browser = null;
+await RunSteps(Fail, async () => {
+  browser = await LaunchChromium();
   const page = await browser.newPage();
-  page.on('pageerror', (error) => Expect(false, '', `page error: ${error.message}`));
+  CollectPageProblems(page, problems);
   await page.goto(server.pageUrl, { waitUntil: 'load' });
   const session = await page.createCDPSession();
   await session.send('Accessibility.enable');
@@ -327,7 +302,7 @@ try {
     if (Same(names, expected.grid) && (moveTold || solved) && taken === String(from)) {
       agreeing += 1;
     } else {
-      Expect(false, '', `move ${moves} (${from} to ${to}): the grid ${JSON.stringify(names)}, the headless PC's ` +
+      Fail(`move ${moves} (${from} to ${to}): the grid ${JSON.stringify(names)}, the headless PC's ` +
         `${JSON.stringify(expected.grid)}; the log ${JSON.stringify(toldNow)}; the game read "${taken}"`);
     }
   }
@@ -336,11 +311,6 @@ try {
   Expect(solved && moves === 16 && Same(tree.Lines('verdict'), VerdictLines(told)),
     `Cavalos solved in ${moves} moves chosen from the grid's names; the assertive region says "${tree.Lines('verdict').join(' ')}"`,
     `after ${moves} moves: solved ${solved}, the verdicts' region ${JSON.stringify(tree.Lines('verdict'))}`);
-} catch (error) {
-  Expect(false, '', error.stack ?? error.message);
-} finally {
-  await browser.close();
-  await server.close();
-}
-console.log(failures === 0 ? 'the page reads aloud as it shows' : `${failures} failure(s)`);
-process.exit(failures === 0 ? 0 : 1);
+}, () => ({ browser, servers: [server] }));
+for (const problem of [...problems, ...server.failed]) Fail(problem);
+Finish('the page reads aloud as it shows');

@@ -21,10 +21,11 @@
 // Usage: node install_in_browser.mjs PAGE_FOLDER [SCREENSHOT.png] [--engine=chromium|firefox|webkit]
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
-import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CollectPageProblems, kTestLogQuery, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
+import { CollectPageProblems, kTestLogQuery, LaunchEngine, Opening, RunSteps, ServeFolder, WaitInPage,
+         WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, can, Fail, Pass, Expect, Finish } = await Opening('install_in_browser.mjs', ['PAGE_FOLDER'],
                                                                         ['SCREENSHOT.png']);
@@ -149,7 +150,7 @@ let server = await ServeFolder(pageFolder);
 const servers = [server];
 const problems = [];
 let browser = null;
-try {
+await RunSteps(Fail, async () => {
   browser = await LaunchEngine(engine);
   const page = await browser.newPage();
   CollectPageProblems(page, problems, /Failed to load resource|ERR_CONNECTION_REFUSED/);
@@ -398,12 +399,6 @@ try {
   } finally {
     await parent.close();
   }
-} catch (error) {
-  Fail(error.message);
-} finally {
-  if (browser) await browser.close();
-  await server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+}, () => ({ browser, servers: [server], work }));
 for (const problem of [...problems, ...servers.flatMap((each) => each.failed)]) Fail(problem);
 Finish('the page installs, keeps its settings and plays offline');

@@ -27,7 +27,8 @@ export const kEngineCan = {
 // The opening of a page test: `node SCRIPT ARGUMENTS... [--engine=NAME]`. Prints the usage and exits 2
 // without the arguments; exits 77 (skipped) without the built page or puppeteer-core, except on CI
 // (CI=true), where what is missing fails the test. Returns the arguments (optional ones may be
-// undefined), the engine, Fail, Pass, Expect, Sleep and Finish, which prints the verdict and exits.
+// undefined), the engine, Fail, Pass, Expect (its failed message the passed one when it has none), Sleep
+// and Finish, which prints the verdict and exits.
 export async function Opening(script, required, optional = []) {
   const engineArgument = process.argv.find((argument) => argument.startsWith('--engine='));
   const engine = engineArgument ? engineArgument.slice('--engine='.length) : 'chromium';
@@ -57,13 +58,29 @@ export async function Opening(script, required, optional = []) {
     failures += 1;
   };
   const Pass = (message) => console.log(`ok: ${message}`);
-  const Expect = (condition, passed, failed) => (condition ? Pass(passed) : Fail(failed));
+  const Expect = (condition, passed, failed) => (condition ? Pass(passed) : Fail(failed ?? passed));
   const Sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
   const Finish = (verdict) => {
     console.log(failures === 0 ? `${verdict} (${engine})` : `${failures} failure(s) (${engine})`);
     process.exit(failures === 0 ? 0 : 1);
   };
   return { args, engine, can: kEngineCan[engine], Fail, Pass, Expect, Sleep, Finish, failures: () => failures };
+}
+
+// Runs a test's steps, then closes what they opened, however they ended: an error that stopped them is a
+// failure. `opened` says what there is to close at that moment ({browser, servers, work}: a browser, the
+// page's servers, a work folder), as the steps may have opened another browser or server meanwhile.
+export async function RunSteps(Fail, steps, opened) {
+  try {
+    await steps();
+  } catch (error) {
+    Fail(error.message);
+  } finally {
+    const { browser = null, servers = [], work = null } = opened();
+    if (browser) await browser.close();
+    for (const server of servers) await server.close();
+    if (work) rmSync(work, { recursive: true, force: true });
+  }
 }
 
 const kTypes = {
@@ -247,6 +264,21 @@ export function CollectPageProblems(page, problems, expected = /Failed to load r
     if (message.type() === 'error' && !expected.test(message.text())) problems.push(`console error: ${message.text()}`);
   });
 }
+
+// The problem's moves in order as tests/solutions.txt writes them ("16", "12_", "5,10"): the shortest
+// solutions that every test plays.
+export function SolutionMoves(problem) {
+  const text = readFileSync(new URL('../solutions.txt', import.meta.url), 'utf8');
+  const line = text.split('\n').map((each) => each.trim().split(/ +/)).find((words) => words[0] === problem);
+  if (!line || line.length < 2) throw new Error(`tests/solutions.txt has no line for ${problem}`);
+  return line.slice(1);
+}
+
+// The keys that play them: one after the other, "_" typed as Space.
+export const SolutionKeys = (problem) => SolutionMoves(problem).join('').replaceAll('_', ' ');
+
+// The moves of two numbers ("a,b") as [a, b].
+export const SolutionPairs = (problem) => SolutionMoves(problem).map((move) => move.split(',').map(Number));
 
 // The cell's middle on the page, the picture's rect as the page reports it.
 export async function CellPoint(page, row, column) {

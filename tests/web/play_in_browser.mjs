@@ -26,11 +26,11 @@
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CanvasPicture, CellPoint, CollectPageProblems, LaunchEngine, Opening, ReadPpm, ServeFolder, WaitInPage,
-         WaitUntilKeysTaken } from './page_harness.mjs';
+import { CanvasPicture, CellPoint, CollectPageProblems, LaunchEngine, Opening, ReadPpm, RunSteps, ServeFolder,
+         SolutionKeys, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, can, Fail, Pass, Expect, Sleep, Finish } =
   await Opening('play_in_browser.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE'], ['SCREENSHOT.png']);
@@ -204,7 +204,7 @@ const kGameKeys = [['F1', '\x00\x3b'], ['F5', '\x00\x3f'], ['ArrowUp', '\x00\x48
                    ['ArrowLeft', '\x00\x4b'], ['ArrowRight', '\x00\x4d'], ['Home', '\x00\x47'], ['End', '\x00\x4f'],
                    ['Backspace', '\x08']];
 
-const kTravessia = '1' + ' ' + '12 1  23 31  212 ' + ' ';
+const kTravessia = '1' + ' ' + SolutionKeys('travessia') + ' ';
 
 // The tap plan's cell whose target gives the keys typed after `before` (page_reference taps).
 function CellFor(before, keys) {
@@ -258,7 +258,7 @@ async function ExpectSilent(page, audio) {
 const server = await ServeFolder(pageFolder);
 const problems = [];
 let browser = null;
-try {
+await RunSteps(Fail, async () => {
   browser = await LaunchEngine(engine);
   const page = await browser.newPage();
   CollectPageProblems(page, problems);
@@ -442,12 +442,6 @@ try {
     await ExpectSilent(silent, await WaitInPage(silent, 'the sound to start or give up',
       () => window.problemas.audio !== 'waiting' && window.problemas.audio, 60000));
   }
-} catch (error) {
-  Fail(error.message);
-} finally {
-  if (browser) await browser.close();
-  await server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+}, () => ({ browser, servers: [server], work }));
 for (const problem of [...problems, ...server.failed]) Fail(problem);
 Finish('the page plays as the headless PC does');

@@ -14,11 +14,11 @@
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CanvasPicture, LaunchChromium, Opening, ReadPpm, ServeFolder, WaitInPage,
-         WaitUntilKeysTaken } from './page_harness.mjs';
+import { CanvasPicture, LaunchChromium, Opening, ReadPpm, RunSteps, ServeFolder, SolutionKeys, SolutionPairs,
+         WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, Fail, Pass, Sleep, Finish } = await Opening('point_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
 const [pageFolder, referenceTool] = args;
@@ -33,7 +33,7 @@ const kLeft = '\x00\x4b';
 const kRight = '\x00\x4d';
 
 // The typed solutions, as the whole game's test types them.
-const kCavalos = '16387267811694294338726781942943';
+const kCavalos = SolutionKeys('cavalos');
 function Queens(squares) {
   let row = 1;
   let column = 1;
@@ -61,8 +61,8 @@ function Permuta(moves) {
   }
   return keys;
 }
-const kRainhas = Queens([[1, 3], [3, 9], [5, 5], [7, 1], [9, 7]]);
-const kPermuta = Permuta([[5, 10], [9, 5], [3, 13], [6, 16], [12, 19], [15, 22], [19, 25], [23, 19], [18, 23]]);
+const kRainhas = Queens(SolutionPairs('rainhas'));
+const kPermuta = Permuta(SolutionPairs('permuta'));
 
 // The picture's place in the page: 4:3 in the middle of the element that shows it, as the program draws.
 async function PictureRect(page) {
@@ -164,8 +164,9 @@ async function OpenPage(browser, url, viewport) {
 }
 
 const server = await ServeFolder(pageFolder);
-const browser = await LaunchChromium();
-try {
+let browser = null;
+await RunSteps(Fail, async () => {
+  browser = await LaunchChromium();
   // 1. The phone's picture, portrait and landscape.
   const phone = await OpenPage(browser, `${server.pageUrl}&touch`, kPhone);
   const sizes = {};
@@ -328,12 +329,5 @@ try {
   } else {
     Fail(`after the storm the game read ${drained.after} bytes, for the ${storm.waiting} keystrokes that waited`);
   }
-
-} catch (error) {
-  Fail(error.message);
-} finally {
-  await browser.close();
-  await server.close();
-  rmSync(work, { recursive: true, force: true });
-}
+}, () => ({ browser, servers: [server], work }));
 Finish('the page plays by pointing');

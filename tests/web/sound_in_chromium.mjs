@@ -13,14 +13,14 @@
 // Usage: node sound_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import * as harness from './page_harness.mjs';
 
-const { args, Fail, Pass, failures } = await harness.Opening('sound_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
+const { args, Fail, Pass, Finish } = await harness.Opening('sound_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
 const [pageFolder, referenceTool] = args;
-const { LaunchChromium, ServeFolder } = harness;
+const { LaunchChromium, RunSteps, ServeFolder } = harness;
 const sound = await import('./sound_recording.mjs');
 
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-sound-'));
@@ -166,8 +166,9 @@ async function PlayUntilJudged(what, play, judge) {
 }
 
 const server = await ServeFolder(pageFolder);
-const browser = await LaunchChromium();
-try {
+let browser = null;
+await RunSteps(Fail, async () => {
+  browser = await LaunchChromium();
   const page = await browser.newPage();
   page.on('pageerror', (error) => Fail(`page error: ${error.message}`));
   await sound.InstallSoundTap(page);
@@ -241,13 +242,5 @@ try {
 
   if (whole === 20) Pass(`the first click whole in 20 of 20 loads (${Math.min(...lengths).toFixed(2)} to ${Math.max(...lengths).toFixed(2)} ms)`);
   else Fail(`the first click whole in ${whole} of 20 loads (lengths ${lengths.map((l) => l.toFixed(2)).join(', ')} ms)`);
-} finally {
-  await browser.close();
-  await server.close();
-  rmSync(work, { recursive: true, force: true });
-}
-if (failures() > 0) {
-  console.log(`${failures()} failure(s)`);
-  process.exit(1);
-}
-console.log('the page sounds as the headless PC does');
+}, () => ({ browser, servers: [server], work }));
+Finish('the page sounds as the headless PC does');

@@ -24,6 +24,7 @@ game=$(realpath "$1")
 waiter=$(realpath "$2")
 helper=${3:-}
 last_sound=${4:+$(realpath "$4")}  # the audio_last_sound tool, in a build with sound
+source "$(dirname "$0")/../solutions.sh"
 if [[ -z "$helper" ]]; then
   echo "this build has no window: skipped"
   exit 77
@@ -299,7 +300,7 @@ if start_game --window --scale 1; then
     sleep 1
     expect_picture cavalos-page "ss 3" 60 "ss " click "$(cell_x 5)" "$(cell_y 18)" &&
       expect_picture cavalos-board "ss 3 " 60 "ss 3" click "$(cell_x 40)" "$(cell_y 12)" && {
-      solution=16387267811694294338726781942943
+      solution=$(solution_keys cavalos)
       for ((i = 0; i < ${#solution}; ++i)); do
         cell=${solution:i:1}
         # Cell k's inside, as the board is drawn: the keypad's order, 7 8 9 at the top.
