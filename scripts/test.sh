@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors (installing what is missing), checks the style (formatting
-# and clang-tidy, scripts/check_style.sh), builds the web page too, and runs every test (the page's in a
-# headless Chromium), then checks what installing and packaging it gives; then the whole suite again
+# Builds everything with warnings as errors (installing what is missing), checks the style (formatting,
+# clang-tidy and shellcheck, scripts/check_style.sh), builds the web page too, and runs every test (the
+# page's in headless Chromium and Firefox and in WebKit), then checks what installing and packaging it gives; then the whole suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for a bounded time
 # (PROBLEMAS_FUZZ_SECONDS per target, 60 by default; 0 skips fuzzing).
 set -euo pipefail
