@@ -157,8 +157,7 @@ TEST(NarrationTest, AVerdictIsToldFirst) {
     std::vector<Utterance> told;  // the verdict, the move that ended the attempt, the rows it changed
   };
   const Case cases[] = {
-      {kCavalosSolved,
-       {{"PARABENS!", true}, {"cavalo de cima de casa 4 para casa 3"}, {"movimento actual : 16"}}},
+      {kCavalosSolved, {{"PARABENS!", true}, {"cavalo de cima de casa 4 para casa 3"}, {"movimento actual : 16"}}},
       {kTooManyKnightMoves,
        {{"DEMASIADOS MOVIMENTOS. tenta novamente", true},
         {"cavalo de baixo de casa 1 para casa 6"},
@@ -367,9 +366,10 @@ TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
       {"cavalos, too many moves", kTooManyKnightMoves, "DEMASIADOS MOVIMENTOS. tenta novamente",
        "cavalo de baixo de casa 1 para casa 6"},
       {"rainhas solved", "SS 4 " + QueenKeys(covering_queens), "CONSEGUISTE! PARABENS!", "rainha em linha 9 coluna 7"},
-      {"rainhas, too many queens", "SS 4 " + QueenKeys(six_queens),
-       "DEMASIADAS RAINHAS. tenta novamente", "rainha em linha 9 coluna 7"},
-      {"permuta solved", "SS 5 " + PermutaKeys(SolutionPairs("permuta")), "CONSEGUISTE! PARABENS!", "seleccionado bloco grande 9, no chão no lugar 23"},
+      {"rainhas, too many queens", "SS 4 " + QueenKeys(six_queens), "DEMASIADAS RAINHAS. tenta novamente",
+       "rainha em linha 9 coluna 7"},
+      {"permuta solved", "SS 5 " + PermutaKeys(SolutionPairs("permuta")), "CONSEGUISTE! PARABENS!",
+       "seleccionado bloco grande 9, no chão no lugar 23"},
       // The 33rd lowering is the verdict, before the pair is let go.
       {"permuta, too many lowerings", "SS 5 " + lowerings.substr(0, lowerings.size() - 1),
        "DEMASIADOS MOVIMENTOS. tenta novamente",
