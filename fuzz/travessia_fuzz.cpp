@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int person = 1; person <= 3; ++person) {
       int places = 0;
       for (int place = Crossing::kLeftBank; place <= Crossing::kRightBank; ++place) {
-        const char mark = crossing.Places[place][person];
+        const char mark = crossing.Places(place)[person];
         fuzz::Require(mark == 'X' || mark == ' ', "a place holds marks or blanks");
         places += mark == 'X';
       }
       fuzz::Require(places == 1, "every person in exactly one place");
     }
-    fuzz::Require(crossing.BoatSide == Crossing::kLeftBank || crossing.BoatSide == Crossing::kRightBank,
+    fuzz::Require(crossing.BoatSide() == Crossing::kLeftBank || crossing.BoatSide() == Crossing::kRightBank,
                   "the boat at a bank");
   };
   if (run.Run(check, [&] { driver.Run(); })) {

@@ -31,17 +31,13 @@ constexpr int kLifted = 10;
 class PermutaTargetsTest : public HeadlessTest {
  protected:
   // The board with these floor and lifted rows (places 0..27), the cursor on `place` of `row`.
-  PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held) {
+  PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held,
+                     int lowerings = 0) {
     // A row of another length is a fault of the case itself, in every build.
     EXPECT_EQ(floor.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << floor;
     EXPECT_EQ(lifted.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << lifted;
     PermutaBoard board(pc);
-    board.CopyStartRows();
-    board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
-    board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
-    board.CursorRow = row;
-    board.CursorPlace = place;
-    board.PairHeld = held;
+    board.Arrange(lifted, floor, row, place, held, lowerings);
     return board;
   }
   static std::string Rights(int n) { return Repeated(kRightKeyBytes, n); }
@@ -145,8 +141,7 @@ TEST_F(PermutaTargetsTest, APlaceTakesTheHeldPairWhereTheRulesLetItDown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PermutaBoard board = Board(c.floor, c.lifted, c.row, c.cursor, true);
-    board.PairMoveCount = c.lowerings;
+    PermutaBoard board = Board(c.floor, c.lifted, c.row, c.cursor, true, c.lowerings);
     const auto targets = PermutaTargets(board);
     for (const Click& click : c.clicks) {
       for (int column : {LeftHalf(click.place), RightHalf(click.place)}) {
