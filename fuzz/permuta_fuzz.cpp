@@ -1,6 +1,7 @@
 // Permuta under arbitrary keys: the five blocks intact (each small block on one place, each big block on
 // two neighbouring places of one row), nothing on places 0 and 27, the lifted row empty unless a pair is
-// held; the driver returns only with the blocks swapped in 9 lowerings or fewer.
+// held; the driver returns solved only with the blocks swapped in 9 lowerings or fewer (F2 and "S" leave
+// it unsolved).
 
 #include <array>
 
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the cursor on a place");
     fuzz::Require(board.PairMoveCount() >= 0 && board.PairMoveCount() <= kLoweringLimit + 1, "lowerings within the limit");
   };
-  if (run.Run(check, [&] { driver.Run(); })) {
+  ProblemEnd end = ProblemEnd::kLeft;
+  if (run.Run(check, [&] { end = driver.Run(); }) && end == ProblemEnd::kSolved) {
     check();
     fuzz::Require(board.PermutaSolved(), "returns only with the blocks swapped");
     fuzz::Require(board.PairMoveCount() <= kMostLoweringsForSolution, "returns only within 9 lowerings");

@@ -43,7 +43,7 @@ RulesPage CavalosDriver::Rules() const {
   std::string jumps;
   std::string stuck;
   for (int cell = 1; cell <= 9; ++cell) {
-    const auto& targets = attempt_.KnightTargets(cell);
+    const std::string_view targets = kKnightTargetTable.substr(static_cast<std::size_t>(2 * (cell - 1)), 2);
     if (targets[0] == '-') {
       stuck = std::to_string(cell);
       continue;
@@ -74,7 +74,7 @@ RulesPage CavalosDriver::Rules() const {
           "       Jumps: " + jumps + "; " + stuck + " has none.",
           "       " + fewest + " moves are needed; a solution counts only with " + fewest + " at most;",
           "       with more than " + limit + " the attempt ends.",
-          "       1..9 - the square to move from, then the one to move to     ESC or 0 - abort",
+          "       1..9 - the square to move from, then the one to go to   ESC or 0 - abort",
       },
   };
 }

@@ -52,13 +52,13 @@ RulesPage DivisaoDriver::Rules() const {
       "     > DIVISAO: REGRAS E TECLAS",
       {
           std::string("     > Há "_cp437) + milk + std::string(" unidades de leite em três recipientes de "_cp437) +
-              three(Containers::kCapacities, " e ") + ".",
+              three(Containers::kCapacities, " e ") + " unidades.",
           std::string("       No início têm "_cp437) + three(Containers::kStartLevels, " e ") + " unidades.",
           "       Divide o leite em duas partes iguais: " + half + " no recipiente 2 e " + half + " no 3.",
           std::string("       Despeja-se sempre até esvaziar um recipiente ou encher o outro."_cp437),
           std::string("       Sao precisos "_cp437) + least + std::string(" movimentos no mínimo; uma soluçao só conta"_cp437),
           "       com " + most + std::string(" movimentos no máximo; com mais de "_cp437) + credit + " a tentativa acaba.",
-          "       1,2,3 - de que recipiente e para qual (o mesmo outra vez desfaz a escolha)",
+          "       1,2,3 - de que recipiente e para qual (o mesmo duas vezes desfaz)",
           "       ESC ou 0 - abortar (na primeira pergunta)",
       },
       {
@@ -69,7 +69,7 @@ RulesPage DivisaoDriver::Rules() const {
           "       A pour goes on until one container is empty or the other is full.",
           "       " + least + " pours at least are needed; a solution counts only with " + most,
           "       pours at most; with more than " + credit + " the attempt ends.",
-          "       1,2,3 - from which container and into which (the same again takes it back)",
+          "       1,2,3 - from which container and into which (the same twice undoes it)",
           "       ESC or 0 - abort (at the first question)",
       },
   };

@@ -74,7 +74,7 @@ RulesPage PermutaDriver::Rules() const {
       },
       {
           "     > Put the " + smalls + " small blocks left of the " + bigs + " big ones, all together at the",
-          "       right end of the floor. A pair always moves: one small and one big block,",
+          "       right end of the floor. A pair always moves: a small and a big block,",
           "       side by side. The cursor on the half of the big block that touches the",
           "       small one grabs the pair (SPACE); the pair goes up, along (left, right)",
           "       and down only onto three free places next to another block; SPACE lets",

@@ -57,9 +57,9 @@ RulesPage RainhasDriver::Rules() const {
               " rainhas: cada casa tem",
           std::string("       uma rainha ou está na linha, na coluna ou numa diagonal de uma rainha"_cp437),
           std::string("       (as linhas passam por cima das outras rainhas). Quando nao há mais casas"_cp437),
-          std::string("       livres, com "_cp437) + queens + std::string(" rainhas está resolvido; com mais, a tentativa acaba."_cp437),
-          std::string("       Com menos nao há soluçao. ESC ou 0 com mais de "_cp437) + queens +
-              " rainhas acaba do mesmo modo.",
+          std::string("       livres, com "_cp437) + queens + std::string(" rainhas está resolvido; com mais, a tentativa"_cp437),
+          "       acaba (DEMASIADAS RAINHAS), e ESC ou 0 com mais de " + queens + " rainhas acaba assim",
+          std::string("       também. Com menos nao há soluçao."_cp437),
           std::string("       setas - escolher a casa   SPACE - pôr/tirar rainha   ESC ou 0 - abortar"_cp437),
       },
       {
@@ -67,9 +67,9 @@ RulesPage RainhasDriver::Rules() const {
               " queens: every square holds",
           "       a queen or lies on the row, the column or a diagonal of a queen",
           "       (the lines go past other queens). When no square is left free,",
-          "       " + queens + " queens solve it; with more, the attempt ends.",
-          "       With fewer there is no solution. ESC or 0 with more than " + queens + " queens",
-          "       ends it the same way.",
+          "       " + queens + " queens solve it; with more, the attempt ends (DEMASIADAS RAINHAS),",
+          "       and so does ESC or 0 with more than " + queens + " queens. With fewer there is no",
+          "       solution.",
           "       arrows - choose a square   SPACE - put/take a queen   ESC or 0 - abort",
       },
   };

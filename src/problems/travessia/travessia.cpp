@@ -101,28 +101,27 @@ RulesPage TravessiaDriver::Rules() const {
   const std::string son = std::to_string(kSonWeightKg);
   const std::string father = std::to_string(kFatherWeightKg);
   const std::string most = std::to_string(kBoatCapacityKg);
-  // Who may cross together, as the weights have it.
-  const bool sons_together = 2 * kSonWeightKg <= kBoatCapacityKg;
-  const bool father_with_son = kFatherWeightKg + kSonWeightKg <= kBoatCapacityKg;
+  const std::string sons = std::to_string(2 * kSonWeightKg);
+  const std::string father_and_son = std::to_string(kFatherWeightKg + kSonWeightKg);
   return {
       "     > TRAVESSIA: REGRAS E TECLAS",
       {
           "     > Um pai (" + father + " Kg) e dois filhos (" + son +
-              std::string(" Kg cada um) têm que passar todos o rio."_cp437),
-          std::string("       O barco leva no máximo "_cp437) + most + " Kg" +
-              (sons_together ? ": os dois filhos podem ir juntos" : "") +
-              (father_with_son ? "." : ", o pai vai sozinho."),
-          std::string("       Se o barco levar mais de "_cp437) + most + std::string(" Kg, tudo recomeça do início."_cp437),
+              std::string(" Kg cada um) têm que passar o rio."_cp437),
+          std::string("       O barco leva no máximo "_cp437) + most + " Kg: os dois filhos juntos pesam " + sons +
+              " Kg,",
+          "       o pai com um filho " + father_and_son + " Kg. Com mais de " + most + " Kg no barco, tudo",
+          std::string("       recomeça do início."_cp437),
           "       Cada vez tem dois passos: primeiro tira-se quem se quiser do barco",
           std::string("       (QUE TIRO DO BARCO ?), depois poe-se gente no barco (QUE PONHO NO"_cp437),
           "       BARCO ?); depois o barco atravessa. O barco nunca atravessa vazio.",
           "       1,2,3 - filho 1, filho 2, pai     outra tecla (SPACE) - passo seguinte",
       },
       {
-          "     > A father (" + father + " kg) and two sons (" + son + " kg each) must all cross the river.",
-          "       The boat carries " + most + " kg at most" + (sons_together ? ": the two sons may go together" : "") +
-              (father_with_son ? "." : ", the father goes alone."),
-          "       If the boat carries more than " + most + " kg, it all starts again.",
+          "     > A father (" + father + " kg) and two sons (" + son + " kg each) must cross the river.",
+          "       The boat carries " + most + " kg at most: the two sons together weigh " + sons + " kg,",
+          "       the father with a son " + father_and_son + " kg. With more than " + most + " kg in the boat, it",
+          "       all starts again.",
           "       Each turn has two steps: first take out of the boat whoever you like",
           "       (QUE TIRO DO BARCO ?), then put people in it (QUE PONHO NO BARCO ?);",
           "       then the boat crosses. The boat never crosses empty.",
