@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "the cursor on a row");
     fuzz::Require(board.CursorPlace() >= PlaceRows::kFirstPlace && board.CursorPlace() <= PlaceRows::kLastPlace,
                   "the cursor on a place");
-    fuzz::Require(board.PairMoveCount() >= 0 && board.PairMoveCount() <= kLoweringLimit + 1, "lowerings within the limit");
+    fuzz::Require(board.PairMoveCount() >= 0 && board.PairMoveCount() <= kLoweringLimit + 1,
+                  "lowerings within the limit");
   };
   ProblemEnd end = ProblemEnd::kLeft;
   if (run.Run(check, [&] { end = driver.Run(); }) && end == ProblemEnd::kSolved) {

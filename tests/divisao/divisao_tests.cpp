@@ -146,7 +146,7 @@ TEST_F(DivisaoTest, PourRuleTable) {
               c.levels);
     EXPECT_EQ(containers.PourCount(), c.counted);
     EXPECT_EQ(containers.MilkSplit(), c.levels == (Levels{0, 10, 10}));
-    EXPECT_EQ(ShownLevels(), c.levels);     // both containers of every counted pour were redrawn
+    EXPECT_EQ(ShownLevels(), c.levels);  // both containers of every counted pour were redrawn
     EXPECT_EQ(CounterRow(hw.screen, 1), c.counted > 0 ? "movimento  actual : " + std::to_string(c.counted) : "");
   }
 }

@@ -54,7 +54,8 @@ class Keystrokes {
     return bytes;
   }
   // All of them, with `inserted` typed just before keystroke k.
-  void TypeInto(ScriptedKeyboard& keyboard, std::size_t k = ~std::size_t{0}, const Keystrokes* inserted = nullptr) const {
+  void TypeInto(ScriptedKeyboard& keyboard, std::size_t k = ~std::size_t{0},
+                const Keystrokes* inserted = nullptr) const {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
       if (i == k && inserted != nullptr) inserted->TypeInto(keyboard);
       const std::string& key = keys_[i];
@@ -258,7 +259,8 @@ TEST_P(ProblemKeysTest, RulesKeyShowsTheRulesAndGivesBackExactlyTheScreenItCover
     const TextScreen& page = probed.at_read[i + 2];
     const int first = TextScreen::kRows - static_cast<int>(rules.size());
     for (std::size_t r = 0; r < rules.size(); ++r) {
-      EXPECT_EQ(TrimmedRow(page, first + static_cast<int>(r)), std::string(rules[r]).erase(rules[r].find_last_not_of(' ') + 1));
+      EXPECT_EQ(TrimmedRow(page, first + static_cast<int>(r)),
+                std::string(rules[r]).erase(rules[r].find_last_not_of(' ') + 1));
     }
     EXPECT_EQ(Difference(probed.at_read[i + 3], plain_.at_read[i]), "");
     EXPECT_TRUE(probed.returned);
@@ -325,7 +327,9 @@ TEST_P(ProblemKeysTest, MenuKeyAnsweredYesLeavesFromEveryScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProblem, ProblemKeysTest, ::testing::Range<std::size_t>(0, 5),
-                         [](const ::testing::TestParamInfo<std::size_t>& param_info) { return Paths()[param_info.param].name; });
+                         [](const ::testing::TestParamInfo<std::size_t>& param_info) {
+                           return Paths()[param_info.param].name;
+                         });
 
 // The rules page says each limit as the rules hold it, and fits the screen.
 TEST(RulesPageTest, EveryPageStatesTheLimitsTheRulesEnforce) {
@@ -339,15 +343,19 @@ TEST(RulesPageTest, EveryPageStatesTheLimitsTheRulesEnforce) {
        {"Um pai (" + n(kFatherWeightKg) + " Kg)", "(" + n(kSonWeightKg) + " Kg cada um)",
         "no m\xa0ximo " + n(kBoatCapacityKg) + " Kg", "filhos juntos pesam " + n(2 * kSonWeightKg) + " Kg",
         "pai com um filho " + n(kFatherWeightKg + kSonWeightKg) + " Kg",
-        "mais de " + n(kBoatCapacityKg) + " Kg no barco, tudo recome\x87" "a",
+        "mais de " + n(kBoatCapacityKg) +
+            " Kg no barco, tudo recome\x87"
+            "a",
         "QUE TIRO DO BARCO ?", "QUE PONHO NO BARCO ?", "A father (" + n(kFatherWeightKg) + " kg)",
-        "carries " + n(kBoatCapacityKg) + " kg at most", "more than " + n(kBoatCapacityKg) + " kg in the boat, it all starts again",
-        "first take out", "then put people in"}},
+        "carries " + n(kBoatCapacityKg) + " kg at most",
+        "more than " + n(kBoatCapacityKg) + " kg in the boat, it all starts again", "first take out",
+        "then put people in"}},
       {1,
        {n(Containers::kMilkUnits) + " unidades de leite", "de 7, 13 e 19 unidades", "t\x88m 7, 13 e 0 unidades",
         n(Containers::kHalfUnits) + " no recipiente 2", "precisos " + n(Containers::kLeastPours) + " movimentos",
         "com " + n(Containers::kMostAccepted) + " movimentos no m\xa0ximo",
-        "mais de " + n(Containers::kCredit) + " a tentativa acaba", "only with " + n(Containers::kMostAccepted) + " pours at most",
+        "mais de " + n(Containers::kCredit) + " a tentativa acaba",
+        "only with " + n(Containers::kMostAccepted) + " pours at most",
         "more than " + n(Containers::kCredit) + " the attempt ends"}},
       {2,
        {"salto do cavalo", "1>6,8 2>7,9 3>4,8 4>3,9 6>1,7 7>2,6 8>1,3 9>2,4", "o 5 n",
@@ -358,9 +366,10 @@ TEST(RulesPageTest, EveryPageStatesTheLimitsTheRulesEnforce) {
             " rainhas",
         "exactly " + n(RainhasDriver::kQueensNeeded) + " queens", "SPACE - p\x93r/tirar rainha"}},
       {4,
-       {"as 3 pe\x87" "as pequenas", "das 2 grandes", "conta com " + n(kMostLoweringsForSolution) + " no m\xa0ximo",
-        "mais de " + n(kLoweringLimit) + " a tentativa", "only with " + n(kMostLoweringsForSolution) + " at most",
-        "more than " + n(kLoweringLimit) + " the attempt", "junto de outra pe\x87" "a", "SPACE - agarrar/largar"}},
+       {std::string("as 3 pe\x87") + "as pequenas", "das 2 grandes",
+        "conta com " + n(kMostLoweringsForSolution) + " no m\xa0ximo", "mais de " + n(kLoweringLimit) + " a tentativa",
+        "only with " + n(kMostLoweringsForSolution) + " at most", "more than " + n(kLoweringLimit) + " the attempt",
+        std::string("junto de outra pe\x87") + "a", "SPACE - agarrar/largar"}},
   };
   const std::vector<ProblemPath> paths = Paths();
   for (const auto& [problem, phrases] : said) {
@@ -406,10 +415,10 @@ TEST(ProblemKeysInTheMenuTest, BackToTheMenuKeepsTheMarksOfTheRun) {
   Pc pc{hw.AsDevices()};
   MainProgram program(pc, StandardProblems(), [](Pc&) {});
   hw.keys.Type("SS");
-  hw.keys.Type("2 ").F(2).Type("S");        // Divisao left at its first prompt
-  hw.keys.Type("1 12 1  23 31  212  ");      // Travessia solved
-  hw.keys.Type("1").F(2).Type("s");          // chosen again, left at its page
-  hw.keys.Type("3 1").F(2).Type("S");        // Cavalos left at its second prompt
+  hw.keys.Type("2 ").F(2).Type("S");     // Divisao left at its first prompt
+  hw.keys.Type("1 12 1  23 31  212  ");  // Travessia solved
+  hw.keys.Type("1").F(2).Type("s");      // chosen again, left at its page
+  hw.keys.Type("3 1").F(2).Type("S");    // Cavalos left at its second prompt
   EXPECT_THROW(program.Run(), KeysExhausted);
   EXPECT_EQ(program.SolvedMarks(), "x2345");
   EXPECT_EQ(TrimmedRow(hw.screen, 24), "QUE QUERES?");

@@ -44,13 +44,17 @@ to_menu() {
   return 1
 }
 
+# From the menu to Cavalos' first prompt, through its page.
+to_cavalos_board() {
+  tmux_ send-keys -t game 3
+  wait_for "PRIME UMA TECLA" 60 || { fail "$1: no Cavalos page"; return 1; }
+  tmux_ send-keys -t game Space
+  wait_for "MOVER DE" 60 || { fail "$1: no Cavalos board"; return 1; }
+}
+
 # --- Run 1: the drawn terminal.
 start_game SDL_AUDIODRIVER=dummy
-if to_menu "drawn"; then
-  tmux_ send-keys -t game 3
-  wait_for "PRIME UMA TECLA" 60 || fail "no Cavalos page"
-  tmux_ send-keys -t game Space
-  wait_for "MOVER DE...  [1..9]" 60 || fail "no Cavalos board"
+if to_menu "drawn" && to_cavalos_board "drawn"; then
   board=$(drawn)
 
   tmux_ send-keys -t game F1
@@ -85,11 +89,7 @@ fi
 # --- Run 2: --screen-reader, from the lines it writes.
 game_args="--screen-reader"
 start_game SDL_AUDIODRIVER=dummy
-if to_menu "screen reader"; then
-  tmux_ send-keys -t game 3
-  wait_for "PRIME UMA TECLA" 60 || fail "screen reader: no Cavalos page"
-  tmux_ send-keys -t game Space
-  wait_for "MOVER DE" 60 || fail "screen reader: no Cavalos board"
+if to_menu "screen reader" && to_cavalos_board "screen reader"; then
   prompts=$(count_lines "MOVER DE")
   tmux_ send-keys -t game F1
   wait_for "REGRAS E TECLAS" 60 || fail "screen reader: the rules were not told"

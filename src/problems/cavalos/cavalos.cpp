@@ -61,8 +61,8 @@ RulesPage CavalosDriver::Rules() const {
           std::string("       para uma casa vazia. As casas têm os números do teclado numérico:"_cp437),
           "       7 8 9 em cima, 4 5 6 no meio, 1 2 3 em baixo.",
           "       Saltos: " + jumps + "; o " + stuck + std::string(" nao salta."_cp437),
-          std::string("       Sao precisos "_cp437) + fewest + std::string(" movimentos; uma soluçao só conta com "_cp437) +
-              fewest + std::string(" no máximo;"_cp437),
+          std::string("       Sao precisos "_cp437) + fewest +
+              std::string(" movimentos; uma soluçao só conta com "_cp437) + fewest + std::string(" no máximo;"_cp437),
           "       com mais de " + limit + " a tentativa acaba.",
           "       1..9 - casa de partida, depois casa de chegada     ESC ou 0 - abortar",
       },

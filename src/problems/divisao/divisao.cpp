@@ -56,8 +56,10 @@ RulesPage DivisaoDriver::Rules() const {
           std::string("       No início têm "_cp437) + three(Containers::kStartLevels, " e ") + " unidades.",
           "       Divide o leite em duas partes iguais: " + half + " no recipiente 2 e " + half + " no 3.",
           std::string("       Despeja-se sempre até esvaziar um recipiente ou encher o outro."_cp437),
-          std::string("       Sao precisos "_cp437) + least + std::string(" movimentos no mínimo; uma soluçao só conta"_cp437),
-          "       com " + most + std::string(" movimentos no máximo; com mais de "_cp437) + credit + " a tentativa acaba.",
+          std::string("       Sao precisos "_cp437) + least +
+              std::string(" movimentos no mínimo; uma soluçao só conta"_cp437),
+          "       com " + most + std::string(" movimentos no máximo; com mais de "_cp437) + credit +
+              " a tentativa acaba.",
           "       1,2,3 - de que recipiente e para qual (o mesmo duas vezes desfaz)",
           "       ESC ou 0 - abortar (na primeira pergunta)",
       },

@@ -60,8 +60,8 @@ std::string PlaceRows::RowText(int row) const {
 
 void PermutaBoard::CopyStartRows() { Arrange(kStartLiftedRow, kStartFloorRow, PlaceRows::kFloorRow, 2, false); }
 
-void PermutaBoard::Arrange(std::string_view lifted, std::string_view floor, int cursor_row, int cursor_place,
-                           bool held, int lowerings) {
+void PermutaBoard::Arrange(std::string_view lifted, std::string_view floor, int cursor_row, int cursor_place, bool held,
+                           int lowerings) {
   rows_.SetRow(PlaceRows::kLiftedRow, lifted);
   rows_.SetRow(PlaceRows::kFloorRow, floor);
   cursor_row_ = cursor_row;

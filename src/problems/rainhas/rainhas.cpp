@@ -57,7 +57,8 @@ RulesPage RainhasDriver::Rules() const {
               " rainhas: cada casa tem",
           std::string("       uma rainha ou está na linha, na coluna ou numa diagonal de uma rainha"_cp437),
           std::string("       (as linhas passam por cima das outras rainhas). Quando nao há mais casas"_cp437),
-          std::string("       livres, com "_cp437) + queens + std::string(" rainhas está resolvido; com mais, a tentativa"_cp437),
+          std::string("       livres, com "_cp437) + queens +
+              std::string(" rainhas está resolvido; com mais, a tentativa"_cp437),
           "       acaba (DEMASIADAS RAINHAS), e ESC ou 0 com mais de " + queens + " rainhas acaba assim",
           std::string("       também. Com menos nao há soluçao."_cp437),
           std::string("       setas - escolher a casa   SPACE - pôr/tirar rainha   ESC ou 0 - abortar"_cp437),
