@@ -1,5 +1,5 @@
-// The whole program under arbitrary keys: the marks only ever turn into "x", and a run that ends by
-// itself ends with exit code 0 on a cleared screen.
+// The whole program under arbitrary keys: each mark is its digit or "x" (a problem left for the menu
+// gets back the mark it had), and a run that ends by itself ends with exit code 0 on a cleared screen.
 
 #include "fuzz_support.hpp"
 #include "program/main_program.hpp"

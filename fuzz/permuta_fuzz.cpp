@@ -1,6 +1,7 @@
 // Permuta under arbitrary keys: the five blocks intact (each small block on one place, each big block on
 // two neighbouring places of one row), nothing on places 0 and 27, the lifted row empty unless a pair is
-// held; the driver returns only with the blocks swapped in 9 lowerings or fewer.
+// held; the driver returns solved only with the blocks swapped in 9 lowerings or fewer (F2 and "S" leave
+// it unsolved).
 
 #include <array>
 
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int unset = 0, lifted = 0;
     for (int row = PlaceRows::kLiftedRow; row <= PlaceRows::kFloorRow; ++row) {
       for (int place = PlaceRows::kFirstPlace; place <= PlaceRows::kLastPlace; ++place) {
-        const char c = board.BlockRows(row, place);
+        const char c = board.BlockRows()(row, place);
         if (c == '\0') {
           ++unset;
           continue;
@@ -49,17 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t block = 0; block < kBlocks.size(); ++block) {
       fuzz::Require(count[block] == (block < 3 ? 1 : 2), "five blocks, none lost or doubled");
     }
-    fuzz::Require(board.PairHeld || lifted == 0, "the lifted row empty unless a pair is held");
-    fuzz::Require(board.CursorRow == PlaceRows::kLiftedRow || board.CursorRow == PlaceRows::kFloorRow,
+    fuzz::Require(board.PairHeld() || lifted == 0, "the lifted row empty unless a pair is held");
+    fuzz::Require(board.CursorRow() == PlaceRows::kLiftedRow || board.CursorRow() == PlaceRows::kFloorRow,
                   "the cursor on a row");
-    fuzz::Require(board.CursorPlace >= PlaceRows::kFirstPlace && board.CursorPlace <= PlaceRows::kLastPlace,
+    fuzz::Require(board.CursorPlace() >= PlaceRows::kFirstPlace && board.CursorPlace() <= PlaceRows::kLastPlace,
                   "the cursor on a place");
-    fuzz::Require(board.PairMoveCount >= 0 && board.PairMoveCount <= kLoweringLimit + 1, "lowerings within the limit");
+    fuzz::Require(board.PairMoveCount() >= 0 && board.PairMoveCount() <= kLoweringLimit + 1,
+                  "lowerings within the limit");
   };
-  if (run.Run(check, [&] { driver.Run(); })) {
+  ProblemEnd end = ProblemEnd::kLeft;
+  if (run.Run(check, [&] { end = driver.Run(); }) && end == ProblemEnd::kSolved) {
     check();
     fuzz::Require(board.PermutaSolved(), "returns only with the blocks swapped");
-    fuzz::Require(board.PairMoveCount <= kMostLoweringsForSolution, "returns only within 9 lowerings");
+    fuzz::Require(board.PairMoveCount() <= kMostLoweringsForSolution, "returns only within 9 lowerings");
   }
   return 0;
 }

@@ -1,6 +1,6 @@
 // Rainhas under arbitrary keys: FreeCount is the number of free squares, the queen count the number of
 // queens, every square free, attacked or a queen as the queens' lines make it, the selection on the board;
-// the driver returns only with five queens dominating the board.
+// the driver returns solved only with five queens dominating the board (F2 and "S" leave it unsolved).
 
 #include <array>
 #include <cstdlib>
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   };
-  if (run.Run(check, [&] { driver.Run(); })) {
+  ProblemEnd end = ProblemEnd::kLeft;
+  if (run.Run(check, [&] { end = driver.Run(); }) && end == ProblemEnd::kSolved) {
     check();
     fuzz::Require(board.FreeCount() == 0 && driver.QueenCount() == 5, "returns only with five queens dominating");
   }

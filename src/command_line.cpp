@@ -220,6 +220,9 @@ std::string UsageText() {
       "Started in a terminal it plays there; started without one (from a desktop menu) it opens the window\n"
       "when there is a display. In the window Alt+Enter switches full screen. Ctrl+C ends the game.\n"
       "\n"
+      "On every screen of a problem F1 shows its rules and limits, and F2 asks whether to go back to the\n"
+      "menu (S: yes, the run's progress kept); any other key returns to the screen as it was.\n"
+      "\n"
       "With --screen-reader or --speech, keys that the game never sees read again: Alt+Shift+L the whole\n"
       "screen, Alt+Shift+J the board, Alt+Shift+U what was last told.\n";
   return usage;

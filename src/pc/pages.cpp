@@ -1,5 +1,7 @@
 #include "pc/pages.hpp"
 
+#include <cassert>
+
 namespace problemas {
 
 namespace {
@@ -40,6 +42,41 @@ void ShowInstructionPage(Pc& pc, const InstructionPage& page) {
   pc.SetColour(colour::kGreen);
   PageText(pc, page, "PRIME UMA TECLA #");
   pc.WaitKey();
+}
+
+std::vector<std::string> RulesPageRows(const RulesPage& page) {
+  std::vector<std::string> rows = {page.title, ""};
+  rows.insert(rows.end(), page.portuguese.begin(), page.portuguese.end());
+  rows.emplace_back(kRulesPageKeysPortuguese);
+  rows.emplace_back();
+  rows.insert(rows.end(), page.english.begin(), page.english.end());
+  rows.emplace_back(kRulesPageKeysEnglish);
+  rows.emplace_back();
+  rows.emplace_back("PRIME UMA TECLA ");
+  return rows;
+}
+
+void ShowRulesPage(Pc& pc, const RulesPage& page) {
+  const std::vector<std::string> rows = RulesPageRows(page);
+  assert(rows.size() <= static_cast<std::size_t>(TextScreen::kRows));
+  const int first_row = TextScreen::kRows - static_cast<int>(rows.size());
+  pc.SetBackground(colour::kBlack);
+  pc.ClearScreen();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = first_row + static_cast<int>(i);
+    assert(rows[i].size() <= static_cast<std::size_t>(kRulesPageWidth));
+    const bool green = row == first_row || row == kBottomRow;
+    pc.SetColour(green ? colour::kGreen : colour::kLightGrey);
+    pc.MoveTo(row, 0);
+    pc.Write(rows[i]);
+  }
+}
+
+std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column) {
+  // Behind "(S/N) ": the "(" stands six columns back.
+  const int open = cursor_column - 6;
+  return {{{cursor_row, open, cursor_row, open + 1}, "S", "sim"},
+          {{cursor_row, open + 3, cursor_row, open + 4}, "N", "não"}};
 }
 
 void DrawHelpBar(Pc& pc, const HelpBar& bar) {

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,30 @@ struct InstructionPage {
   bool typed = true;
 };
 void ShowInstructionPage(Pc& pc, const InstructionPage& page);
+
+// A problem's rules in full, with its limits and its keys, as F1 shows them: laid out as the instruction
+// pages are (the green title, the light grey Portuguese lines, the English ones under them, the green key
+// prompt on the bottom row), written at once over a cleared black screen and resting on its bottom rows.
+// Every line ends with the two keys of ours, in its language.
+struct RulesPage {
+  std::string title;  // e.g. "     > DIVISAO: REGRAS E TECLAS"
+  std::vector<std::string> portuguese;
+  std::vector<std::string> english;
+};
+// The lines that close both halves of every rules page.
+inline constexpr std::string_view kRulesPageKeysPortuguese = "       F1 - estas regras      F2 - voltar ao menu";
+inline constexpr std::string_view kRulesPageKeysEnglish = "       F1 - these rules       F2 - back to the menu";
+// The widest line a page may hold: a glyph in the last column of the bottom row would scroll the screen.
+inline constexpr int kRulesPageWidth = TextScreen::kColumns - 1;
+// The rows of the page as ShowRulesPage lays them out, top to bottom, the first at row 0 when it fills the
+// screen: the title, a blank, the Portuguese, a blank, the English, a blank, "PRIME UMA TECLA ".
+std::vector<std::string> RulesPageRows(const RulesPage& page);
+// Writes the page (no sound, no wait).
+void ShowRulesPage(Pc& pc, const RulesPage& page);
+
+// The "(S/N) " prompt that has just been written, the cursor just behind it: its "(S" types S and its
+// "N)" types N.
+std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column);
 
 // The help bar: the row above the bottom one filled with blanks in the bar's colours and the key legend written over it
 // from the first column; the background goes back to black, the bar's text colour stays in force.

@@ -149,12 +149,37 @@ void Pc::StartTone(long hz) {
 }
 
 std::uint8_t Pc::ReadKeyByte(std::span<const PointerTarget> targets) {
+  for (;;) {
+    const std::uint8_t byte = ReadStreamByte(targets);
+    if (byte != 0 || key_handler_ == nullptr) return byte;
+    // The scan code comes with its 0, so reading it now waits for nothing.
+    const std::uint8_t scan_code = ReadStreamByte({});
+    if (!key_handler_->Take(scan_code)) {
+      scan_code_read_ahead_ = scan_code;
+      return byte;
+    }
+  }
+}
+
+std::uint8_t Pc::ReadStreamByte(std::span<const PointerTarget> targets) {
   PresentIfChanged();
   devices_.keyboard.OfferTargets(targets);
-  const std::uint8_t byte = devices_.keyboard.ReadByte();
+  std::uint8_t byte = 0;
+  if (scan_code_read_ahead_ >= 0) {
+    byte = static_cast<std::uint8_t>(scan_code_read_ahead_);
+    scan_code_read_ahead_ = -1;
+  } else {
+    byte = devices_.keyboard.ReadByte();
+  }
   devices_.keyboard.OfferTargets({});
   devices_.clock.Resync();
   return byte;
+}
+
+Keystroke Pc::ReadKeystroke(std::span<const PointerTarget> targets) {
+  Keystroke keystroke{ReadStreamByte(targets)};
+  if (keystroke.byte == 0) keystroke.scan_code = ReadStreamByte({});
+  return keystroke;
 }
 
 void Pc::PresentIfChanged() {

@@ -32,6 +32,24 @@ constexpr std::uint8_t FoldCommandKey(std::uint8_t key) {
   return key;
 }
 
+// One keystroke as it was typed: an ordinary key's byte, or 0 and the scan code of an extended key.
+struct Keystroke {
+  std::uint8_t byte = 0;
+  std::uint8_t scan_code = 0;  // only when byte is 0
+};
+
+// Extended keys that a screen of ours answers before the screen in play reads them: on a problem's screens,
+// the help and back-to-menu keys.
+class ExtendedKeyHandler {
+ public:
+  // The scan code of an extended key just typed at a read of the screen in play. True when the key was
+  // taken: the read then goes on as if it had never been pressed (no click, nothing left for the next read).
+  virtual bool Take(std::uint8_t scan_code) = 0;
+
+ protected:
+  ~ExtendedKeyHandler() = default;
+};
+
 class Pc {
  public:
   explicit Pc(Devices devices);
@@ -84,6 +102,18 @@ class Pc {
   // the program is busy between reads the keyboard is offered none, and a click there types nothing.
   std::uint8_t ReadCommandKey(std::span<const PointerTarget> targets = {});
 
+  // While a handler is set, every extended key typed at a read (WaitKey's as well as ReadCommandKey's) is
+  // offered to it first; a key it leaves reads exactly as without it. nullptr: none.
+  void SetExtendedKeyHandler(ExtendedKeyHandler* handler) { key_handler_ = handler; }
+  // One whole keystroke for a page of ours over the screen: no click, no beep and no handler, and an
+  // extended key is taken whole, so that nothing of it reaches the screen beneath.
+  Keystroke ReadKeystroke(std::span<const PointerTarget> targets);
+
+  // The whole text screen (cells, cursor, attribute) as it stands, and back: what a page shown over the
+  // screen covers and gives back.
+  TextScreen SaveScreen() const { return devices_.screen; }
+  void RestoreScreen(const TextScreen& saved) { devices_.screen.Restore(saved); }
+
   // Where the next character goes: a screen that has just written a prompt finds its targets from here.
   int CursorRow() const { return devices_.screen.CursorRow(); }
   int CursorColumn() const { return devices_.screen.CursorColumn(); }
@@ -106,7 +136,11 @@ class Pc {
   // The timer cannot play 18 Hz or less: such a request leaves the speaker as it was.
   void StartTone(long hz);
   void Cue(int hz, int ms);
+  // A byte of the key stream for the screen in play: an extended key its handler takes is answered here
+  // and the read goes on.
   std::uint8_t ReadKeyByte(std::span<const PointerTarget> targets);
+  // A byte of the key stream as it comes; the scan code that the handler was shown and left comes first.
+  std::uint8_t ReadStreamByte(std::span<const PointerTarget> targets);
   void PresentIfChanged();
   void SetAttributePart(int foreground, int background);
 
@@ -114,6 +148,9 @@ class Pc {
   bool sound_on_ = true;
   bool colour_on_ = true;
   std::uint64_t presented_version_ = ~std::uint64_t{0};
+  ExtendedKeyHandler* key_handler_ = nullptr;
+  // A scan code read ahead to show the handler, which left it: the next read gets it, as the PC gave it.
+  int scan_code_read_ahead_ = -1;
 };
 
 }  // namespace problemas

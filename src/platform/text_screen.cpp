@@ -48,6 +48,14 @@ void TextScreen::Clear() {
   ++version_;
 }
 
+void TextScreen::Restore(const TextScreen& saved) {
+  cells_ = saved.cells_;
+  cursor_row_ = saved.cursor_row_;
+  cursor_column_ = saved.cursor_column_;
+  attribute_ = saved.attribute_;
+  ++version_;
+}
+
 const Cell& TextScreen::At(int row, int column) const {
   assert(row >= 0 && row < kRows && column >= 0 && column < kColumns);
   return cells_[row][column];

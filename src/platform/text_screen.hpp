@@ -42,6 +42,10 @@ class TextScreen {
   void MoveCursor(int row, int column);
   // Every cell blank in the current attribute, cursor to the top-left corner.
   void Clear();
+  // The cells, the cursor and the attribute of `saved` (a copy of this screen taken earlier), as a change
+  // like any other: a page shown over the screen gives back exactly what it covered. Nothing is counted
+  // as written.
+  void Restore(const TextScreen& saved);
 
   void SetAttribute(std::uint8_t attribute) { attribute_ = attribute; }
   std::uint8_t CurrentAttribute() const { return attribute_; }

@@ -62,7 +62,10 @@ int MainProgram::Run() {
       ShowRatoeiraLocked();
     } else {
       for (const ProblemEntry& entry : problems_) {
-        if (entry.key - '0' == menu_choice_) entry.driver(pc_);
+        // A problem left for the menu keeps the mark it had before it was chosen.
+        if (entry.key - '0' == menu_choice_ && entry.driver(pc_) == ProblemEnd::kLeft) {
+          solved_marks_[menu_choice_ - 1] = mark_before_choice_;
+        }
       }
     }
     if (AllSolved()) {
@@ -134,7 +137,10 @@ void MainProgram::ReadMenuChoice() {
     menu_key_ = pc_.ReadCommandKey(targets);
   } while (menu_key_ < '0' || menu_key_ > '6');
   menu_choice_ = menu_key_ - '0';
-  if (menu_choice_ >= 1 && menu_choice_ <= 5) solved_marks_[menu_choice_ - 1] = 'x';
+  if (menu_choice_ >= 1 && menu_choice_ <= 5) {
+    mark_before_choice_ = solved_marks_[menu_choice_ - 1];
+    solved_marks_[menu_choice_ - 1] = 'x';
+  }
 }
 
 void MainProgram::ShowRatoeiraLocked() {

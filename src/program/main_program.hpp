@@ -42,6 +42,7 @@ class MainProgram {
   std::string solved_marks_ = "12345";
   std::uint8_t menu_key_ = 0;
   int menu_choice_ = 0;
+  char mark_before_choice_ = ' ';  // the chosen problem's mark before the menu marked it
 };
 
 }  // namespace problemas

@@ -5,17 +5,19 @@
 #include <span>
 #include <string_view>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 
 namespace problemas {
 
-using ProblemDriver = void (*)(Pc&);
+// Returns kSolved only when its problem is solved, kLeft when the player went back to the menu.
+using ProblemDriver = ProblemEnd (*)(Pc&);
 using TitleDriver = void (*)(Pc&);
 
 struct ProblemEntry {
   char key;               // "1".."5", also the entry's place in SolvedMarks
   std::string_view line;  // as the menu writes it
-  ProblemDriver driver;   // returns only when its problem is solved
+  ProblemDriver driver;
 };
 
 // The five problems in menu order.

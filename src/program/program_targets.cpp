@@ -2,13 +2,6 @@
 
 namespace problemas {
 
-std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column) {
-  // Behind "(S/N) ": the "(" stands six columns back.
-  const int open = cursor_column - 6;
-  return {{{cursor_row, open, cursor_row, open + 1}, "S", "sim"},
-          {{cursor_row, open + 3, cursor_row, open + 4}, "N", "não"}};
-}
-
 std::vector<PointerTarget> MenuTargets(std::span<const ProblemEntry> problems, const std::string& solved_marks,
                                        int prompt_row) {
   auto whole_row = [](int row) { return CellArea{row, 0, row, 79}; };

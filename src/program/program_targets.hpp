@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/pages.hpp"
 #include "platform/pointer.hpp"
 #include "program/problem_table.hpp"
 
 namespace problemas {
 
-// The "(S/N) " prompt that has just been written, the cursor just behind it: its "(S" types S and its
-// "N)" types N.
-std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column);
+// The opening page's "(S/N) " prompts take YesNoPromptTargets (pc/pages.hpp).
 
 // The menu as it stands, its "QUE QUERES? " prompt on `prompt_row`: each line shown types its digit, the
 // lines of solved problems being gone.

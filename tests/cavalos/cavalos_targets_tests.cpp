@@ -26,7 +26,7 @@ using CavalosTargetsTest = HeadlessTest;
 TEST_F(CavalosTargetsTest, EachCellTypesItsNumberAndTheFrameBetweenRowsNothing) {
   KnightAttempt attempt(pc);
   attempt.SetUpKnights();
-  const auto targets = CavalosTargets(attempt.KnightBoard);
+  const auto targets = CavalosTargets(attempt.KnightBoard());
   for (int k = 1; k <= 9; ++k) {
     const auto [top, left] = CellCorner(k);
     const std::string digit(1, static_cast<char>('0' + k));

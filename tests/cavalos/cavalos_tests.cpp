@@ -163,10 +163,8 @@ TEST_F(CavalosTest, KnightMoveRule) {
   };
   KnightAttempt attempt(pc);
   for (const Case& c : cases) {
-    attempt.SetUpKnights();
-    for (int cell = 1; cell <= 9; ++cell) attempt.KnightBoard[cell] = c.board[static_cast<std::size_t>(cell - 1)];
-    attempt.CheckKnightMove(c.from, c.to);
-    EXPECT_EQ(attempt.KnightMoveValid, c.valid) << "\"" << c.board << "\" " << c.from << " -> " << c.to;
+    attempt.SetUpKnights(c.board);
+    EXPECT_EQ(attempt.CheckKnightMove(c.from, c.to), c.valid) << "\"" << c.board << "\" " << c.from << " -> " << c.to;
   }
 }
 
@@ -176,22 +174,19 @@ TEST_F(CavalosTest, KnightTargetsAreTheKnightsMovesOfTheKeypad) {
   KnightAttempt attempt(pc);
   for (int from = 1; from <= 9; ++from) {
     for (int to = 1; to <= 9; ++to) {
-      attempt.SetUpKnights();
-      for (int cell = 1; cell <= 9; ++cell) attempt.KnightBoard[cell] = ' ';
-      attempt.KnightBoard[from] = 'v';
-      attempt.CheckKnightMove(from, to);
+      std::string board(9, ' ');
+      board[static_cast<std::size_t>(from - 1)] = 'v';
+      attempt.SetUpKnights(board);
       const int columns = std::abs((from - 1) % 3 - (to - 1) % 3);
       const int rows = std::abs((from - 1) / 3 - (to - 1) / 3);
       const bool knights_move = (columns == 1 && rows == 2) || (columns == 2 && rows == 1);
-      EXPECT_EQ(attempt.KnightMoveValid, knights_move) << from << " -> " << to;
+      EXPECT_EQ(attempt.CheckKnightMove(from, to), knights_move) << from << " -> " << to;
     }
   }
   // Every other cell holds a knight: still none of them may go to the centre.
   for (int from = 1; from <= 9; ++from) {
-    attempt.SetUpKnights();
-    for (int cell = 1; cell <= 9; ++cell) attempt.KnightBoard[cell] = cell == 5 ? ' ' : '^';
-    attempt.CheckKnightMove(from, 5);
-    EXPECT_FALSE(attempt.KnightMoveValid) << from << " -> 5";
+    attempt.SetUpKnights("^^^^ ^^^^");
+    EXPECT_FALSE(attempt.CheckKnightMove(from, 5)) << from << " -> 5";
   }
 }
 
@@ -256,7 +251,7 @@ TEST_F(CavalosTest, RefusedMovesChangeNothingButThePrompt) {
 }
 
 TEST_F(CavalosTest, OtherKeysAreIgnoredAtBothPrompts) {
-  hw.keys.Type(" ").Type("a").Up().Enter().F(1).Type("1").Type("x").Left().Key(13).Down().Type("6");
+  hw.keys.Type(" ").Type("a").Up().Enter().F(3).Type("1").Type("x").Left().Key(13).Down().Type("6");
   EXPECT_FALSE(Play());
   EXPECT_EQ(Counter(), "movimento  actual : 1   ");
   ExpectCellShows(6, kLowerFigure, colour::kBlue);

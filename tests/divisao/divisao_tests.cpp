@@ -134,22 +134,19 @@ TEST_F(DivisaoTest, PourRuleTable) {
     pc.ClearScreen();
     Containers containers(pc);
     containers.FillContainers();
-    containers.PourCount = 0;
-    containers.DivisaoRetry = false;
     for (int k = 1; k <= 3; ++k) containers.DrawContainer(k);
     for (auto [from, to] : c.pours) {
-      containers.PourFrom = from;
-      containers.PourTo = to;
-      containers.CheckPour();
-      if (containers.PourValid) containers.DoPour();
-      EXPECT_EQ(containers.ContainerLevel[1] + containers.ContainerLevel[2] + containers.ContainerLevel[3], 20);
+      // Well within the credit: no pour ends the attempt.
+      if (containers.CheckPour(from, to)) {
+        EXPECT_NE(containers.DoPour(from, to), MoveResult::kRetry);
+      }
+      EXPECT_EQ(containers.ContainerLevel(1) + containers.ContainerLevel(2) + containers.ContainerLevel(3), 20);
     }
-    EXPECT_EQ((Levels{containers.ContainerLevel[1], containers.ContainerLevel[2], containers.ContainerLevel[3]}),
+    EXPECT_EQ((Levels{containers.ContainerLevel(1), containers.ContainerLevel(2), containers.ContainerLevel(3)}),
               c.levels);
-    EXPECT_EQ(containers.PourCount, c.counted);
+    EXPECT_EQ(containers.PourCount(), c.counted);
     EXPECT_EQ(containers.MilkSplit(), c.levels == (Levels{0, 10, 10}));
-    EXPECT_FALSE(containers.DivisaoRetry);  // well within the credit
-    EXPECT_EQ(ShownLevels(), c.levels);     // both containers of every counted pour were redrawn
+    EXPECT_EQ(ShownLevels(), c.levels);  // both containers of every counted pour were redrawn
     EXPECT_EQ(CounterRow(hw.screen, 1), c.counted > 0 ? "movimento  actual : " + std::to_string(c.counted) : "");
   }
 }
@@ -370,7 +367,7 @@ TEST_F(DivisaoTest, EscOrZeroAtTheFirstPromptBringsThePageBackAndAFreshAttempt) 
 }
 
 TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
-  hw.keys.Type(" ").Type("a").Up().Down().Left().Right().Type("49").F(1).Enter().Key(' ');
+  hw.keys.Type(" ").Type("a").Up().Down().Left().Right().Type("49").F(3).Enter().Key(' ');
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   EXPECT_EQ(Row(21), " MOVER DO RECIPIENTE NUMERO...");
   EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");
@@ -383,7 +380,7 @@ TEST_F(DivisaoTest, OtherKeysAreIgnoredAtTheFirstPrompt) {
 }
 
 TEST_F(DivisaoTest, SecondPromptIgnoresEscZeroAndOtherKeys) {
-  hw.keys.Type(" 1").Escape().Type("0a").Up().Type("49").F(1);
+  hw.keys.Type(" 1").Escape().Type("0a").Up().Type("49").F(3);
   PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   EXPECT_EQ(Row(21), " DE 1 PARA O RECIPIENTE NUMERO...");
   EXPECT_EQ(CounterRow(hw.screen, 1), "movimento  actual : 0");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "narration/narration_fixture.hpp"
+#include "pc/attempt_loop.hpp"
 #include "pc/click_targets.hpp"
 #include "platform/cp437.hpp"
 #include "platform/narration/spoken_text.hpp"
@@ -394,6 +395,33 @@ TEST(NarrationTest, EveryVerdictIsDeclaredAndToldFirst) {
     }
     EXPECT_GT(declared, 0) << c.name;
   }
+}
+
+// F1's rules page is told like any new screen, and so is the board it gives back; F2's question is told as
+// the row it changes.
+TEST(NarrationTest, TheRulesPageAndTheBackToMenuQuestionAreToldLikeAnyScreen) {
+  const std::string f1{'\0', static_cast<char>(kRulesKeyScanCode)};
+  const std::string f2{'\0', static_cast<char>(kMenuKeyScanCode)};
+  const std::size_t board_read = PlayNarrated(kToCavalosBoard)->told.reads.size() - 1;
+  const auto run = PlayNarrated(std::string(kToCavalosBoard) + f1 + "x" + f2 + "n");
+  const auto& reads = run->told.reads;
+  // The board's read, F1 (the rules), the key after it (the board again), F2 (the question), and the read
+  // the answer "n" gave back.
+  ASSERT_EQ(reads.size(), board_read + 5);
+  const auto told = [&](std::size_t read) {
+    std::string text;
+    for (const Utterance& utterance : reads[read]) text += utterance.text + "\n";
+    return text;
+  };
+  const std::string rules = told(board_read + 1);
+  for (const char* words : {"CAVALOS: REGRAS E TECLAS", "Troca os cavalos de cima com os de baixo",
+                            "Swap the upper knights", "F1 - estas regras", "F2 - voltar ao menu", "PRIME UMA TECLA"}) {
+    EXPECT_NE(rules.find(words), std::string::npos) << words << "\n" << rules;
+  }
+  EXPECT_LT(rules.find("REGRAS E TECLAS"), rules.find("Swap the upper knights"));  // top to bottom
+  EXPECT_NE(told(board_read + 2).find("MOVER DE 1 a 9"), std::string::npos) << told(board_read + 2);
+  EXPECT_EQ(told(board_read + 3), "VOLTAR AO MENU? (S/N)\n");
+  EXPECT_NE(told(board_read + 4).find("MOVER DE 1 a 9"), std::string::npos) << told(board_read + 4);
 }
 
 }  // namespace

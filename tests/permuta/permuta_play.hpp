@@ -30,16 +30,12 @@ inline const std::vector<PairMove> kNineLoweringSolution = [] {
 // A board with these floor and lifted rows (places 0..27), the cursor on `place` of `row`, the pair held
 // or not: the state a rule or a target is checked on.
 inline PermutaBoard BoardWithRows(Pc& pc, std::string_view floor, std::string_view lifted, int row, int place,
-                                  bool held) {
+                                  bool held, int lowerings = 0) {
   // A row of another length is a fault of the case itself, in every build.
   EXPECT_EQ(floor.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << floor;
   EXPECT_EQ(lifted.size(), static_cast<std::size_t>(PlaceRows::kPlaceCount)) << lifted;
   PermutaBoard board(pc);
-  board.BlockRows.SetRow(PlaceRows::kFloorRow, floor);
-  board.BlockRows.SetRow(PlaceRows::kLiftedRow, lifted);
-  board.CursorRow = row;
-  board.CursorPlace = place;
-  board.PairHeld = held;
+  board.Arrange(lifted, floor, row, place, held, lowerings);
   return board;
 }
 

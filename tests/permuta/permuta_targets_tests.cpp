@@ -30,8 +30,9 @@ constexpr int kLifted = 10;
 
 class PermutaTargetsTest : public HeadlessTest {
  protected:
-  PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held) {
-    return BoardWithRows(pc, floor, lifted, row, place, held);
+  PermutaBoard Board(std::string_view floor, std::string_view lifted, int row, int place, bool held,
+                     int lowerings = 0) {
+    return BoardWithRows(pc, floor, lifted, row, place, held, lowerings);
   }
   static std::string Rights(int n) { return Repeated(kRightKeyBytes, n); }
   static std::string Lefts(int n) { return Repeated(kLeftKeyBytes, n); }
@@ -134,8 +135,7 @@ TEST_F(PermutaTargetsTest, APlaceTakesTheHeldPairWhereTheRulesLetItDown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PermutaBoard board = Board(c.floor, c.lifted, c.row, c.cursor, true);
-    board.PairMoveCount = c.lowerings;
+    PermutaBoard board = Board(c.floor, c.lifted, c.row, c.cursor, true, c.lowerings);
     const auto targets = PermutaTargets(board);
     for (const Click& click : c.clicks) {
       for (int column : {LeftHalf(click.place), RightHalf(click.place)}) {

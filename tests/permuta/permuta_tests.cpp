@@ -146,7 +146,7 @@ TEST_F(PermutaTest, SpaceGrabsOnlyOnTheHalfOfABigBlockThatTouchesASmallOne) {
   hw.keys.Type("k");
   const std::size_t fresh = Mark();
   script.Space();                        // place 2: below the places where a pair may be taken
-  hw.keys.Type("x5").Enter().F(1).F(2);  // not Permuta keys
+  hw.keys.Type("x5").Enter().F(3).F(4);  // not Permuta keys
   script.TravelTo(3);
   const std::size_t on_three = Mark();
   script.Space();  // place 3: "8" between "8" and "9"
@@ -412,8 +412,8 @@ TEST_F(PairRulesTest, WhenSpaceGrabsOrReleases) {
     SCOPED_TRACE(c.what);
     PermutaBoard board = Board(c.floor, c.row, c.place, c.held, c.lifted);
     board.ToggleGrab();
-    EXPECT_EQ(board.PairHeld, c.held != c.toggles);
-    EXPECT_EQ(board.CursorPlace, c.place);
+    EXPECT_EQ(board.PairHeld(), c.held != c.toggles);
+    EXPECT_EQ(board.CursorPlace(), c.place);
   }
 }
 
@@ -421,19 +421,19 @@ TEST_F(PairRulesTest, APairMovesAsOneUnitAndOnlyALoweringCounts) {
   //                                    0123456789012345678901234567
   PermutaBoard board = Board(/*floor=*/"  8823 1991                 ", 2, 8, false);
   board.ToggleGrab();  // left half of "99", "1" on its left
-  ASSERT_TRUE(board.PairHeld);
+  ASSERT_TRUE(board.PairHeld());
   board.MovePair(command::kUp);
   for (int step = 0; step < 4; ++step) board.MovePair(command::kRight);
-  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), "           199              ");
-  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1                 ");
-  EXPECT_EQ(board.PairMoveCount, 0);
+  EXPECT_EQ(board.BlockRows().RowText(PlaceRows::kLiftedRow), "           199              ");
+  EXPECT_EQ(board.BlockRows().RowText(PlaceRows::kFloorRow), "  8823    1                 ");
+  EXPECT_EQ(board.PairMoveCount(), 0);
   ASSERT_TRUE(board.CanLower());
   board.MovePair(command::kDown);
-  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kLiftedRow), std::string(28, ' '));
-  EXPECT_EQ(board.BlockRows.RowText(PlaceRows::kFloorRow), "  8823    1199              ");
-  EXPECT_EQ(board.PairMoveCount, 1);
-  EXPECT_EQ(board.CursorRow, 2);
-  EXPECT_EQ(board.CursorPlace, 12);
+  EXPECT_EQ(board.BlockRows().RowText(PlaceRows::kLiftedRow), std::string(28, ' '));
+  EXPECT_EQ(board.BlockRows().RowText(PlaceRows::kFloorRow), "  8823    1199              ");
+  EXPECT_EQ(board.PairMoveCount(), 1);
+  EXPECT_EQ(board.CursorRow(), 2);
+  EXPECT_EQ(board.CursorPlace(), 12);
 }
 
 TEST_F(PairRulesTest, SolvedOnlyWithTheBlocksAtTheRightEndAndNothingHeld) {
@@ -473,10 +473,10 @@ class PermutaInTheGameTest : public HeadlessTest {
 TEST_F(PermutaInTheGameTest, PermutaSolvedFifthShowsTheFinalScreenAtOnce) {
   const auto standard = StandardProblems();
   const std::array<ProblemEntry, 5> problems = {{
-      {'1', standard[0].line, [](Pc&) {}},
-      {'2', standard[1].line, [](Pc&) {}},
-      {'3', standard[2].line, [](Pc&) {}},
-      {'4', standard[3].line, [](Pc&) {}},
+      {'1', standard[0].line, [](Pc&) { return ProblemEnd::kSolved; }},
+      {'2', standard[1].line, [](Pc&) { return ProblemEnd::kSolved; }},
+      {'3', standard[2].line, [](Pc&) { return ProblemEnd::kSolved; }},
+      {'4', standard[3].line, [](Pc&) { return ProblemEnd::kSolved; }},
       {'5', standard[4].line, RunPermuta},
   }};
   hw.keys.Type("SS1234");

@@ -11,8 +11,9 @@ namespace {
 std::array<int, 6> driver_calls{};
 int title_calls = 0;
 template <int Key>
-void CountingDriver(Pc&) {
+ProblemEnd CountingDriver(Pc&) {
   ++driver_calls[Key];
+  return ProblemEnd::kSolved;
 }
 void CountingTitle(Pc&) { ++title_calls; }
 

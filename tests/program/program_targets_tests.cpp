@@ -7,7 +7,7 @@
 namespace problemas::testing {
 namespace {
 
-void InstantDriver(Pc&) {}
+ProblemEnd InstantDriver(Pc&) { return ProblemEnd::kSolved; }
 void NoTitle(Pc&) {}
 constexpr std::array kInstantProblems = {
     ProblemEntry{'1', "  1 - Travessia2", InstantDriver}, ProblemEntry{'2', "  2 - Divisao2", InstantDriver},

@@ -394,7 +394,7 @@ TEST_F(RainhasTest, BottomRightCornerStopsTheSelection) {
 
 TEST_F(RainhasTest, KeysOutsideTheSixAreIgnoredWithoutATrace) {
   PressAnyKeyOnPage();
-  hw.keys.Type("xZ5q\r").F(1).Extended(scan::kHome).Key(kTab);
+  hw.keys.Type("xZ5q\r").F(3).Extended(scan::kHome).Key(kTab);
   Play();
   EXPECT_EQ(Text(0, 0, 19), std::string(19, ' '));
   EXPECT_EQ(Text(2, 0, 19), std::string(19, ' '));
@@ -403,7 +403,7 @@ TEST_F(RainhasTest, KeysOutsideTheSixAreIgnoredWithoutATrace) {
   // And once the counters are there, an ignored key leaves them as they were.
   hw.screen.Clear();
   PressAnyKeyOnPage();
-  hw.keys.Type(" ").Type("7").F(2);
+  hw.keys.Type(" ").Type("7").F(4);
   Play();
   EXPECT_EQ(Text(0, 0, 10), "1 RAINHAS ");
   EXPECT_EQ(Text(2, 0, 10), "72 LIVRES ");

@@ -44,3 +44,8 @@ set_tests_properties(lost_terminal PROPERTIES TIMEOUT 300)
 add_test(NAME screen_reader_under_tmux
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/screen_reader_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
 set_tests_properties(screen_reader_under_tmux PROPERTIES TIMEOUT 300)
+
+# F1 and F2 in a problem, drawn and with --screen-reader.
+add_test(NAME problem_keys_under_tmux
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/problem_keys_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
+set_tests_properties(problem_keys_under_tmux PROPERTIES TIMEOUT 300)

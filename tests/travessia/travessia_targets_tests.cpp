@@ -13,10 +13,6 @@
 namespace problemas::testing {
 namespace {
 
-void SetMarks(Place& place, std::string_view marks) {
-  for (int person = 1; person <= 3; ++person) place[person] = marks[static_cast<std::size_t>(person - 1)];
-}
-
 using TravessiaTargetsTest = HeadlessTest;
 
 TEST_F(TravessiaTargetsTest, WhatEachPartOfTheSceneTypesByTurn) {
@@ -91,10 +87,7 @@ TEST_F(TravessiaTargetsTest, WhatEachPartOfTheSceneTypesByTurn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Crossing crossing(pc);
-    SetMarks(crossing.Places[Crossing::kLeftBank], c.left);
-    SetMarks(crossing.Places[Crossing::kBoat], c.boat);
-    SetMarks(crossing.Places[Crossing::kRightBank], c.right);
-    crossing.BoatSide = c.boat_side;
+    crossing.Arrange(c.left, c.boat, c.right, c.boat_side);
     const auto targets = TravessiaTargets(crossing, c.phase);
     for (const Click& click : c.clicks) {
       EXPECT_EQ(KeysForClick(targets, click.row, click.column), click.keys) << click.row << "," << click.column;

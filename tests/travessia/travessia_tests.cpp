@@ -45,10 +45,6 @@ std::string LabelRow(std::string_view left, std::string_view right, int column, 
   return row;
 }
 
-void SetMarks(Place& place, std::string_view marks) {
-  for (int person = 1; person <= 3; ++person) place[person] = marks[static_cast<std::size_t>(person - 1)];
-}
-
 class TravessiaTest : public HeadlessTest {
  protected:
   using Screen = std::array<std::string, TextScreen::kRows>;  // rows, trailing blanks trimmed
@@ -123,20 +119,21 @@ TEST_F(TravessiaTest, StartSceneHasEveryoneLeftAndTheEmptyBoatRight) {
 
 TEST_F(TravessiaTest, MovesBetweenBankAndBoatRedrawTheScene) {
   Crossing crossing(pc);
-  crossing.BoatSide = Crossing::kLeftBank;
+  crossing.Arrange("XXX", "   ", "   ", Crossing::kLeftBank);
   crossing.PutInBoat('3');
-  EXPECT_EQ(Marks(crossing.Places[-1]), "XX ");
-  EXPECT_EQ(Marks(crossing.Places[0]), "  X");
+  EXPECT_EQ(Marks(crossing.Places(-1)), "XX ");
+  EXPECT_EQ(Marks(crossing.Places(0)), "  X");
   EXPECT_EQ(hw.Row(19), LabelRow("- -50Kg-50Kg-    -", kNoLabels, kBoatLeft, "  O"));
 
   crossing.PutInBoat('1');
   EXPECT_EQ(hw.Row(19), LabelRow("- -    -50Kg-    -", kNoLabels, kBoatLeft, "o O"));
 
-  crossing.BoatSide = Crossing::kRightBank;
+  crossing.Arrange(Marks(crossing.Places(-1)), Marks(crossing.Places(0)), Marks(crossing.Places(1)),
+                   Crossing::kRightBank);
   pc.ClearScreen();
   crossing.TakeOutOfBoat('3');
-  EXPECT_EQ(Marks(crossing.Places[0]), "X  ");
-  EXPECT_EQ(Marks(crossing.Places[1]), "  X");
+  EXPECT_EQ(Marks(crossing.Places(0)), "X  ");
+  EXPECT_EQ(Marks(crossing.Places(1)), "  X");
   EXPECT_EQ(hw.Row(19), LabelRow("- -    -50Kg-    -", "- -    -    -100K-", kBoatRight, "o  "));
 }
 
@@ -156,11 +153,9 @@ TEST_F(TravessiaTest, KeyOfAPersonWhoIsNotThereChangesNothing) {
   };
   for (const Case& c : cases) {
     Crossing crossing(pc);
-    crossing.BoatSide = c.boat_side;
-    SetMarks(crossing.Places[-1], c.left);
-    SetMarks(crossing.Places[0], c.boat);
-    SetMarks(crossing.Places[1], c.right);
-    const auto places = crossing.Places;
+    crossing.Arrange(c.left, c.boat, c.right, c.boat_side);
+    const std::string places[] = {std::string(Marks(crossing.Places(-1))), std::string(Marks(crossing.Places(0))),
+                                  std::string(Marks(crossing.Places(1)))};
     const std::uint64_t cells = hw.screen.CellsWritten();
 
     if (c.put) {
@@ -168,7 +163,7 @@ TEST_F(TravessiaTest, KeyOfAPersonWhoIsNotThereChangesNothing) {
     } else {
       crossing.TakeOutOfBoat(c.key);
     }
-    EXPECT_EQ(crossing.Places, places) << c.key;
+    for (int where = -1; where <= 1; ++where) EXPECT_EQ(Marks(crossing.Places(where)), places[where + 1]) << c.key;
     EXPECT_EQ(hw.screen.CellsWritten(), cells) << "no redraw for key " << c.key;
   }
 }
@@ -184,10 +179,11 @@ TEST_F(TravessiaTest, FatherWithASonOverloadsTheBoat) {
   };
   for (const Case& c : cases) {
     Crossing crossing(pc);
-    SetMarks(crossing.Places[0], c.boat);
+    std::string left(3, ' ');
     for (int person = 1; person <= 3; ++person) {
-      crossing.Places[-1][person] = c.boat[static_cast<std::size_t>(person - 1)] == 'X' ? ' ' : 'X';
+      left[static_cast<std::size_t>(person - 1)] = c.boat[static_cast<std::size_t>(person - 1)] == 'X' ? ' ' : 'X';
     }
+    crossing.Arrange(left, c.boat, "   ", Crossing::kRightBank);
     EXPECT_EQ(crossing.Overloaded(), c.overloaded) << '"' << c.boat << '"';
     EXPECT_FALSE(crossing.Solved());
   }
@@ -195,16 +191,16 @@ TEST_F(TravessiaTest, FatherWithASonOverloadsTheBoat) {
 
 TEST_F(TravessiaTest, GlideLeavesOnlyTheBoatOnItsRow) {
   Crossing crossing(pc);
-  crossing.BoatSide = Crossing::kLeftBank;
+  crossing.Arrange("XXX", "   ", "   ", Crossing::kLeftBank);
   crossing.PutInBoat('1');
   crossing.PutInBoat('2');
 
   crossing.CrossRiver();
-  EXPECT_EQ(crossing.BoatSide, Crossing::kRightBank);
+  EXPECT_EQ(crossing.BoatSide(), Crossing::kRightBank);
   EXPECT_EQ(hw.Row(19), LabelRow("- -    -    -100K-", kNoLabels, kBoatRight, "oo "));
 
   crossing.CrossRiver();
-  EXPECT_EQ(crossing.BoatSide, Crossing::kLeftBank);
+  EXPECT_EQ(crossing.BoatSide(), Crossing::kLeftBank);
   EXPECT_EQ(hw.Row(19), LabelRow("- -    -    -100K-", kNoLabels, kBoatLeft, "oo "));
   // Writing takes no time: the glide has no pause.
   EXPECT_EQ(hw.clock.Now(), 0);

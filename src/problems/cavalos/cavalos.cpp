@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/pages.hpp"
@@ -22,27 +23,65 @@ constexpr Banner kCavalosSolved{18, 0, "              #######*****===-- PARABENS
 
 }  // namespace
 
-void CavalosDriver::Run() {
-  attempt_.CavalosRetry = true;
-  while (attempt_.CavalosRetry) {
-    ShowCavalosPage();
-    pc_.ClearScreen();
-    StartCavalosAttempt();
-    attempt_.DrawKnightBoard();
-    do {
-      ReadKnightMove();
-      attempt_.CheckKnightMove(attempt_.KnightFrom, attempt_.KnightTo);
-      if (attempt_.KnightMoveValid) attempt_.DoKnightMove(attempt_.KnightFrom, attempt_.KnightTo);
-    } while (!attempt_.KnightsSwapped() && !attempt_.CavalosRetry);
-    if (!attempt_.CavalosRetry) JudgeCavalosAttempt();
+ProblemEnd CavalosDriver::Run() { return PlayAttempts(pc_, *this); }
+
+void CavalosDriver::StartAttempt() {
+  pc_.ClearScreen();
+  StartCavalosAttempt();
+  attempt_.DrawKnightBoard();
+}
+
+MoveResult CavalosDriver::PlayMove() {
+  const std::optional<KnightMove> move = ReadKnightMove();
+  if (!move) return MoveResult::kRetry;
+  if (!attempt_.CheckKnightMove(move->from, move->to)) return MoveResult::kGoOn;
+  return attempt_.DoKnightMove(move->from, move->to);
+}
+
+RulesPage CavalosDriver::Rules() const {
+  // "1>6,8 2>7,9 ...": where a knight jumps from each cell, as the move check reads the table.
+  std::string jumps;
+  std::string stuck;
+  for (int cell = 1; cell <= 9; ++cell) {
+    const std::string_view targets = kKnightTargetTable.substr(static_cast<std::size_t>(2 * (cell - 1)), 2);
+    if (targets[0] == '-') {
+      stuck = std::to_string(cell);
+      continue;
+    }
+    if (!jumps.empty()) jumps += ' ';
+    jumps += std::to_string(cell) + ">" + targets[0] + "," + targets[1];
   }
-  ShowCavalosSolved();
+  const std::string fewest = std::to_string(kKnightFewestMoves);
+  const std::string limit = std::to_string(kKnightMoveLimit);
+  return {
+      "     > CAVALOS: REGRAS E TECLAS",
+      {
+          "     > Troca os cavalos de cima com os de baixo. Cada movimento leva um cavalo",
+          "       com o salto do cavalo do xadrez (duas casas a direito e uma ao lado)",
+          std::string("       para uma casa vazia. As casas têm os números do teclado numérico:"_cp437),
+          "       7 8 9 em cima, 4 5 6 no meio, 1 2 3 em baixo.",
+          "       Saltos: " + jumps + "; o " + stuck + std::string(" nao salta."_cp437),
+          std::string("       Sao precisos "_cp437) + fewest +
+              std::string(" movimentos; uma soluçao só conta com "_cp437) + fewest + std::string(" no máximo;"_cp437),
+          "       com mais de " + limit + " a tentativa acaba.",
+          "       1..9 - casa de partida, depois casa de chegada     ESC ou 0 - abortar",
+      },
+      {
+          "     > Swap the upper knights with the lower ones. Each move takes a knight",
+          "       with the chess knight's jump (two squares straight and one aside)",
+          "       to an empty square. The squares are numbered as on the numeric keypad:",
+          "       7 8 9 at the top, 4 5 6 in the middle, 1 2 3 at the bottom.",
+          "       Jumps: " + jumps + "; " + stuck + " has none.",
+          "       " + fewest + " moves are needed; a solution counts only with " + fewest + " at most;",
+          "       with more than " + limit + " the attempt ends.",
+          "       1..9 - the square to move from, then the one to go to   ESC or 0 - abort",
+      },
+  };
 }
 
 void CavalosDriver::ShowCavalosPage() { ShowInstructionPage(pc_, kCavalosPage); }
 
 void CavalosDriver::StartCavalosAttempt() {
-  attempt_.CavalosRetry = false;
   attempt_.SetUpKnights();
   pc_.MoveTo(5, 40);
   pc_.Write("movimentos minimos: ");
@@ -54,54 +93,47 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets(attempt_.KnightBoard)));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets(attempt_.KnightBoard())));
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }
 
-void CavalosDriver::ReadKnightMove() {
+std::optional<CavalosDriver::KnightMove> CavalosDriver::ReadKnightMove() {
   pc_.MoveTo(13, 40);
   pc_.Spaces(28);
-  attempt_.KnightFrom = ReadCell([this] {
+  const int from = ReadCell([this] {
     pc_.MoveTo(13, 40);
     pc_.Write("MOVER DE...  [1..9]   ");
   });
-  if (attempt_.KnightFrom == 0) attempt_.CavalosRetry = true;
-  if (!attempt_.CavalosRetry) {
-    // The brackets name where a knight on that cell could go, whether or not a knight stands there.
-    attempt_.KnightTo = ReadCell([this] {
-      pc_.MoveTo(13, 40);
-      pc_.Write("DE ");
-      pc_.WriteNumber(attempt_.KnightFrom);
-      pc_.Write(" PARA...  [");
-      pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets[attempt_.KnightFrom][0]));
-      pc_.Write(",");
-      pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets[attempt_.KnightFrom][1]));
-      pc_.Write("]     ");
-    });
-    if (attempt_.KnightTo == 0) attempt_.CavalosRetry = true;
-  }
-  // Cell 1 to itself is no knight's move, so an abandoned attempt moves nothing.
-  if (attempt_.CavalosRetry) {
-    attempt_.KnightFrom = 1;
-    attempt_.KnightTo = 1;
-  }
+  if (from == 0) return std::nullopt;
+  // The brackets name where a knight on that cell could go, whether or not a knight stands there.
+  const int to = ReadCell([this, from] {
+    pc_.MoveTo(13, 40);
+    pc_.Write("DE ");
+    pc_.WriteNumber(from);
+    pc_.Write(" PARA...  [");
+    pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets(from)[0]));
+    pc_.Write(",");
+    pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets(from)[1]));
+    pc_.Write("]     ");
+  });
+  if (to == 0) return std::nullopt;
+  return KnightMove{from, to};
 }
 
-void CavalosDriver::JudgeCavalosAttempt() {
-  if (attempt_.KnightMoveCount > kKnightFewestMoves) {
-    attempt_.CavalosRetry = true;
-    attempt_.ShowTooManyKnightMoves();
-  }
+Verdict CavalosDriver::JudgeCavalosAttempt() {
+  if (attempt_.KnightMoveCount() <= kKnightFewestMoves) return Verdict::kSolved;
+  attempt_.ShowTooManyKnightMoves();
+  return Verdict::kRetry;
 }
 
 void CavalosDriver::ShowCavalosSolved() {
   WriteBanner(pc_, kCavalosSolved);
   pc_.NewLines(1);
   pc_.Fanfare();
-  WaitKeyAfterBanner(pc_, kCavalosSolved, CavalosTargets(attempt_.KnightBoard));
+  WaitKeyAfterBanner(pc_, kCavalosSolved, CavalosTargets(attempt_.KnightBoard()));
 }
 
-void RunCavalos(Pc& pc) { CavalosDriver(pc).Run(); }
+ProblemEnd RunCavalos(Pc& pc) { return CavalosDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -32,13 +32,14 @@ constexpr Banner kTooManyKnightMoves{18, 0, kTooManyMovesLine, kTryAgainLine};
 int CellTopRow(int k) { return 12 - 4 * ((k - 1) / 3); }
 int CellLeftColumn(int k) { return 8 * ((k - 1) % 3) + 5; }
 
-void KnightAttempt::SetUpKnights() {
+void KnightAttempt::SetUpKnights(std::string_view cells) {
+  assert(cells.size() == 9);
   for (int cell = 1; cell <= 9; ++cell) {
     const auto at = static_cast<std::size_t>(cell - 1);
-    KnightTargets[cell] = {kKnightTargetTable[2 * at], kKnightTargetTable[2 * at + 1]};
-    KnightBoard[cell] = kKnightStart[at];
+    targets_[cell] = {kKnightTargetTable[2 * at], kKnightTargetTable[2 * at + 1]};
+    board_[cell] = cells[at];
   }
-  KnightMoveCount = 0;
+  move_count_ = 0;
 }
 
 void KnightAttempt::DrawKnightBoard() {
@@ -55,7 +56,7 @@ void KnightAttempt::DrawKnightBoard() {
 void KnightAttempt::DrawKnightCell(int k) {
   const int top = CellTopRow(k);
   const int left = CellLeftColumn(k);
-  const char content = KnightBoard[k];
+  const char content = board_[k];
   if (content == kEmptyCell) {
     pc_.MoveTo(top, left);
     pc_.Spaces(6);
@@ -76,39 +77,39 @@ void KnightAttempt::DrawKnightCell(int k) {
   pc_.SetColour(kRestingColour);
 }
 
-void KnightAttempt::CheckKnightMove(int from, int to) {
-  KnightMoveValid = true;
+bool KnightAttempt::CheckKnightMove(int from, int to) const {
   const char to_digit = static_cast<char>('0' + to);
-  if (KnightTargets[from][0] != to_digit && KnightTargets[from][1] != to_digit) KnightMoveValid = false;
-  if (KnightBoard[from] == kEmptyCell || KnightBoard[to] != kEmptyCell) KnightMoveValid = false;
+  const bool knights_move = targets_[from][0] == to_digit || targets_[from][1] == to_digit;
+  return knights_move && board_[from] != kEmptyCell && board_[to] == kEmptyCell;
 }
 
-void KnightAttempt::DoKnightMove(int from, int to) {
-  KnightBoard[to] = KnightBoard[from];
-  KnightBoard[from] = kEmptyCell;
+MoveResult KnightAttempt::DoKnightMove(int from, int to) {
+  board_[to] = board_[from];
+  board_[from] = kEmptyCell;
   DrawKnightCell(from);
   DrawKnightCell(to);
-  ++KnightMoveCount;
+  ++move_count_;
   WriteKnightMoveCount();
   // The limit comes after the move is made and shown, so the counter already reads 21 under the message.
-  if (KnightMoveCount > kKnightMoveLimit) {
+  if (move_count_ > kKnightMoveLimit) {
     ShowTooManyKnightMoves();
-    CavalosRetry = true;
+    return MoveResult::kRetry;
   }
+  return KnightsSwapped() ? MoveResult::kFinished : MoveResult::kGoOn;
 }
 
 bool KnightAttempt::KnightsSwapped() const {
   for (int cell = 1; cell <= 9; ++cell) {
-    if (KnightBoard[cell] != kKnightGoal[static_cast<std::size_t>(cell - 1)]) return false;
+    if (board_[cell] != kKnightGoal[static_cast<std::size_t>(cell - 1)]) return false;
   }
   return true;
 }
 
-void KnightAttempt::WriteKnightMoveCount() { WriteMoveCounter(pc_, 6, 40, KnightMoveCount); }
+void KnightAttempt::WriteKnightMoveCount() { WriteMoveCounter(pc_, 6, 40, move_count_); }
 
 void KnightAttempt::ShowTooManyKnightMoves() {
   WriteBanner(pc_, kTooManyKnightMoves);
-  WaitKeyAfterBanner(pc_, kTooManyKnightMoves, CavalosTargets(KnightBoard));
+  WaitKeyAfterBanner(pc_, kTooManyKnightMoves, CavalosTargets(board_));
 }
 
 }  // namespace problemas

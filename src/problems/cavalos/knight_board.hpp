@@ -6,6 +6,7 @@
 #include <cassert>
 #include <string_view>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 #include "pc/range_array.hpp"
 
@@ -43,29 +44,27 @@ class KnightAttempt {
  public:
   explicit KnightAttempt(Pc& pc) : pc_(pc) {}
 
-  // Fresh values for an attempt: the target table, the knights in their corners, no moves made.
-  void SetUpKnights();
+  // Fresh values for an attempt: the target table, the knights as `cells` (1 to 9) place them, in their
+  // corners unless told otherwise, no moves made.
+  void SetUpKnights(std::string_view cells = kKnightStart);
   // The frame with the cell numbers, the four knights where they start, and the help bar. Leaves green on
   // black in force.
   void DrawKnightBoard();
-  // The inside of cell k as KnightBoard[k] holds it. A knight leaves light grey in force; an empty cell
-  // is written in the colour in force.
+  // The inside of cell k as the board holds it. A knight leaves light grey in force; an empty cell is
+  // written in the colour in force.
   void DrawKnightCell(int k);
-  // Sets KnightMoveValid: a knight's move from a cell with a knight onto an empty one.
-  void CheckKnightMove(int from, int to);
-  // Makes the move from -> to (already checked), redraws both cells, counts it, rewrites the counter and,
-  // past the move limit, shows the limit message and sets CavalosRetry.
-  void DoKnightMove(int from, int to);
+  // Whether from -> to is a knight's move from a cell with a knight onto an empty one.
+  bool CheckKnightMove(int from, int to) const;
+  // Makes the move from -> to (already checked), redraws both cells, counts it and rewrites the counter.
+  // Past the move limit it shows the limit message and waits: kRetry, even with the knights swapped.
+  // Otherwise kFinished once the knights are swapped, else kGoOn.
+  MoveResult DoKnightMove(int from, int to);
   bool KnightsSwapped() const;
 
-  KnightCells<char> KnightBoard;
-  KnightCells<std::array<char, 2>> KnightTargets;
-  int KnightFrom = 1;
-  int KnightTo = 1;
-  bool KnightMoveValid = false;
-  int KnightMoveCount = 0;
-  // True while another attempt is to follow the current one.
-  bool CavalosRetry = true;
+  const KnightCells<char>& KnightBoard() const { return board_; }
+  // The two cells a knight's move reaches from cell k, as digits ("--" for none).
+  const std::array<char, 2>& KnightTargets(int k) const { return targets_[k]; }
+  int KnightMoveCount() const { return move_count_; }
 
   // The counter line at column 40, row 6; the first write of an attempt comes from the driver.
   void WriteKnightMoveCount();
@@ -74,6 +73,9 @@ class KnightAttempt {
 
  private:
   Pc& pc_;
+  KnightCells<char> board_;
+  KnightCells<std::array<char, 2>> targets_;
+  int move_count_ = 0;
 };
 
 }  // namespace problemas

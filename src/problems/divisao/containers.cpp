@@ -23,21 +23,20 @@ int Containers::LeftWallColumn(int k) {
 }
 
 void Containers::FillContainers() {
-  EmptyUnitRow.fill(' ');
-  EmptyUnitRow.front() = kWall;
-  EmptyUnitRow.back() = kWall;
-  ContainerCapacity[1] = 7;
-  ContainerCapacity[2] = 13;
-  ContainerCapacity[3] = 19;
-  ContainerLevel[1] = 7;
-  ContainerLevel[2] = 13;
-  ContainerLevel[3] = 0;
+  empty_unit_row_.fill(' ');
+  empty_unit_row_.front() = kWall;
+  empty_unit_row_.back() = kWall;
+  for (int k = 1; k <= 3; ++k) {
+    capacity_[k] = kCapacities[static_cast<std::size_t>(k - 1)];
+    level_[k] = kStartLevels[static_cast<std::size_t>(k - 1)];
+  }
+  pour_count_ = 0;
 }
 
 void Containers::DrawContainer(int k) {
-  for (int unit = 1; unit <= ContainerCapacity[k]; ++unit) {
+  for (int unit = 1; unit <= capacity_[k]; ++unit) {
     pc_.MoveTo(kBottomRow - unit, LeftWallColumn(k));
-    if (ContainerLevel[k] >= unit) {
+    if (level_[k] >= unit) {
       // The left wall stays on the background in force; only the milk and the right wall set their own.
       pc_.SetColour(colour::kBlue);
       pc_.WriteGlyph(kWall);
@@ -49,39 +48,33 @@ void Containers::DrawContainer(int k) {
       pc_.WriteGlyph(kWall);
     } else {
       pc_.SetColour(colour::kBlue);
-      for (std::uint8_t glyph : EmptyUnitRow) pc_.WriteGlyph(glyph);
+      for (std::uint8_t glyph : empty_unit_row_) pc_.WriteGlyph(glyph);
     }
     pc_.SetColour(colour::kLightGrey);
   }
 }
 
-void Containers::CheckPour() {
-  PourValid = true;
-  if (PourFrom == PourTo) {
-    PourValid = false;
-  } else if (ContainerLevel[PourFrom] == 0) {
-    PourValid = false;
-  }
-}
+bool Containers::CheckPour(int from, int to) const { return from != to && level_[from] != 0; }
 
-void Containers::DoPour() {
-  const int room = ContainerCapacity[PourTo] - ContainerLevel[PourTo];
-  const int amount = room > ContainerLevel[PourFrom] ? ContainerLevel[PourFrom] : room;
-  ContainerLevel[PourTo] += amount;
-  ContainerLevel[PourFrom] -= amount;
-  DrawContainer(PourTo);
-  DrawContainer(PourFrom);
-  ++PourCount;
+MoveResult Containers::DoPour(int from, int to) {
+  const int room = capacity_[to] - level_[to];
+  const int amount = room > level_[from] ? level_[from] : room;
+  level_[to] += amount;
+  level_[from] -= amount;
+  DrawContainer(to);
+  DrawContainer(from);
+  ++pour_count_;
   WriteCounter();
   // Tested only after the pour is made, drawn and counted: a 41st pour that splits the milk still ends
   // here, and the counter already reads 41.
-  if (PourCount > kCredit) {
+  if (pour_count_ > kCredit) {
     WriteBanner(pc_, kCreditSpent);
     WaitKeyAfterBanner(pc_, kCreditSpent, DivisaoTargets(PourQuestion::kFrom, *this));
-    DivisaoRetry = true;
+    return MoveResult::kRetry;
   }
+  return MilkSplit() ? MoveResult::kFinished : MoveResult::kGoOn;
 }
 
-void Containers::WriteCounter() { WriteMoveCounter(pc_, 1, 0, PourCount); }
+void Containers::WriteCounter() { WriteMoveCounter(pc_, 1, 0, pour_count_); }
 
 }  // namespace problemas

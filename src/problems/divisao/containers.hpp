@@ -5,13 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 #include "pc/range_array.hpp"
 
 namespace problemas {
 
 // The state of one attempt and the operations on it. The driver (divisao.cpp) holds one and adds the
-// prompts, the verdicts and the retry loop; nothing of it survives the driver.
+// prompts and the verdicts; nothing of it survives the driver.
 class Containers {
  public:
   static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
@@ -19,6 +20,12 @@ class Containers {
   static constexpr int kLeastPours = 16;    // shown on row 0; no shorter solution exists
   static constexpr int kMostAccepted = 24;  // a solution with more pours is sent back
   static constexpr int kCredit = 40;        // the attempt ends on the pour after these
+  // Containers 1, 2 and 3: their sizes, and the milk in each when an attempt starts.
+  static constexpr std::array<int, 3> kCapacities = {7, 13, 19};
+  static constexpr std::array<int, 3> kStartLevels = {7, 13, 0};
+  static constexpr int kMilkUnits = kStartLevels[0] + kStartLevels[1] + kStartLevels[2];
+  // The goal: half of the milk in container 2 and half in container 3.
+  static constexpr int kHalfUnits = kMilkUnits / 2;
 
   explicit Containers(Pc& pc) : pc_(pc) {}
 
@@ -26,33 +33,32 @@ class Containers {
   void FillContainers();
   // Rewrites every unit of container k, milk or air, from the bottom up; leaves light grey in force.
   void DrawContainer(int k);
-  // PourValid for PourFrom -> PourTo: refused only from an empty container or into itself. A full
+  // Whether the pour from -> to may be made: refused only from an empty container or into itself. A full
   // destination is a valid pour that moves nothing.
-  void CheckPour();
+  bool CheckPour(int from, int to) const;
   // Pours until the source is empty or the destination full, redraws both, counts the pour (also when
-  // nothing moved), rewrites the counter and ends the attempt when the credit is spent.
-  void DoPour();
-  // Ten units in container 2 and ten in container 3 (container 1 is then empty).
-  bool MilkSplit() const { return ContainerLevel[2] == 10 && ContainerLevel[3] == 10; }
+  // nothing moved) and rewrites the counter. When the credit is spent it says so and waits for a key:
+  // kRetry, even if the milk is split. Otherwise kFinished once the milk is split, else kGoOn.
+  MoveResult DoPour(int from, int to);
+  // Half of the milk in container 2 and half in container 3 (container 1 is then empty).
+  bool MilkSplit() const { return level_[2] == kHalfUnits && level_[3] == kHalfUnits; }
+
+  int ContainerCapacity(int k) const { return capacity_[k]; }
+  int ContainerLevel(int k) const { return level_[k]; }
+  int PourCount() const { return pour_count_; }
 
   // Screen column of container k's left wall, 0-based as MoveTo counts.
   static int LeftWallColumn(int k);
-
-  RangeArray<int, 1, 3> ContainerCapacity;
-  RangeArray<int, 1, 3> ContainerLevel;
-  int PourFrom = 1;
-  int PourTo = 1;
-  bool PourValid = false;
-  int PourCount = 0;
-  // True while another attempt must follow: abandoned, out of credit, or solved with too many pours.
-  bool DivisaoRetry = true;
-  std::array<std::uint8_t, kUnitWidth> EmptyUnitRow{};
 
   // The counter line on the second row; the first write of an attempt comes from the driver.
   void WriteCounter();
 
  private:
   Pc& pc_;
+  RangeArray<int, 1, 3> capacity_;
+  RangeArray<int, 1, 3> level_;
+  int pour_count_ = 0;
+  std::array<std::uint8_t, kUnitWidth> empty_unit_row_{};
 };
 
 }  // namespace problemas

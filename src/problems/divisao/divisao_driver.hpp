@@ -3,28 +3,44 @@
 // from outside the play loop (fuzzers, tests). The menu knows only RunDivisao.
 
 #include <cstdint>
+#include <optional>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 #include "problems/divisao/containers.hpp"
 
 namespace problemas {
 
 // The driver's locals and its inner steps; lives while RunDivisao runs.
-class DivisaoDriver {
+class DivisaoDriver final : private AttemptSteps {
  public:
   explicit DivisaoDriver(Pc& pc) : pc_(pc), containers_(pc) {}
 
-  // Returns only when the milk has been split in 24 pours or fewer.
-  void Run();
+  // Returns solved only when the milk has been split in 24 pours or fewer; or left, from F2.
+  ProblemEnd Run();
 
   const Containers& State() const { return containers_; }
+  RulesPage Rules() const override;
 
  private:
-  void ShowDivisaoPage();
+  struct Pour {
+    int from;
+    int to;
+  };
+
+  void ShowPage() override { ShowDivisaoPage(); }
   // Expects a cleared screen; the containers themselves are drawn by the caller.
+  void StartAttempt() override;
+  MoveResult PlayMove() override;
+  Verdict JudgeAttempt() override { return JudgeDivisaoAttempt(); }
+  void ShowSolved() override { ShowDivisaoSolved(); }
+  PromptPlace AttemptPrompt() const override { return {21, 0}; }
+
+  void ShowDivisaoPage();
   void StartDivisaoAttempt();
-  void ReadPour();
-  void JudgeDivisaoAttempt();
+  // The two containers of a pour; nothing when the attempt is abandoned at the first question.
+  std::optional<Pour> ReadPour();
+  Verdict JudgeDivisaoAttempt();
   void ShowDivisaoSolved();
 
   Pc& pc_;

@@ -19,11 +19,11 @@ std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Container
   std::vector<PointerTarget> targets;
   for (int k = 1; k <= 3; ++k) {
     const int left = Containers::LeftWallColumn(k);
-    const int top = Containers::kBottomRow - containers.ContainerCapacity[k];
+    const int top = Containers::kBottomRow - containers.ContainerCapacity(k);
     targets.push_back({{top, left, Containers::kBottomRow, left + Containers::kUnitWidth - 1},
                        std::string(1, static_cast<char>('0' + k)),
-                       "recipiente " + std::to_string(k) + ", " + std::to_string(containers.ContainerLevel[k]) +
-                           " de " + std::to_string(containers.ContainerCapacity[k]) + " unidades",
+                       "recipiente " + std::to_string(k) + ", " + std::to_string(containers.ContainerLevel(k)) +
+                           " de " + std::to_string(containers.ContainerCapacity(k)) + " unidades",
                        TargetRole::kBoard});
   }
   for (int k = 1; k <= 3; ++k) {

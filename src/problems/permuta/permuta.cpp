@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "pc/pages.hpp"
@@ -38,54 +39,81 @@ constexpr bool IsPermutaKey(std::uint8_t key) {
 
 }  // namespace
 
-void PermutaDriver::Run() {
-  board_.PermutaRetry = true;
-  while (board_.PermutaRetry) {
-    ShowPermutaPage();
-    StartPermutaAttempt();
-    do {
-      ReadPermutaKey();
-      if (board_.HandlePermutaKey(last_key_)) board_.MovePair(last_key_);
-    } while (!board_.PermutaSolved() && !board_.PermutaRetry);
-    if (board_.PermutaSolved() && !board_.PermutaRetry) JudgePermutaAttempt();
+ProblemEnd PermutaDriver::Run() { return PlayAttempts(pc_, *this); }
+
+MoveResult PermutaDriver::PlayMove() {
+  const std::uint8_t key = ReadPermutaKey();
+  if (key == command::kAbort) return MoveResult::kRetry;
+  if (board_.HandlePermutaKey(key) && board_.MovePair(key) == MoveResult::kRetry) return MoveResult::kRetry;
+  return board_.PermutaSolved() ? MoveResult::kFinished : MoveResult::kGoOn;
+}
+
+RulesPage PermutaDriver::Rules() const {
+  int small = 0;
+  int big_halves = 0;
+  for (const char c : kStartFloorRow) {
+    small += IsSmallBlock(c);
+    big_halves += IsBigBlock(c);
   }
-  ShowPermutaSolved();
+  const std::string smalls = std::to_string(small);
+  const std::string bigs = std::to_string(big_halves / 2);
+  const std::string most = std::to_string(kMostLoweringsForSolution);
+  const std::string limit = std::to_string(kLoweringLimit);
+  return {
+      "     > PERMUTA: REGRAS E TECLAS",
+      {
+          std::string("     > Poe as "_cp437) + smalls + std::string(" peças pequenas à esquerda das "_cp437) + bigs +
+              " grandes, todas juntas",
+          std::string("       no fim do chao, à direita. Move-se sempre um par: uma peça pequena e"_cp437),
+          std::string("       uma grande, lado a lado. O cursor na metade da grande que toca a pequena"_cp437),
+          "       agarra o par (SPACE); o par sobe (cima), anda no ar (esquerda, direita)",
+          std::string("       e desce (baixo) só para três lugares livres junto de outra peça; SPACE"_cp437),
+          "       larga-o. Cada descida conta um movimento: uma soluçao só conta com " + most,
+          std::string("       no máximo; com mais de "_cp437) + limit + " a tentativa acaba.",
+          "       setas - seleccionar/mover   SPACE - agarrar/largar   ESC ou 0 - abortar",
+      },
+      {
+          "     > Put the " + smalls + " small blocks left of the " + bigs + " big ones, all together at the",
+          "       right end of the floor. A pair always moves: a small and a big block,",
+          "       side by side. The cursor on the half of the big block that touches the",
+          "       small one grabs the pair (SPACE); the pair goes up, along (left, right)",
+          "       and down only onto three free places next to another block; SPACE lets",
+          "       it go. Each lowering counts one move: a solution counts only with " + most,
+          "       at most; with more than " + limit + " the attempt ends.",
+          "       arrows - select/move   SPACE - grab/let go   ESC or 0 - abort",
+      },
+  };
 }
 
 void PermutaDriver::ShowPermutaPage() { ShowInstructionPage(pc_, kPermutaPage); }
 
 void PermutaDriver::StartPermutaAttempt() {
-  board_.PermutaRetry = false;
   board_.CopyStartRows();
   pc_.ClearScreen();
-  board_.PairMoveCount = 0;
   // The first move rewrites this with the longer label of the running count, which covers it.
   pc_.MoveTo(0, 0);
   pc_.Write("movimento  actual: ");
-  pc_.WriteNumber(board_.PairMoveCount);
+  pc_.WriteNumber(board_.PairMoveCount());
 
   DrawHelpBar(pc_, kPermutaHelpBar);
 
   for (int place : {2, 4, 6, 7, 8}) board_.DrawBlock(PlaceRows::kFloorRow, place);
 }
 
-void PermutaDriver::ReadPermutaKey() {
+std::uint8_t PermutaDriver::ReadPermutaKey() {
   for (;;) {
     // The blinking text cursor on the right half of the place, third screen row of the block row, is the
     // only mark of the selection.
-    pc_.MoveTo(4 * board_.CursorRow + 7, 2 * board_.CursorPlace + 13);
+    pc_.MoveTo(4 * board_.CursorRow() + 7, 2 * board_.CursorPlace() + 13);
     const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey(PermutaTargets(board_)));
-    if (IsPermutaKey(key)) {
-      last_key_ = key;
-      return;
-    }
+    if (IsPermutaKey(key)) return key;
   }
 }
 
-void PermutaDriver::JudgePermutaAttempt() {
-  if (board_.PairMoveCount <= kMostLoweringsForSolution) return;
+Verdict PermutaDriver::JudgePermutaAttempt() {
+  if (board_.PairMoveCount() <= kMostLoweringsForSolution) return Verdict::kSolved;
   board_.ShowTooManyMovesBanner();
-  board_.PermutaRetry = true;
+  return Verdict::kRetry;
 }
 
 void PermutaDriver::ShowPermutaSolved() {
@@ -94,6 +122,6 @@ void PermutaDriver::ShowPermutaSolved() {
   WaitKeyAfterBanner(pc_, kPermutaSolved, PermutaTargets(board_));
 }
 
-void RunPermuta(Pc& pc) { PermutaDriver(pc).Run(); }
+ProblemEnd RunPermuta(Pc& pc) { return PermutaDriver(pc).Run(); }
 
 }  // namespace problemas

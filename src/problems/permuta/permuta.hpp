@@ -1,11 +1,12 @@
 #pragma once
 // Permuta, menu entry: the driver that the menu calls.
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 
 namespace problemas {
 
-// Returns only when the problem has been solved.
-void RunPermuta(Pc& pc);
+// Returns solved only when the problem has been solved, or left when the player goes back to the menu.
+ProblemEnd RunPermuta(Pc& pc);
 
 }  // namespace problemas

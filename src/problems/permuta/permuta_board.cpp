@@ -58,19 +58,23 @@ std::string PlaceRows::RowText(int row) const {
   return text;
 }
 
-void PermutaBoard::CopyStartRows() {
-  BlockRows.SetRow(PlaceRows::kLiftedRow, kStartLiftedRow);
-  BlockRows.SetRow(PlaceRows::kFloorRow, kStartFloorRow);
-  CursorRow = PlaceRows::kFloorRow;
-  CursorPlace = 2;
-  PairHeld = false;
+void PermutaBoard::CopyStartRows() { Arrange(kStartLiftedRow, kStartFloorRow, PlaceRows::kFloorRow, 2, false); }
+
+void PermutaBoard::Arrange(std::string_view lifted, std::string_view floor, int cursor_row, int cursor_place, bool held,
+                           int lowerings) {
+  rows_.SetRow(PlaceRows::kLiftedRow, lifted);
+  rows_.SetRow(PlaceRows::kFloorRow, floor);
+  cursor_row_ = cursor_row;
+  cursor_place_ = cursor_place;
+  pair_held_ = held;
+  pair_move_count_ = lowerings;
 }
 
-int PermutaBoard::BlockValue() const { return BlockRows(CursorRow, CursorPlace) - '0'; }
+int PermutaBoard::BlockValue() const { return rows_(cursor_row_, cursor_place_) - '0'; }
 
 // ---- How a block looks on the screen ----
 
-int PermutaBoard::BlockWidth(int row, int place) const { return IsBigBlock(BlockRows(row, place)) ? 4 : 2; }
+int PermutaBoard::BlockWidth(int row, int place) const { return IsBigBlock(rows_(row, place)) ? 4 : 2; }
 
 void PermutaBoard::DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner,
                                    int width) {
@@ -84,7 +88,7 @@ void PermutaBoard::DrawBlock(int row, int place) {
   const int top = TopScreenRow(row);
   const int left = LeftScreenColumn(place);
   const int right = left + width - 1;
-  if (PairHeld) {
+  if (pair_held_) {
     pc_.SetColour(kHeldColour);
     for (int screen_row = top; screen_row < top + kBlockHeight; ++screen_row) {
       pc_.MoveTo(screen_row, left);
@@ -113,11 +117,11 @@ void PermutaBoard::EraseBlock(int row, int place) {
 }
 
 void PermutaBoard::PaintPair(BlockPainter paint) {
-  const int middle = CursorPlace;
-  (this->*paint)(CursorRow, middle - 1);
+  const int middle = cursor_place_;
+  (this->*paint)(cursor_row_, middle - 1);
   // Big-small: the big block starts one place left of the middle and the small one stands right of it.
   // Small-big: the big block starts on the middle place.
-  (this->*paint)(CursorRow, IsBigBlock(BlockRows(CursorRow, middle - 1)) ? middle + 1 : middle);
+  (this->*paint)(cursor_row_, IsBigBlock(rows_(cursor_row_, middle - 1)) ? middle + 1 : middle);
 }
 
 void PermutaBoard::DrawPair() { PaintPair(&PermutaBoard::DrawBlock); }
@@ -128,17 +132,17 @@ void PermutaBoard::ErasePair() { PaintPair(&PermutaBoard::EraseBlock); }
 
 bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
   switch (key) {
-    case command::kAbort: PermutaRetry = true; return false;
+    case command::kAbort: return false;
     case kGrabKey: ToggleGrab(); return false;
-    case command::kUp: return PairHeld && CanLift();
-    case command::kDown: return PairHeld && CanLower();
+    case command::kUp: return pair_held_ && CanLift();
+    case command::kDown: return pair_held_ && CanLower();
     case command::kLeft:
-      if (PairHeld) return CanShiftLeft();
-      if (CursorPlace > kLeftmostGrabPlace) --CursorPlace;
+      if (pair_held_) return CanShiftLeft();
+      if (cursor_place_ > kLeftmostGrabPlace) --cursor_place_;
       return false;
     case command::kRight:
-      if (PairHeld) return CanShiftRight();
-      if (CursorPlace < kRightmostGrabPlace) ++CursorPlace;
+      if (pair_held_) return CanShiftRight();
+      if (cursor_place_ < kRightmostGrabPlace) ++cursor_place_;
       return false;
     default: assert(false && "the key reader accepts no other key"); return false;
   }
@@ -147,23 +151,23 @@ bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
 void PermutaBoard::ToggleGrab() {
   // Only the half of a big block that touches a small block forms a pair; a release is held to the same
   // places, so a pair comes to rest only on the floor with its middle on 3..25.
-  if (CursorRow != PlaceRows::kFloorRow) return;
-  if (CursorPlace < kLeftmostGrabPlace || CursorPlace > kRightmostGrabPlace) return;
+  if (cursor_row_ != PlaceRows::kFloorRow) return;
+  if (cursor_place_ < kLeftmostGrabPlace || cursor_place_ > kRightmostGrabPlace) return;
   if (BlockValue() <= 5) return;
-  const bool small_on_left = IsSmallBlock(BlockRows(CursorRow, CursorPlace - 1));
-  const bool small_on_right = IsSmallBlock(BlockRows(CursorRow, CursorPlace + 1));
+  const bool small_on_left = IsSmallBlock(rows_(cursor_row_, cursor_place_ - 1));
+  const bool small_on_right = IsSmallBlock(rows_(cursor_row_, cursor_place_ + 1));
   if (!small_on_left && !small_on_right) return;
   // A grab paints the solid look straight over the outlines; a release must blank the solid blocks first.
-  if (PairHeld) ErasePair();
-  PairHeld = !PairHeld;
+  if (pair_held_) ErasePair();
+  pair_held_ = !pair_held_;
   DrawPair();
 }
 
-bool PermutaBoard::CanLift() const { return CursorRow == PlaceRows::kFloorRow; }
+bool PermutaBoard::CanLift() const { return cursor_row_ == PlaceRows::kFloorRow; }
 
 bool PermutaBoard::CanLower() const {
-  if (CursorRow != PlaceRows::kLiftedRow) return false;
-  const int c = CursorPlace;
+  if (cursor_row_ != PlaceRows::kLiftedRow) return false;
+  const int c = cursor_place_;
   const bool room = FloorAt(c - 1) == ' ' && FloorAt(c) == ' ' && FloorAt(c + 1) == ' ';
   // A pair is only put down against a block already on the floor.
   const bool touches = FloorAt(c - 2) != ' ' || FloorAt(c + 2) != ' ';
@@ -171,41 +175,42 @@ bool PermutaBoard::CanLower() const {
 }
 
 bool PermutaBoard::CanShiftLeft() const {
-  return CursorRow == PlaceRows::kLiftedRow && CursorPlace > kLeftmostCarryPlace;
+  return cursor_row_ == PlaceRows::kLiftedRow && cursor_place_ > kLeftmostCarryPlace;
 }
 
 bool PermutaBoard::CanShiftRight() const {
-  return CursorRow == PlaceRows::kLiftedRow && CursorPlace < kRightmostCarryPlace;
+  return cursor_row_ == PlaceRows::kLiftedRow && cursor_place_ < kRightmostCarryPlace;
 }
 
-void PermutaBoard::MovePair(std::uint8_t key) {
-  assert(PairHeld);
+MoveResult PermutaBoard::MovePair(std::uint8_t key) {
+  assert(pair_held_);
   ErasePair();
   std::array<char, 3> pair{};
   for (int i = 0; i < 3; ++i) {
-    char& place = BlockRows(CursorRow, CursorPlace - 1 + i);
+    char& place = rows_(cursor_row_, cursor_place_ - 1 + i);
     pair[static_cast<std::size_t>(i)] = place;
     place = ' ';
   }
   switch (key) {
-    case command::kUp: --CursorRow; break;
-    case command::kDown: ++CursorRow; break;
-    case command::kLeft: --CursorPlace; break;
-    case command::kRight: ++CursorPlace; break;
+    case command::kUp: --cursor_row_; break;
+    case command::kDown: ++cursor_row_; break;
+    case command::kLeft: --cursor_place_; break;
+    case command::kRight: ++cursor_place_; break;
     default: assert(false && "a pair moves only up, down, left or right");
   }
-  for (int i = 0; i < 3; ++i) BlockRows(CursorRow, CursorPlace - 1 + i) = pair[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 3; ++i) rows_(cursor_row_, cursor_place_ - 1 + i) = pair[static_cast<std::size_t>(i)];
   DrawPair();
-  if (key == command::kDown) ++PairMoveCount;
-  WriteMoveCounter(pc_, 0, 0, PairMoveCount);
-  if (PairMoveCount > kLoweringLimit) {
+  if (key == command::kDown) ++pair_move_count_;
+  WriteMoveCounter(pc_, 0, 0, pair_move_count_);
+  if (pair_move_count_ > kLoweringLimit) {
     ShowTooManyMovesBanner();
-    PermutaRetry = true;
+    return MoveResult::kRetry;
   }
+  return MoveResult::kGoOn;
 }
 
 bool PermutaBoard::PermutaSolved() const {
-  if (PairHeld) return false;
+  if (pair_held_) return false;
   for (int place = kFirstSmallGoal; place <= kLastSmallGoal; ++place) {
     if (!IsSmallBlock(FloorAt(place))) return false;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 
 namespace problemas {
@@ -61,8 +62,12 @@ class PermutaBoard {
  public:
   explicit PermutaBoard(Pc& pc) : pc_(pc) {}
 
-  // The start rows, the cursor on place 2 of the floor, no pair held. Draws nothing.
+  // The start rows, the cursor on place 2 of the floor, no pair held, no lowerings. Draws nothing.
   void CopyStartRows();
+  // Any position to play from: the two rows (28 places each), the cursor (while a pair is held, the
+  // pair's middle), whether the pair there is held, and the lowerings made so far. Draws nothing.
+  void Arrange(std::string_view lifted, std::string_view floor, int cursor_row, int cursor_place, bool held,
+               int lowerings = 0);
 
   // The digit value of the character at the cursor ("8" gives 8, a blank gives -16).
   int BlockValue() const;
@@ -76,8 +81,9 @@ class PermutaBoard {
   void DrawPair();
   void ErasePair();
 
-  // Acts on one accepted key (command::kAbort, kGrabKey or an arrow's command key); true when the held pair
-  // is to move in the key's direction, which the caller does with MovePair.
+  // Acts on one accepted key (kGrabKey or an arrow's command key; command::kAbort is the driver's and
+  // does nothing here); true when the held pair is to move in the key's direction, which the caller does
+  // with MovePair.
   bool HandlePermutaKey(std::uint8_t key);
   // Grabs or releases the pair at the cursor, only on the floor's places 3..25 and only with the cursor on
   // the half of a big block that touches a small one.
@@ -86,9 +92,9 @@ class PermutaBoard {
   bool CanLower() const;
   bool CanShiftLeft() const;
   bool CanShiftRight() const;
-  // One step of the held pair; repaints only the pair, counts a lowering, rewrites the count on row 0 and
-  // stops the attempt past the limit.
-  void MovePair(std::uint8_t key);
+  // One step of the held pair; repaints only the pair, counts a lowering and rewrites the count on row 0.
+  // Past the limit it shows the too-many banner and waits: kRetry. Otherwise kGoOn.
+  MoveResult MovePair(std::uint8_t key);
   // Small blocks on floor places 20..22, big ones on 23..26, and the last pair released.
   bool PermutaSolved() const;
 
@@ -96,22 +102,26 @@ class PermutaBoard {
   // that follows it.
   void ShowTooManyMovesBanner();
 
-  // The state of the attempt, read and changed by the operations above and by the driver.
-  PlaceRows BlockRows;
-  int CursorRow = PlaceRows::kFloorRow;  // 1..2
-  int CursorPlace = 2;                   // 0..27; while a pair is held, its middle place
-  bool PairHeld = false;
-  int PairMoveCount = 0;      // lowerings in this attempt, the only counted moves
-  bool PermutaRetry = false;  // the attempt is over without success
+  // The state of the attempt, as the operations above leave it.
+  const PlaceRows& BlockRows() const { return rows_; }
+  int CursorRow() const { return cursor_row_; }      // 1..2
+  int CursorPlace() const { return cursor_place_; }  // 0..27; while a pair is held, its middle place
+  bool PairHeld() const { return pair_held_; }
+  int PairMoveCount() const { return pair_move_count_; }  // lowerings in this attempt, the only counted moves
 
  private:
   using BlockPainter = void (PermutaBoard::*)(int row, int place);
   void PaintPair(BlockPainter paint);
   void DrawOutlineEdge(int screen_row, int left, std::uint8_t left_corner, std::uint8_t right_corner, int width);
   int BlockWidth(int row, int place) const;
-  char FloorAt(int place) const { return BlockRows(PlaceRows::kFloorRow, place); }
+  char FloorAt(int place) const { return rows_(PlaceRows::kFloorRow, place); }
 
   Pc& pc_;
+  PlaceRows rows_;
+  int cursor_row_ = PlaceRows::kFloorRow;
+  int cursor_place_ = 2;
+  bool pair_held_ = false;
+  int pair_move_count_ = 0;
 };
 
 // What a place holds, judged from its character.

@@ -51,20 +51,20 @@ std::optional<int> GrabPlace(const PlaceRows& rows, int place, bool right_half) 
 // The keys that put the held pair down with its middle on floor place `place` and release it.
 std::string PutDownKeys(const PermutaBoard& board, int place) {
   if (place < kLeftmostGrabPlace || place > kRightmostGrabPlace) return "";
-  const bool on_floor = board.CursorRow == PlaceRows::kFloorRow;
-  if (on_floor && place == board.CursorPlace) return " ";
+  const bool on_floor = board.CursorRow() == PlaceRows::kFloorRow;
+  if (on_floor && place == board.CursorPlace()) return " ";
   // The floor as it will be under the lifted pair.
-  PlaceRows rows = board.BlockRows;
+  PlaceRows rows = board.BlockRows();
   if (on_floor) {
-    for (int p = board.CursorPlace - 1; p <= board.CursorPlace + 1; ++p) rows(PlaceRows::kFloorRow, p) = ' ';
+    for (int p = board.CursorPlace() - 1; p <= board.CursorPlace() + 1; ++p) rows(PlaceRows::kFloorRow, p) = ' ';
   }
   auto floor = [&](int p) { return rows(PlaceRows::kFloorRow, p); };
   const bool room = floor(place - 1) == ' ' && floor(place) == ' ' && floor(place + 1) == ' ';
   const bool touches = floor(place - 2) != ' ' || floor(place + 2) != ' ';
   if (!room || !touches) return "";
   std::string keys = on_floor ? kUpKeyBytes : "";
-  keys += Steps(board.CursorPlace, place) + kDownKeyBytes;
-  if (board.PairMoveCount + 1 <= kLoweringLimit) keys += " ";
+  keys += Steps(board.CursorPlace(), place) + kDownKeyBytes;
+  if (board.PairMoveCount() + 1 <= kLoweringLimit) keys += " ";
   return keys;
 }
 
@@ -76,19 +76,19 @@ std::string BlockName(char block) {
 // no lugar 5",
 // "agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7". A carry step changes only this.
 std::string SelectionStatus(const PermutaBoard& board) {
-  const int row = board.CursorRow;
+  const int row = board.CursorRow();
   const std::string row_said = row == PlaceRows::kLiftedRow ? "no ar" : "no chão";
-  const int place = board.CursorPlace;
-  if (!board.PairHeld) {
-    const char block = board.BlockRows(row, place);
+  const int place = board.CursorPlace();
+  if (!board.PairHeld()) {
+    const char block = board.BlockRows()(row, place);
     if (block == ' ') return "lugar " + std::to_string(place) + " " + row_said + ", vazio";
     // The cursor's own place, which a step from one half of a big block to the other changes.
     return "seleccionado " + BlockName(block) + ", " + row_said + " no lugar " + std::to_string(place);
   }
   std::string held;
   for (int p = place - 1; p <= place + 1; ++p) {
-    const char block = board.BlockRows(row, p);
-    if (block == ' ' || (p > place - 1 && board.BlockRows(row, p - 1) == block)) continue;
+    const char block = board.BlockRows()(row, p);
+    if (block == ' ' || (p > place - 1 && board.BlockRows()(row, p - 1) == block)) continue;
     held += (held.empty() ? "" : " e ") + BlockName(block);
   }
   return "agarrados " + held + ", " + row_said + " nos lugares " + std::to_string(place - 1) + " a " +
@@ -102,10 +102,10 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
   for (int column = FirstColumn(PlaceRows::kFirstPlace + 1); column < FirstColumn(PlaceRows::kLastPlace); ++column) {
     const int place = PlaceOfColumn(column);
     std::string keys;
-    if (board.PairHeld) {
+    if (board.PairHeld()) {
       keys = PutDownKeys(board, place);
-    } else if (const std::optional<int> grab = GrabPlace(board.BlockRows, place, column % 2 == 1)) {
-      keys = Steps(board.CursorPlace, *grab) + " ";
+    } else if (const std::optional<int> grab = GrabPlace(board.BlockRows(), place, column % 2 == 1)) {
+      keys = Steps(board.CursorPlace(), *grab) + " ";
     }
     if (keys.empty()) continue;
     // Neighbouring columns that type the same keys make one target.
@@ -127,7 +127,7 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
   for (int row : {PlaceRows::kLiftedRow, PlaceRows::kFloorRow}) {
     const int top = row == PlaceRows::kLiftedRow ? kTopRow : kTopRow + 4;
     for (int place = PlaceRows::kFirstPlace; place <= PlaceRows::kLastPlace;) {
-      const char block = board.BlockRows(row, place);
+      const char block = board.BlockRows()(row, place);
       if (block == ' ') {
         ++place;
         continue;
@@ -136,9 +136,9 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
       const CellArea area{top, FirstColumn(place), top + 3, FirstColumn(place + width) - 1};
       std::string name = std::string(row == PlaceRows::kLiftedRow ? "no ar" : "no chão") + " no lugar " +
                          std::to_string(place) + ", bloco " + (width == 2 ? "grande " : "pequeno ") + block;
-      if (row == board.CursorRow && place + width - 1 >= board.CursorPlace - (board.PairHeld ? 1 : 0) &&
-          place <= board.CursorPlace + (board.PairHeld ? 1 : 0)) {
-        name += board.PairHeld ? ", agarrado" : ", seleccionado";
+      if (row == board.CursorRow() && place + width - 1 >= board.CursorPlace() - (board.PairHeld() ? 1 : 0) &&
+          place <= board.CursorPlace() + (board.PairHeld() ? 1 : 0)) {
+        name += board.PairHeld() ? ", agarrado" : ", seleccionado";
       }
       blocks.push_back({area, std::string(KeysForClick(targets, area.top_row, area.left_column)), std::move(name),
                         TargetRole::kBoard});
@@ -147,9 +147,9 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
   }
   targets.insert(targets.end(), blocks.begin(), blocks.end());
   // Over the selected place, or the held pair's three: a re-reading that names the blocks there skips it.
-  const int top = board.CursorRow == PlaceRows::kLiftedRow ? kTopRow : kTopRow + 4;
-  const int first = board.PairHeld ? board.CursorPlace - 1 : board.CursorPlace;
-  const int last = board.PairHeld ? board.CursorPlace + 1 : board.CursorPlace;
+  const int top = board.CursorRow() == PlaceRows::kLiftedRow ? kTopRow : kTopRow + 4;
+  const int first = board.PairHeld() ? board.CursorPlace() - 1 : board.CursorPlace();
+  const int last = board.PairHeld() ? board.CursorPlace() + 1 : board.CursorPlace();
   targets.push_back(
       {{top, FirstColumn(first), top + 3, FirstColumn(last + 1) - 1}, "", SelectionStatus(board), TargetRole::kStatus});
   return targets;

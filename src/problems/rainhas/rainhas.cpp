@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +14,6 @@
 namespace problemas {
 
 namespace {
-
-// The least number of queens that dominates the board; the player is never told it.
-constexpr int kQueensNeeded = 5;
 
 constexpr std::uint8_t kToggleKey = ' ';
 
@@ -41,18 +39,41 @@ bool IsQueenKey(std::uint8_t key) {
 
 }  // namespace
 
-void RainhasDriver::Run() {
-  for (;;) {
-    ShowRainhasPage();
-    StartRainhasAttempt();
-    do {
-      ReadQueenKey();
-      ApplyQueenKey();
-    } while (queen_board_.FreeCount() != 0 && !RainhasRetry());
-    JudgeRainhasAttempt();
-    if (queen_board_.FreeCount() == 0 && QueenCount() == kQueensNeeded) break;
-  }
-  ShowRainhasSolved();
+ProblemEnd RainhasDriver::Run() { return PlayAttempts(pc_, *this); }
+
+// ESC or 0 ends the attempt like a covered board does: the verdict judges both.
+MoveResult RainhasDriver::PlayMove() {
+  const bool abandoned = ApplyQueenKey(ReadQueenKey());
+  return queen_board_.FreeCount() == 0 || abandoned ? MoveResult::kFinished : MoveResult::kGoOn;
+}
+
+RulesPage RainhasDriver::Rules() const {
+  const std::string size = std::to_string(QueenBoard::kSize);
+  const std::string queens = std::to_string(kQueensNeeded);
+  return {
+      "     > RAINHAS: REGRAS E TECLAS",
+      {
+          "     > Domina o tabuleiro de " + size + " x " + size + " com exactamente " + queens +
+              " rainhas: cada casa tem",
+          std::string("       uma rainha ou está na linha, na coluna ou numa diagonal de uma rainha"_cp437),
+          std::string("       (as linhas passam por cima das outras rainhas). Quando nao há mais casas"_cp437),
+          std::string("       livres, com "_cp437) + queens +
+              std::string(" rainhas está resolvido; com mais, a tentativa"_cp437),
+          "       acaba (DEMASIADAS RAINHAS), e ESC ou 0 com mais de " + queens + " rainhas acaba assim",
+          std::string("       também. Com menos nao há soluçao."_cp437),
+          std::string("       setas - escolher a casa   SPACE - pôr/tirar rainha   ESC ou 0 - abortar"_cp437),
+      },
+      {
+          "     > Dominate the " + size + " x " + size + " board with exactly " + queens +
+              " queens: every square holds",
+          "       a queen or lies on the row, the column or a diagonal of a queen",
+          "       (the lines go past other queens). When no square is left free,",
+          "       " + queens + " queens solve it; with more, the attempt ends (DEMASIADAS RAINHAS),",
+          "       and so does ESC or 0 with more than " + queens + " queens. With fewer there is no",
+          "       solution.",
+          "       arrows - choose a square   SPACE - put/take a queen   ESC or 0 - abort",
+      },
+  };
 }
 
 void RainhasDriver::ShowRainhasPage() {
@@ -61,7 +82,6 @@ void RainhasDriver::ShowRainhasPage() {
 }
 
 void RainhasDriver::StartRainhasAttempt() {
-  rainhas_retry_ = false;
   queen_board_.Clear();
   pc_.ClearScreen();
   DrawHelpBar(pc_, kRainhasHelpBar);
@@ -73,16 +93,18 @@ void RainhasDriver::StartRainhasAttempt() {
   queen_count_ = 0;
 }
 
-void RainhasDriver::ReadQueenKey() {
+std::uint8_t RainhasDriver::ReadQueenKey() {
+  std::uint8_t key = 0;
   do {
     pc_.MoveTo(2 * SelectedRow() - 1, 4 * SelectedCol() + 17);
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol(), queen_board_)));
-  } while (!IsQueenKey(last_key_));
+    key = FoldCommandKey(pc_.ReadCommandKey(RainhasTargets(SelectedRow(), SelectedCol(), queen_board_)));
+  } while (!IsQueenKey(key));
+  return key;
 }
 
-void RainhasDriver::ApplyQueenKey() {
-  switch (last_key_) {
-    case command::kAbort: rainhas_retry_ = true; break;
+bool RainhasDriver::ApplyQueenKey(std::uint8_t key) {
+  switch (key) {
+    case command::kAbort: break;
     case kToggleKey:
       if (queen_board_.Square(SelectedRow(), SelectedCol()) == kQueenSquare) {
         queen_board_.RemoveQueen(SelectedRow(), SelectedCol());
@@ -113,12 +135,15 @@ void RainhasDriver::ApplyQueenKey() {
   pc_.MoveTo(2, 0);
   pc_.WriteNumber(queen_board_.FreeCount());
   pc_.Write(" LIVRES ");
+  return key == command::kAbort;
 }
 
-void RainhasDriver::JudgeRainhasAttempt() {
-  if (QueenCount() <= kQueensNeeded) return;
-  WriteBanner(pc_, kTooManyQueens);
-  WaitKeyAfterBanner(pc_, kTooManyQueens, RainhasTargets(SelectedRow(), SelectedCol(), queen_board_));
+Verdict RainhasDriver::JudgeRainhasAttempt() {
+  if (QueenCount() > kQueensNeeded) {
+    WriteBanner(pc_, kTooManyQueens);
+    WaitKeyAfterBanner(pc_, kTooManyQueens, RainhasTargets(SelectedRow(), SelectedCol(), queen_board_));
+  }
+  return queen_board_.FreeCount() == 0 && QueenCount() == kQueensNeeded ? Verdict::kSolved : Verdict::kRetry;
 }
 
 void RainhasDriver::ShowRainhasSolved() {
@@ -131,6 +156,6 @@ void RainhasDriver::ShowRainhasSolved() {
   pc_.WaitKey(verdict);
 }
 
-void RunRainhas(Pc& pc) { RainhasDriver(pc).Run(); }
+ProblemEnd RunRainhas(Pc& pc) { return RainhasDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 #include "problems/rainhas/queen_board.hpp"
 
@@ -11,29 +12,43 @@ namespace problemas {
 
 // One run of the problem, from the menu's call until the board is solved. Every attempt starts afresh
 // from the instruction page; nothing of an attempt outlives it.
-class RainhasDriver {
+class RainhasDriver final : private AttemptSteps {
  public:
+  // The least number of queens that dominates the board, and the only number that solves it; the
+  // original's screens never tell it.
+  static constexpr int kQueensNeeded = 5;
+
   explicit RainhasDriver(Pc& pc) : pc_(pc), queen_board_(pc) {}
 
-  // Returns only when five queens dominate the board.
-  void Run();
+  // Returns solved only when five queens dominate the board; or left, from F2.
+  ProblemEnd Run();
 
   const QueenBoard& State() const { return queen_board_; }
   int QueenCount() const { return queen_count_; }
   int SelectedRow() const { return selected_row_; }
   int SelectedCol() const { return selected_col_; }
-  bool RainhasRetry() const { return rainhas_retry_; }
+  RulesPage Rules() const override;
 
  private:
+  void ShowPage() override { ShowRainhasPage(); }
+  void StartAttempt() override { StartRainhasAttempt(); }
+  MoveResult PlayMove() override;
+  Verdict JudgeAttempt() override { return JudgeRainhasAttempt(); }
+  void ShowSolved() override { ShowRainhasSolved(); }
+  // Under the board, where the banners stand: the blinking cursor on the board is the selection, not a
+  // prompt.
+  PromptPlace AttemptPrompt() const override { return {21, 19}; }
+
   void ShowRainhasPage();
   void StartRainhasAttempt();
   // The blinking text cursor on the third character of the square's bottom line is the only mark of the
   // selection.
-  void ReadQueenKey();
-  void ApplyQueenKey();
-  // With five queens or fewer an attempt ends either solved or abandoned by ESC, and neither gets this
-  // banner: an abandoned attempt goes straight back to the page.
-  void JudgeRainhasAttempt();
+  std::uint8_t ReadQueenKey();
+  // Acts on an accepted key and rewrites the counters; true when the key abandons the attempt.
+  bool ApplyQueenKey(std::uint8_t key);
+  // Six queens or more get this banner, abandoned or not; an attempt with five or fewer ends either
+  // solved or abandoned by ESC, which goes straight back to the page.
+  Verdict JudgeRainhasAttempt();
   void ShowRainhasSolved();
 
   Pc& pc_;
@@ -41,8 +56,6 @@ class RainhasDriver {
   int queen_count_ = 0;  // changed only by the Space key: +1 per placement, -1 per removal
   int selected_row_ = 1;
   int selected_col_ = 1;
-  bool rainhas_retry_ = false;  // set by ESC or 0
-  std::uint8_t last_key_ = 0;
 };
 
 }  // namespace problemas

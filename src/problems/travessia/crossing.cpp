@@ -29,48 +29,53 @@ int PersonOfKey(std::uint8_t key) {
 }
 
 // The seat of person k in the boat picture: the sons are small, the father is big.
-char Seat(int person) { return person == 3 ? 'O' : 'o'; }
+char Seat(int person) { return person == kFather ? 'O' : 'o'; }
 
 }  // namespace
 
-void Crossing::ResetCrossing() {
+void Crossing::ResetCrossing() { Arrange("XXX", "   ", "   ", kRightBank); }
+
+void Crossing::Arrange(std::string_view left, std::string_view boat, std::string_view right, int boat_side) {
+  assert(left.size() == kPersons && boat.size() == kPersons && right.size() == kPersons);
   for (int person = 1; person <= kPersons; ++person) {
-    Places[kLeftBank][person] = 'X';
-    Places[kBoat][person] = ' ';
-    Places[kRightBank][person] = ' ';
+    const auto at = static_cast<std::size_t>(person - 1);
+    places_[kLeftBank][person] = left[at];
+    places_[kBoat][person] = boat[at];
+    places_[kRightBank][person] = right[at];
   }
-  BoatSide = kRightBank;
-  RiverSolved = false;
-  BoatOverloaded = false;
+  boat_side_ = boat_side;
 }
 
 void Crossing::MovePerson(std::uint8_t key, int from, int to) {
   const int person = PersonOfKey(key);
-  if (Places[from][person] != 'X') return;
-  Places[from][person] = ' ';
-  Places[to][person] = 'X';
+  if (places_[from][person] != 'X') return;
+  places_[from][person] = ' ';
+  places_[to][person] = 'X';
   DrawRiver();
 }
 
-void Crossing::PutInBoat(std::uint8_t key) { MovePerson(key, BoatSide, kBoat); }
+void Crossing::PutInBoat(std::uint8_t key) { MovePerson(key, boat_side_, kBoat); }
 
-void Crossing::TakeOutOfBoat(std::uint8_t key) { MovePerson(key, kBoat, BoatSide); }
+void Crossing::TakeOutOfBoat(std::uint8_t key) { MovePerson(key, kBoat, boat_side_); }
 
 bool Crossing::Overloaded() const {
-  const std::string_view boat = Marks(Places[kBoat]);
-  return boat == " XX" || boat == "X X" || boat == "XXX";
+  int load_kg = 0;
+  for (int person = 1; person <= kPersons; ++person) {
+    if (places_[kBoat][person] == 'X') load_kg += PersonWeightKg(person);
+  }
+  return load_kg > kBoatCapacityKg;
 }
 
-bool Crossing::Solved() const { return Marks(Places[kRightBank]) == "XXX"; }
+bool Crossing::Solved() const { return Marks(places_[kRightBank]) == "XXX"; }
 
 void Crossing::DrawBankLabels(int bank, int column) {
   pc_.MoveTo(kLabelRow, column);
   pc_.Write("- -");
   for (int person = 1; person <= kPersons; ++person) {
-    if (Places[bank][person] != 'X') {
+    if (places_[bank][person] != 'X') {
       pc_.Write("    ");
     } else {
-      pc_.Write(person == 3 ? "100K" : "50Kg");
+      pc_.Write(person == kFather ? "100K" : "50Kg");
     }
     pc_.Write("-");
   }
@@ -101,7 +106,7 @@ void Crossing::DrawRiver() {
 
   pc_.SetColour(colour::kLightGrey);
   pc_.SetBackground(colour::kBlack);
-  WriteBoatPicture(BoatSide == kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn);
+  WriteBoatPicture(boat_side_ == kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn);
 
   DrawHelpBar(pc_, kTravessiaHelpBar);
   pc_.SetColour(colour::kLightGrey);
@@ -111,7 +116,7 @@ void Crossing::DrawRiver() {
 void Crossing::WriteBoatPicture(int column) {
   char seats[kPersons];
   for (int person = 1; person <= kPersons; ++person) {
-    seats[person - 1] = Places[kBoat][person] == 'X' ? Seat(person) : ' ';
+    seats[person - 1] = places_[kBoat][person] == 'X' ? Seat(person) : ' ';
   }
   pc_.MoveTo(kLabelRow, column);
   pc_.Write(" \\__");
@@ -124,12 +129,12 @@ void Crossing::WriteBoatPicture(int column) {
 }
 
 void Crossing::CrossRiver() {
-  if (BoatSide == kLeftBank) {
+  if (boat_side_ == kLeftBank) {
     for (int column = kBoatAtLeftColumn; column <= kBoatAtRightColumn; ++column) WriteBoatPicture(column);
   } else {
     for (int column = kBoatAtRightColumn; column >= kBoatAtLeftColumn; --column) WriteBoatPicture(column);
   }
-  BoatSide = -BoatSide;
+  boat_side_ = -boat_side_;
 }
 
 }  // namespace problemas

@@ -27,8 +27,15 @@ inline constexpr int kBoatWidth = 13;  // a blank at each end
 }  // namespace river_scene
 
 // One place (a bank or the boat): character k is "X" when person k is there, a blank otherwise.
-// Persons 1 and 2 are the sons (50 kg), 3 is the father (100 kg).
+// Persons 1 and 2 are the sons, 3 is the father.
 using Place = RangeArray<char, 1, 3>;
+
+inline constexpr int kFather = 3;
+inline constexpr int kSonWeightKg = 50;
+inline constexpr int kFatherWeightKg = 100;
+// The boat sinks under more than this.
+inline constexpr int kBoatCapacityKg = 100;
+constexpr int PersonWeightKg(int person) { return person == kFather ? kFatherWeightKg : kSonWeightKg; }
 
 // The three marks of a place as text, e.g. "X X".
 inline std::string_view Marks(const Place& place) {
@@ -46,6 +53,9 @@ class Crossing {
   // Everybody on the left bank, the boat empty at the right bank: the driver sails it over before the
   // first turn.
   void ResetCrossing();
+  // Any position: the marks of the left bank, the boat and the right bank ("X X"), and the boat's bank.
+  // Draws nothing.
+  void Arrange(std::string_view left, std::string_view boat, std::string_view right, int boat_side);
   // key "1".."3": that person steps from the bank where the boat lies into the boat, if he stands there.
   void PutInBoat(std::uint8_t key);
   // key "1".."3": that person steps out of the boat onto the bank where it lies, if he sits in it.
@@ -55,18 +65,17 @@ class Crossing {
   // Glides the boat picture to the other bank and moves the boat there.
   void CrossRiver();
 
-  // The father with at least one son: more than the boat's 100 kg.
+  // More than the boat's capacity in it: the father with at least one son.
   bool Overloaded() const;
   // Everybody on the right bank.
   bool Solved() const;
 
-  bool BoatEmpty() const { return Marks(Places[kBoat]) == "   "; }
-  bool BankAtBoatEmpty() const { return Marks(Places[BoatSide]) == "   "; }
+  bool BoatEmpty() const { return Marks(places_[kBoat]) == "   "; }
+  bool BankAtBoatEmpty() const { return Marks(places_[boat_side_]) == "   "; }
 
-  RangeArray<Place, kLeftBank, kRightBank> Places;  // -1 left bank, 0 boat, 1 right bank
-  int BoatSide = kRightBank;                        // -1 or 1, never 0
-  bool RiverSolved = false;
-  bool BoatOverloaded = false;
+  // -1 left bank, 0 boat, 1 right bank.
+  const Place& Places(int where) const { return places_[where]; }
+  int BoatSide() const { return boat_side_; }  // -1 or 1, never 0
 
  private:
   void MovePerson(std::uint8_t key, int from, int to);
@@ -74,6 +83,8 @@ class Crossing {
   void WriteBoatPicture(int column);
 
   Pc& pc_;
+  RangeArray<Place, kLeftBank, kRightBank> places_;
+  int boat_side_ = kRightBank;
 };
 
 }  // namespace problemas

@@ -1,6 +1,7 @@
 #include "problems/travessia/travessia.hpp"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,22 +55,79 @@ void WaitKeyAfterMessage(Pc& pc, std::string_view message) {
 
 }  // namespace
 
-void TravessiaDriver::Run() {
-  do {
-    crossing_.ResetCrossing();
-    ShowTravessiaPage();
-    crossing_.DrawRiver();
-    crossing_.CrossRiver();
-    do {
-      LoadBoat();
-      CheckCrossing();
-      // After the success verdict too: the empty boat goes back once more before the menu returns.
-      if (!crossing_.BoatOverloaded) {
-        crossing_.CrossRiver();
-        just_crossed_ = true;
-      }
-    } while (!crossing_.BoatOverloaded && !crossing_.RiverSolved);
-  } while (!crossing_.RiverSolved);
+ProblemEnd TravessiaDriver::Run() { return PlayAttempts(pc_, *this); }
+
+void TravessiaDriver::StartAttempt() {
+  crossing_.ResetCrossing();
+  crossing_.DrawRiver();
+  crossing_.CrossRiver();
+}
+
+MoveResult TravessiaDriver::PlayMove() {
+  LoadBoat();
+  if (crossing_.Solved()) return MoveResult::kFinished;
+  const bool overloaded = crossing_.Overloaded();
+  if (overloaded) {
+    pc_.MoveTo(kMessageRow, 0);
+    pc_.Write(kOverloadMessage);
+    WaitKeyAfterMessage(pc_, kOverloadMessage);
+  }
+  WipeMessageRow();
+  if (overloaded) return MoveResult::kRetry;
+  crossing_.CrossRiver();
+  just_crossed_ = true;
+  return MoveResult::kGoOn;
+}
+
+void TravessiaDriver::ShowSolved() {
+  pc_.MoveTo(kMessageRow, 0);
+  pc_.Write(kSolvedMessage);
+  pc_.Fanfare();
+  WaitKeyAfterMessage(pc_, kSolvedMessage);
+  WipeMessageRow();
+  // The empty boat goes back once more before the menu returns.
+  crossing_.CrossRiver();
+  just_crossed_ = true;
+}
+
+PromptPlace TravessiaDriver::AttemptPrompt() const { return {kMessageRow, 0}; }
+
+void TravessiaDriver::WipeMessageRow() {
+  pc_.MoveTo(kMessageRow, 0);
+  pc_.Spaces(80);
+}
+
+RulesPage TravessiaDriver::Rules() const {
+  const std::string son = std::to_string(kSonWeightKg);
+  const std::string father = std::to_string(kFatherWeightKg);
+  const std::string most = std::to_string(kBoatCapacityKg);
+  const std::string sons = std::to_string(2 * kSonWeightKg);
+  const std::string father_and_son = std::to_string(kFatherWeightKg + kSonWeightKg);
+  return {
+      "     > TRAVESSIA: REGRAS E TECLAS",
+      {
+          "     > Um pai (" + father + " Kg) e dois filhos (" + son +
+              std::string(" Kg cada um) têm que passar o rio."_cp437),
+          std::string("       O barco leva no máximo "_cp437) + most + " Kg: os dois filhos juntos pesam " + sons +
+              " Kg,",
+          "       o pai com um filho " + father_and_son + " Kg. Com mais de " + most + " Kg no barco, tudo",
+          std::string("       recomeça do início."_cp437),
+          "       Cada vez tem dois passos: primeiro tira-se quem se quiser do barco",
+          std::string("       (QUE TIRO DO BARCO ?), depois poe-se gente no barco (QUE PONHO NO"_cp437),
+          "       BARCO ?); depois o barco atravessa. O barco nunca atravessa vazio.",
+          "       1,2,3 - filho 1, filho 2, pai     outra tecla (SPACE) - passo seguinte",
+      },
+      {
+          "     > A father (" + father + " kg) and two sons (" + son + " kg each) must cross the river.",
+          "       The boat carries " + most + " kg at most: the two sons together weigh " + sons + " kg,",
+          "       the father with a son " + father_and_son + " kg. With more than " + most + " kg in the boat, it",
+          "       all starts again.",
+          "       Each turn has two steps: first take out of the boat whoever you like",
+          "       (QUE TIRO DO BARCO ?), then put people in it (QUE PONHO NO BARCO ?);",
+          "       then the boat crosses. The boat never crosses empty.",
+          "       1,2,3 - son 1, son 2, father     any other key (SPACE) - next step",
+      },
+  };
 }
 
 void TravessiaDriver::ShowTravessiaPage() {
@@ -95,7 +153,7 @@ void TravessiaDriver::LoadBoat() {
     while (!crossing_.BoatEmpty() && IsPersonKey(key_)) {
       AskPrompt(kUnloadPrompt);
       if (IsPersonKey(key_)) {
-        const bool aboard = crossing_.Places[Crossing::kBoat][key_ - '0'] == 'X';
+        const bool aboard = crossing_.Places(Crossing::kBoat)[key_ - '0'] == 'X';
         crossing_.TakeOutOfBoat(key_);
         if (aboard) stepped_out_ = key_ - '0';
       }
@@ -108,24 +166,6 @@ void TravessiaDriver::LoadBoat() {
   } while (crossing_.BoatEmpty() && !crossing_.Solved());
 }
 
-void TravessiaDriver::CheckCrossing() {
-  if (crossing_.Solved()) {
-    crossing_.RiverSolved = true;
-    pc_.MoveTo(kMessageRow, 0);
-    pc_.Write(kSolvedMessage);
-    pc_.Fanfare();
-    WaitKeyAfterMessage(pc_, kSolvedMessage);
-  }
-  if (crossing_.Overloaded()) {
-    crossing_.BoatOverloaded = true;
-    pc_.MoveTo(kMessageRow, 0);
-    pc_.Write(kOverloadMessage);
-    WaitKeyAfterMessage(pc_, kOverloadMessage);
-  }
-  pc_.MoveTo(kMessageRow, 0);
-  pc_.Spaces(80);
-}
-
-void RunTravessia(Pc& pc) { TravessiaDriver(pc).Run(); }
+ProblemEnd RunTravessia(Pc& pc) { return TravessiaDriver(pc).Run(); }
 
 }  // namespace problemas

@@ -5,25 +5,38 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/attempt_loop.hpp"
 #include "pc/pc.hpp"
 #include "problems/travessia/crossing.hpp"
 
 namespace problemas {
 
-class TravessiaDriver {
+class TravessiaDriver final : private AttemptSteps {
  public:
   explicit TravessiaDriver(Pc& pc) : pc_(pc), crossing_(pc) {}
 
-  // Returns once everybody stands on the right bank; an overloaded boat starts it all again.
-  void Run();
+  // Returns solved once everybody stands on the right bank (an overloaded boat starts it all again), or
+  // left, from F2.
+  ProblemEnd Run();
 
   const Crossing& State() const { return crossing_; }
+  RulesPage Rules() const override;
 
  private:
+  void ShowPage() override { ShowTravessiaPage(); }
+  // Everybody back on the left bank, the scene, and the empty boat's first glide to them.
+  void StartAttempt() override;
+  // One turn, the verdict on an overloaded boat, and the crossing.
+  MoveResult PlayMove() override;
+  // The success message, the fanfare, a key, and the empty boat's glide back.
+  void ShowSolved() override;
+  PromptPlace AttemptPrompt() const override;
+
   void ShowTravessiaPage();
   void LoadBoat();
-  void CheckCrossing();
   void AskPrompt(std::string_view prompt);
+  // The prompts' and the verdicts' row blanked.
+  void WipeMessageRow();
 
   Pc& pc_;
   Crossing crossing_;

@@ -53,9 +53,9 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
 std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase, bool just_crossed,
                                             int stepped_out) {
   const bool unloading = phase == TurnPhase::kUnloading;
-  const int boat_column = crossing.BoatSide == Crossing::kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn;
-  const Place& bank_at_boat = crossing.Places[crossing.BoatSide];
-  const Place& boat = crossing.Places[Crossing::kBoat];
+  const int boat_column = crossing.BoatSide() == Crossing::kLeftBank ? kBoatAtLeftColumn : kBoatAtRightColumn;
+  const Place& bank_at_boat = crossing.Places(crossing.BoatSide());
+  const Place& boat = crossing.Places(Crossing::kBoat);
 
   std::vector<PointerTarget> targets;
   std::string person_keys[4];
@@ -67,7 +67,7 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
     }
     if (bank_at_boat[person] == 'X') {
       // Space ends the unloading; the loading that follows asks for him, as his bank is not empty.
-      const int labels = crossing.BoatSide == Crossing::kLeftBank ? kLeftLabelsColumn : kRightLabelsColumn;
+      const int labels = crossing.BoatSide() == Crossing::kLeftBank ? kLeftLabelsColumn : kRightLabelsColumn;
       targets.push_back({OnBank(labels, person), unloading ? " " + digit : digit});
       if (!unloading) person_keys[person] = digit;
     }
@@ -99,17 +99,17 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
   }
 
   // The scene as a player hears it, after the targets that a click finds first.
-  const bool boat_left = crossing.BoatSide == Crossing::kLeftBank;
+  const bool boat_left = crossing.BoatSide() == Crossing::kLeftBank;
   const CellArea left_bank{kLabelRow, 0, kGroundRow + 1, kWaterColumn - 1};
   const CellArea right_bank{kLabelRow, 58, kGroundRow + 1, 79};
   const CellArea boat_area{kLabelRow - 1, boat_column, kLabelRow, boat_column + kBoatWidth - 1};
   const std::vector<PointerTarget> scene = {
-      {left_bank, "", "margem esquerda, " + WhoIsIn(crossing.Places[Crossing::kLeftBank]), TargetRole::kBoard},
+      {left_bank, "", "margem esquerda, " + WhoIsIn(crossing.Places(Crossing::kLeftBank)), TargetRole::kBoard},
       {boat_area, std::string(KeysForClick(targets, kLabelRow, boat_column + kBoatWidth / 2)),
        std::string("barco, na margem ") + (boat_left ? "esquerda" : "direita") + ", com " + WhoIsIn(boat),
        TargetRole::kBoard},
       {kWater, std::string(KeysForClick(targets, kGroundRow, kWaterColumn)), "rio", TargetRole::kBoard},
-      {right_bank, "", "margem direita, " + WhoIsIn(crossing.Places[Crossing::kRightBank]), TargetRole::kBoard},
+      {right_bank, "", "margem direita, " + WhoIsIn(crossing.Places(Crossing::kRightBank)), TargetRole::kBoard},
   };
   targets.insert(targets.end(), scene.begin(), scene.end());
   // The boat in a phrase, which is how a turn is told: who steps in or out, and the crossing itself.
