@@ -417,7 +417,7 @@ TEST(ProblemKeysInTheMenuTest, BackToTheMenuKeepsTheMarksOfTheRun) {
   MainProgram program(pc, StandardProblems(), [](Pc&) {});
   hw.keys.Type("SS");
   hw.keys.Type("2 ").F(2).Type("S");     // Divisao left at its first prompt
-  hw.keys.Type("1 12 1  23 31  212  ");  // Travessia solved
+  hw.keys.Type("1 ").Type(SolutionKeys("travessia")).Type(" ");  // Travessia solved
   hw.keys.Type("1").F(2).Type("s");      // chosen again, left at its page
   hw.keys.Type("3 1").F(2).Type("S");    // Cavalos left at its second prompt
   EXPECT_THROW(program.Run(), KeysExhausted);
