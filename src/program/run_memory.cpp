@@ -134,7 +134,7 @@ std::optional<RememberedRun> RunMemory::Recall() {
       case ParsedRun::Kind::kRun: remembered_ = parsed.run; return remembered_;
       case ParsedRun::Kind::kNewer:
         keeping_ = false;
-        notices_.push_back(where + " was written by a newer problemas (its state version " +
+        Notice(where + " was written by a newer problemas (its state version " +
                            std::to_string(parsed.version) + "): left as it is, and this run is not remembered");
         return std::nullopt;
       case ParsedRun::Kind::kForeign: why = "is not a state this game wrote: " + parsed.problem; break;
@@ -143,10 +143,10 @@ std::optional<RememberedRun> RunMemory::Recall() {
   std::string problem;
   const std::string aside = kept_.SetAside(problem);
   if (problem.empty()) {
-    notices_.push_back(where + " " + why + "; it was set aside as " + aside + " and a new one is kept");
+    Notice(where + " " + why + "; it was set aside as " + aside + " and a new one is kept");
   } else {
     keeping_ = false;
-    notices_.push_back(where + " " + why + ", and could not be set aside (" + problem +
+    Notice(where + " " + why + ", and could not be set aside (" + problem +
                        "): left as it is, and this run is not remembered");
   }
   return std::nullopt;
@@ -166,15 +166,20 @@ void RunMemory::Forget() {
   remembered_.reset();
   if (const std::string problem = kept_.Forget(); !problem.empty()) {
     keeping_ = false;
-    notices_.push_back("the finished game could not be forgotten in " + kept_.Where() + " (" + problem + ")");
+    Notice("the finished game could not be forgotten in " + kept_.Where() + " (" + problem + ")");
   }
+}
+
+void RunMemory::Notice(std::string line) {
+  if (listener_) listener_(line);
+  notices_.push_back(std::move(line));
 }
 
 void RunMemory::Keep(const RememberedRun& run) {
   if (!keeping_) return;
   if (const std::string problem = kept_.Write(FormatRememberedRun(run)); !problem.empty()) {
     keeping_ = false;
-    notices_.push_back("the run could not be kept in " + kept_.Where() + " (" + problem +
+    Notice("the run could not be kept in " + kept_.Where() + " (" + problem +
                        "); the game played on without remembering it");
     return;
   }

@@ -8,6 +8,7 @@
 //   sound on         (the answer to "QUERES SOM?": on or off)
 //   colour off       (the answer to "QUERES COR?")
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,9 +64,12 @@ class RunMemory {
 
   // One line each, for the player once the screen is theirs again.
   const std::vector<std::string>& Notices() const { return notices_; }
+  // Where the player can be told at once (the page), each line as it comes, too.
+  void SetNoticeListener(std::function<void(const std::string&)> listener) { listener_ = std::move(listener); }
 
  private:
   void Keep(const RememberedRun& run);
+  void Notice(std::string line);
 
   KeptText& kept_;
   bool recalled_ = false;
@@ -73,6 +77,7 @@ class RunMemory {
   // False once keeping would destroy what a newer program wrote, or once the store refused a write.
   bool keeping_ = true;
   std::vector<std::string> notices_;
+  std::function<void(const std::string&)> listener_;
 };
 
 }  // namespace problemas

@@ -76,7 +76,8 @@ KeptText::Reading StateFile::Read() {
   if (path_.empty()) return reading;
   const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) return reading;
+    // No such file, or no such folder (a plain file where one of the folders should be): nothing kept.
+    if (errno == ENOENT || errno == ENOTDIR) return reading;
     reading.outcome = Reading::Outcome::kFailed;
     reading.problem = Problem(errno);
     return reading;
