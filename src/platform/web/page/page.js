@@ -342,6 +342,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       unavailable('este navegador não tem AudioWorklet');
       return;
     }
+    // The program closed the sound before the player's first key: a continued run without sound.
+    if (!soundContext) return;
     // Within the key's own handler, while the browser counts it as the player's gesture.
     soundContext.resume().catch(() => {});
     if (soundNode) for (const message of soundMessages.splice(0)) soundNode.port.postMessage(message);
