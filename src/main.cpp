@@ -32,8 +32,7 @@ int RunGame(const problemas::PlayOptions& options) {
   }
   problemas::StateFile state_file(problemas::StateFolder());
   problemas::RunMemory memory(state_file);
-  const problemas::RunStart start =
-      options.continued ? problemas::RunStart::kContinued : problemas::RunStart::kOpening;
+  const problemas::RunStart start = options.continued ? problemas::RunStart::kContinued : problemas::RunStart::kOpening;
   try {
     problemas::TextScreen screen;
     exit_code = devices.Play(screen, [&memory, start](problemas::Devices parts) {

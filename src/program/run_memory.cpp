@@ -134,8 +134,8 @@ std::optional<RememberedRun> RunMemory::Recall() {
       case ParsedRun::Kind::kRun: remembered_ = parsed.run; return remembered_;
       case ParsedRun::Kind::kNewer:
         keeping_ = false;
-        Notice(where + " was written by a newer problemas (its state version " +
-                           std::to_string(parsed.version) + "): left as it is, and this run is not remembered");
+        Notice(where + " was written by a newer problemas (its state version " + std::to_string(parsed.version) +
+               "): left as it is, and this run is not remembered");
         return std::nullopt;
       case ParsedRun::Kind::kForeign: why = "is not a state this game wrote: " + parsed.problem; break;
     }
@@ -147,7 +147,7 @@ std::optional<RememberedRun> RunMemory::Recall() {
   } else {
     keeping_ = false;
     Notice(where + " " + why + ", and could not be set aside (" + problem +
-                       "): left as it is, and this run is not remembered");
+           "): left as it is, and this run is not remembered");
   }
   return std::nullopt;
 }
@@ -180,7 +180,7 @@ void RunMemory::Keep(const RememberedRun& run) {
   if (const std::string problem = kept_.Write(FormatRememberedRun(run)); !problem.empty()) {
     keeping_ = false;
     Notice("the run could not be kept in " + kept_.Where() + " (" + problem +
-                       "); the game played on without remembering it");
+           "); the game played on without remembering it");
     return;
   }
   remembered_ = run;

@@ -67,7 +67,8 @@ std::string StateFolderFrom(const char* xdg_state_home, const char* home) {
 
 std::string StateFolder() { return StateFolderFrom(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")); }
 
-StateFile::StateFile(std::string folder) : folder_(std::move(folder)), path_(folder_.empty() ? "" : folder_ + "/state") {}
+StateFile::StateFile(std::string folder)
+    : folder_(std::move(folder)), path_(folder_.empty() ? "" : folder_ + "/state") {}
 
 std::string StateFile::Where() const { return path_.empty() ? "the state folder" : path_; }
 
