@@ -149,10 +149,10 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(usage.starts_with(
-      "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
-      "                 [--screen-reader] [--speech] [--volume PERCENT] [--continue]\n"
-      "       problemas --help | --version\n"))
+  EXPECT_TRUE(
+      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
+                        "                 [--screen-reader] [--speech] [--volume PERCENT] [--continue]\n"
+                        "       problemas --help | --version\n"))
       << usage;
   for (const std::string_view flag :
        {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ", "  --no-mouse  ",
