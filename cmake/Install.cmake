@@ -8,12 +8,18 @@ include(GNUInstallDirs)
 
 set(PROBLEMAS_MAINTAINER "the problemas developers <problemas@example.org>"
     CACHE STRING "Maintainer of the Debian package, as \"Name <address>\"")
-set(PROBLEMAS_HOMEPAGE "https://problemas.example.org"
-    CACHE STRING "The game's home page (package, metainfo, copyright file)")
+# The addresses are whoever builds the package's to give: none unless given, and then the manual page,
+# the AppStream file, the copyright file and the package name none rather than a made-up one.
+set(PROBLEMAS_HOMEPAGE ""
+    CACHE STRING "The game's home page (package, metainfo, copyright file); none unless given")
 set(PROBLEMAS_BUG_TRACKER "${PROBLEMAS_HOMEPAGE}"
-    CACHE STRING "Where bugs are reported (manual page, metainfo)")
-set(PROBLEMAS_SCREENSHOTS_URL "${PROBLEMAS_HOMEPAGE}/docs/screenshots"
-    CACHE STRING "Where the README's screenshots are served, for the metainfo")
+    CACHE STRING "Where bugs are reported (manual page, metainfo); the home page unless given")
+set(problemas_screenshots_default "")
+if(PROBLEMAS_HOMEPAGE)
+  set(problemas_screenshots_default "${PROBLEMAS_HOMEPAGE}/docs/screenshots")
+endif()
+set(PROBLEMAS_SCREENSHOTS_URL "${problemas_screenshots_default}"
+    CACHE STRING "Where the README's screenshots are served, for the metainfo; none: it lists no screenshots")
 set(PROBLEMAS_APP_ID "org.example.problemas"
     CACHE STRING "Reverse-DNS id of the desktop entry and the AppStream component")
 
@@ -27,11 +33,36 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "packaging/changelog's latest entry is ${CMAKE_MATCH_1}, the project is ${PROJECT_VERSION}")
 endif()
 
+# What the files say of the addresses given, and nothing of those not given.
+if(PROBLEMAS_BUG_TRACKER)
+  set(PROBLEMAS_MANUAL_BUGS "Report bugs at\n.UR ${PROBLEMAS_BUG_TRACKER}\n.UE .")
+else()
+  set(PROBLEMAS_MANUAL_BUGS "Report bugs to whoever you had the game from: the maintainer of its package, or the
+keepers of the source it was built from.")
+endif()
+set(problemas_urls)
+foreach(kind_and_url "homepage;${PROBLEMAS_HOMEPAGE}" "bugtracker;${PROBLEMAS_BUG_TRACKER}")
+  list(GET kind_and_url 0 kind)
+  list(GET kind_and_url 1 url)
+  if(url)
+    list(APPEND problemas_urls "  <url type=\"${kind}\">${url}</url>")
+  endif()
+endforeach()
+list(JOIN problemas_urls "\n" PROBLEMAS_METAINFO_URLS)
 set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/problemas.6.in ${packaging_out}/problemas.6 @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/problemas.metainfo.xml.in
-               ${packaging_out}/${PROBLEMAS_APP_ID}.metainfo.xml @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${packaging_out}/copyright @ONLY)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/problemas.metainfo.xml.in metainfo_template)
+if(NOT PROBLEMAS_SCREENSHOTS_URL)
+  string(REGEX REPLACE "  <screenshots>.*</screenshots>\n" "" metainfo_template "${metainfo_template}")
+endif()
+file(CONFIGURE OUTPUT ${packaging_out}/${PROBLEMAS_APP_ID}.metainfo.xml CONTENT "${metainfo_template}" @ONLY)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright.in copyright_template)
+if(NOT PROBLEMAS_HOMEPAGE)
+  string(REPLACE "Source: @PROBLEMAS_HOMEPAGE@\n" "" copyright_template "${copyright_template}")
+endif()
+file(CONFIGURE OUTPUT ${packaging_out}/copyright CONTENT "${copyright_template}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/problemas.metainfo.xml.in
+                                                              ${PROJECT_SOURCE_DIR}/packaging/copyright.in)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/problemas.desktop ${packaging_out}/${PROBLEMAS_APP_ID}.desktop COPYONLY)
 
 install(TARGETS problemas RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -91,6 +91,11 @@ constexpr Flag kFlags[] = {
        options.volume_percent = *percent;
        return {};
      }},
+    {"--continue", "", "start at the menu with the problems solved and the answers of the last runs",
+     [](std::string_view, PlayOptions& options) -> std::string {
+       options.continued = true;
+       return {};
+     }},
     {"--help", "", "print this help and exit", nullptr, CommandLine::Action::kHelp},
     {"--version", "", "print the version, the licence and the font's credit, and exit", nullptr,
      CommandLine::Action::kVersion},
@@ -222,6 +227,10 @@ std::string UsageText() {
       "\n"
       "On every screen of a problem F1 shows its rules and limits, and F2 asks whether to go back to the\n"
       "menu (S: yes, the run's progress kept); any other key returns to the screen as it was.\n"
+      "\n"
+      "Every run keeps the problems solved and the two opening answers in $XDG_STATE_HOME/problemas\n"
+      "(~/.local/state/problemas); --continue starts from them, a plain start starts afresh and adds to them,\n"
+      "and a game played to its end forgets them.\n"
       "\n"
       "With --screen-reader or --speech, keys that the game never sees read again: Alt+Shift+L the whole\n"
       "screen, Alt+Shift+J the board, Alt+Shift+U what was last told.\n";

@@ -26,6 +26,7 @@ struct ScreenRequest {
 struct PlayOptions {
   ScreenRequest screen;
   int volume_percent = 100;  // the speaker's loudness, 0 to 100
+  bool continued = false;    // start at the menu with the run remembered from the last ones
 };
 
 struct CommandLine {

@@ -8,6 +8,7 @@
 #include "command_line.hpp"
 #include "pc/pc.hpp"
 #include "platform/real/ending_signals.hpp"
+#include "platform/real/state_file.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
 #include "real_devices.hpp"
@@ -29,12 +30,15 @@ int RunGame(const problemas::PlayOptions& options) {
     std::fprintf(stderr, "problemas: %s\n", devices.Error().c_str());
     return 2;
   }
+  problemas::StateFile state_file(problemas::StateFolder());
+  problemas::RunMemory memory(state_file);
+  const problemas::RunStart start = options.continued ? problemas::RunStart::kContinued : problemas::RunStart::kOpening;
   try {
     problemas::TextScreen screen;
-    exit_code = devices.Play(screen, [](problemas::Devices parts) {
+    exit_code = devices.Play(screen, [&memory, start](problemas::Devices parts) {
       problemas::Pc pc(parts);
       problemas::MainProgram program(pc);
-      return program.Run();
+      return program.Run(&memory, start);
     });
   } catch (const problemas::EndingSignalArrived& ending) {
     ending_signal = ending.signal_number;
@@ -46,6 +50,7 @@ int RunGame(const problemas::PlayOptions& options) {
   if (!devices.WithoutSound().empty()) {
     std::fprintf(stderr, "problemas: the game played without sound: %s\n", devices.WithoutSound().c_str());
   }
+  for (const std::string& notice : memory.Notices()) std::fprintf(stderr, "problemas: %s\n", notice.c_str());
   // Interrupted: ended by the same signal, now that the terminal is back and the speaker silent, so that a
   // shell loop or a make that waits for the game stops too.
   if (ending_signal != 0) problemas::EndBySignal(ending_signal);

@@ -4,8 +4,11 @@
 // grid. The page's counterpart of RealDevices.
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/devices.hpp"
+#include "platform/kept_text.hpp"
 #include "platform/narration/narrated_devices.hpp"
 #include "platform/real/real_clock.hpp"
 #include "platform/text_screen.hpp"
@@ -15,6 +18,22 @@
 #include "platform/web/web_speaker.hpp"
 
 namespace problemas {
+
+// The remembered run in the page: one entry of the browser's local storage, which the page's script
+// also reads to offer "Continuar". A browser that refuses storage (some private windows) keeps nothing.
+class PageKeptText : public KeptText {
+ public:
+  Reading Read() override;
+  std::string Write(std::string_view text) override;
+  std::string SetAside(std::string& problem) override;
+  std::string Forget() override;
+  std::string Where() const override;
+};
+
+// Whether the page's address asks to continue the remembered run (?continue, as "Continuar" opens it).
+bool PageAsksToContinue();
+// One line for the player, shown on the page for a while.
+void PageNotice(const std::string& text);
 
 class PageDevices {
  public:

@@ -10,6 +10,7 @@
 #include "pc/pc.hpp"
 #include "platform/text_screen.hpp"
 #include "program/main_program.hpp"
+#include "program/run_memory.hpp"
 
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
@@ -43,12 +44,17 @@ int main() {
   // Lives as long as the page: the run ends, the page stays.
   static problemas::PageDevices devices;
   the_devices = &devices;
+  static problemas::PageKeptText kept;
+  static problemas::RunMemory memory(kept);
+  memory.SetNoticeListener(problemas::PageNotice);
+  const problemas::RunStart start =
+      problemas::PageAsksToContinue() ? problemas::RunStart::kContinued : problemas::RunStart::kOpening;
   problemas::TextScreen screen;
   try {
-    const int exit_code = devices.Play(screen, [](problemas::Devices parts) {
+    const int exit_code = devices.Play(screen, [start](problemas::Devices parts) {
       problemas::Pc pc(parts);
       problemas::MainProgram program(pc);
-      return program.Run();
+      return program.Run(&memory, start);
     });
     page_ended(exit_code);
   } catch (const std::exception& error) {

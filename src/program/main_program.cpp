@@ -45,12 +45,21 @@ bool IsYesNo(std::uint8_t key) { return key == 'S' || key == 's' || key == 'N' |
 MainProgram::MainProgram(Pc& pc, std::span<const ProblemEntry> problems, TitleDriver title)
     : pc_(pc), problems_(problems), title_(title ? title : TitleSequence) {}
 
-int MainProgram::Run() {
+int MainProgram::Run(RunMemory* memory, RunStart start) {
+  memory_ = memory;
   pc_.SetSoundOn(true);
   pc_.SetColourOn(true);
   solved_marks_ = "12345";
-  ShowOpeningPage();
-  title_(pc_);
+  if (start != RunStart::kContinued || !Resume()) {
+    ShowOpeningPage();
+    Remember();
+    title_(pc_);
+  } else if (AllSolved()) {
+    // Solved across runs that each left some: the ending they add up to.
+    ShowFinalScreen();
+    if (memory_ != nullptr) memory_->Forget();
+    return 0;
+  }
   for (;;) {
     ShowMenu();
     ReadMenuChoice();
@@ -68,11 +77,29 @@ int MainProgram::Run() {
         }
       }
     }
+    Remember();
     if (AllSolved()) {
       ShowFinalScreen();
+      if (memory_ != nullptr) memory_->Forget();
       return 0;
     }
   }
+}
+
+bool MainProgram::Resume() {
+  const std::optional<RememberedRun> remembered = memory_ != nullptr ? memory_->Recall() : std::nullopt;
+  if (!remembered) return false;
+  // The colours the opening page leaves, so that a game without colour stays light grey on black.
+  pc_.SetBackground(colour::kBlack);
+  pc_.SetColour(colour::kLightGrey);
+  pc_.SetSoundOn(remembered->sound_on);
+  pc_.SetColourOn(remembered->colour_on);
+  solved_marks_ = remembered->solved_marks;
+  return true;
+}
+
+void MainProgram::Remember() {
+  if (memory_ != nullptr) memory_->Record({solved_marks_, pc_.SoundOn(), pc_.ColourOn()});
 }
 
 void MainProgram::ShowOpeningPage() {

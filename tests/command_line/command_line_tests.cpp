@@ -26,6 +26,7 @@ struct Played {
   bool terminal_mouse = true;
   bool screen_reader = false;
   bool speech = false;
+  bool continued = false;
 };
 
 TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
@@ -51,6 +52,8 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
       {{"--terminal", "--screen-reader", "--volume=30"}, Place::kTerminal, 0, false, 30, true, true},
       {{"--speech"}, Place::kWindow, 0, false, 100, true, false, true},
       {{"--speech", "--window", "--scale=2"}, Place::kWindow, 2, false, 100, true, false, true},
+      {{"--continue"}, Place::kChosen, 0, false, 100, true, false, false, true},
+      {{"--window", "--continue", "--volume=9"}, Place::kWindow, 0, false, 9, true, false, false, true},
   };
   for (const Played& expected : cases) {
     std::string line;
@@ -65,6 +68,7 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
     EXPECT_EQ(parsed.options.screen.terminal_mouse, expected.terminal_mouse);
     EXPECT_EQ(parsed.options.screen.screen_reader, expected.screen_reader);
     EXPECT_EQ(parsed.options.screen.speech, expected.speech);
+    EXPECT_EQ(parsed.options.continued, expected.continued);
     EXPECT_TRUE(parsed.error.empty());
   }
 }
@@ -79,6 +83,7 @@ TEST(CommandLine, WrongLinesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--window", "--screen-reader"}, "--screen-reader is the terminal's"},
       {{"--screen-reader", "--speech"}, "--speech is the window's"},
       {{"--speech=yes"}, "--speech takes no value"},
+      {{"--continue=1"}, "--continue takes no value"},
       {{"--scale"}, "--scale needs a value (N)"},
       {{"--scale", "0"}, "--scale takes a whole number from 1 to 8, not '0'"},
       {{"--scale", "9"}, "not '9'"},
@@ -144,9 +149,10 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(usage.starts_with(
-      "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
-      "                 [--screen-reader] [--speech] [--volume PERCENT]\n       problemas --help | --version\n"))
+  EXPECT_TRUE(
+      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
+                        "                 [--screen-reader] [--speech] [--volume PERCENT] [--continue]\n"
+                        "       problemas --help | --version\n"))
       << usage;
   for (const std::string_view flag :
        {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ", "  --no-mouse  ",

@@ -60,6 +60,10 @@ if [ ${#metainfos[@]} -eq 1 ]; then
   done < <(grep -o '/[a-z]*\.png</image>' "$metainfo" | sed 's|^/||;s|</image>$||')
 fi
 
+# No address but the ones given: never a placeholder's.
+grep -rl "problemas\.example\.org" "$manual" "${metainfos[@]}" "$prefix/share/doc/problemas/copyright" &&
+  fail "an installed file names the placeholder address problemas.example.org"
+
 echo "-- the manual page"
 if [ -f "$manual" ]; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" 2>&1 >"$scratch/manual.txt")
@@ -81,7 +85,9 @@ depends=$(field Depends)
 grep -q "fonts-pc" <<<"$depends" || fail "Depends lacks fonts-pc: $depends"
 grep -q "libc6" <<<"$depends" || fail "Depends lacks what dpkg-shlibdeps finds: $depends"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Homepage)" ] || fail "no Homepage"
+# The home page is the packager's to give (PROBLEMAS_HOMEPAGE); none given, the package names none.
+homepage=$(sed -n 's/^PROBLEMAS_HOMEPAGE:STRING=//p' build/package/CMakeCache.txt)
+[ "$(field Homepage)" = "$homepage" ] || fail "Homepage is '$(field Homepage)', PROBLEMAS_HOMEPAGE '$homepage'"
 root=$scratch/root
 dpkg -x "$package" "$root"
 version=$("$root/usr/games/problemas" --version) || fail "--version from the unpacked package failed"

@@ -342,6 +342,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       unavailable('este navegador não tem AudioWorklet');
       return;
     }
+    // The program closed the sound before the player's first key: a continued run without sound.
+    if (!soundContext) return;
     // Within the key's own handler, while the browser counts it as the player's gesture.
     soundContext.resume().catch(() => {});
     if (soundNode) for (const message of soundMessages.splice(0)) soundNode.port.postMessage(message);
@@ -687,6 +689,58 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     failed(text) { fail(text); },
   };
   Module['page'] = page;
+
+  // ---- The run remembered: the program's state text in local storage, and "Continuar" ----
+  // The program keeps what each run leaves through these calls (page_devices.cpp); each answers 0 when
+  // done, and leaves the text read, or the reason it failed, in page.handed. Whenever something is kept,
+  // the page offers to continue from it: the same page with ?continue in its address.
+  const kStateKey = 'problemas.state';
+  const kStateAsideKey = 'problemas.state.bad';
+  const kContinueQuery = /[?&]continue\b/;
+
+  function offerContinue() {
+    const control = byId('continue');
+    if (!control) return;
+    const search = location.search;
+    control.href = kContinueQuery.test(search) ? search : (search ? search + '&continue' : '?continue');
+    control.hidden = remembered(kStateKey) === null;
+  }
+
+  // Storage refused (a private window, a full quota): the reason for the program.
+  function storageCall(call) {
+    try {
+      return call();
+    } catch (error) {
+      page.handed = String((error && error.message) || error);
+      return 2;
+    } finally {
+      offerContinue();
+    }
+  }
+
+  Object.assign(page, {
+    handed: '',
+    continued() { return kContinueQuery.test(location.search); },
+    keptRead() {
+      return storageCall(() => {
+        const text = localStorage.getItem(kStateKey);
+        page.handed = text === null ? '' : text;
+        return text === null ? 1 : 0;
+      });
+    },
+    keptWrite(text) { return storageCall(() => { localStorage.setItem(kStateKey, text); return 0; }); },
+    keptSetAside() {
+      return storageCall(() => {
+        const text = localStorage.getItem(kStateKey);
+        if (text !== null) localStorage.setItem(kStateAsideKey, text);
+        localStorage.removeItem(kStateKey);
+        page.handed = kStateAsideKey;
+        return 0;
+      });
+    },
+    keptForget() { return storageCall(() => { localStorage.removeItem(kStateKey); return 0; }); },
+    notice(text) { note('problemas: ' + text); },
+  });
 
   // ---- Narration: what a player who hears the screen is told, in #narration ----
   // At each key read the program hands over what it tells, the screen's rows and the board's cells (see
@@ -1091,6 +1145,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     focusGame();
     prepareSound();
     pageControls();
+    offerContinue();
     installable();
     offerFullScreen();
     if (location.protocol === 'file:') showMessage(servedHint, 'error');
