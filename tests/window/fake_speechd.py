@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
 """A speech-dispatcher of a test's own: it answers SSIP on a unix socket as the real one does for what a
-client of libspeechd asks (the client's name, its settings, SPEAK and its text, CANCEL, QUIT) and writes
-each text it is given to speak, with the priority and language then set, as one record:
-"PRIORITY LANGUAGE", the text's lines, and a line holding only ".".
+client of libspeechd asks (the client's name, its settings, SPEAK and its text, CANCEL, blocks, QUIT) and
+writes each text it is given to speak, with the priority and language then set, as one record:
+"PRIORITY LANGUAGE", the text's lines, and a line holding only "."; a CANCEL is the record "cancel".
+Inside a block it refuses what the real one refuses (a priority, a CANCEL), and the block's texts keep
+the priority set before it.
+A test stops it answering as a hung server does with SIGSTOP (connections are still accepted, nothing is
+answered), and kills it and starts it again on the same socket as a crashed and restarted one; the record
+goes on in the same file.
 Usage: fake_speechd.py SOCKET RECORD"""
 import os
 import socket
@@ -15,6 +20,7 @@ lock = threading.Lock()
 
 def serve(connection):
     settings = {"priority": "text", "language": "en"}
+    in_block = False
     stream = connection.makefile("rb")
     message_id = 0
 
@@ -41,6 +47,16 @@ def serve(connection):
                 record.write("%s %s\n%s\n.\n" % (settings["priority"], settings["language"], "\n".join(text)))
             answer("225-%d" % message_id)
             answer("225 OK MESSAGE QUEUED")
+        elif command == "BLOCK" and len(words) >= 2:
+            begin = words[1].upper() == "BEGIN"
+            if begin == in_block:
+                answer("330 ERR ALREADY INSIDE BLOCK" if in_block else "331 ERR ALREADY OUTSIDE BLOCK")
+            else:
+                in_block = begin
+                answer("260 OK INSIDE BLOCK" if begin else "261 OK OUTSIDE BLOCK")
+        elif in_block and not (command in ("SPEAK", "QUIT") or command == "SET" and len(words) >= 3 and
+                               words[2].upper() not in ("PRIORITY", "CLIENT_NAME")):
+            answer("332 ERR NOT ALLOWED INSIDE BLOCK")
         elif command == "SET" and len(words) >= 4:
             setting = words[2].upper()
             if setting == "PRIORITY":

@@ -101,7 +101,7 @@ wait_spoken "casa 1, " "$before"
 reread=$(record_texts_from "$before")
 [[ "$(echo "$reread" | head -1)" == "cancel" ]] || fail "the re-reading did not cut what was said: $reread"
 # What the headless PC tells for the same keys (the re-reading aside), record for record.
-"$narrate" "nn 3 16" | awk '/^[!-] / { print ($1 == "!" ? "important" : "message") " pt"; print substr($0, 3); next } { print }' \
+"$narrate" "nn 3 16" | awk '/^[!-] / { print ($1 == "!" ? "important" : "text") " pt"; print substr($0, 3); next } { print }' \
   >"$work/expected"
 expected_records=$(grep -c '^\.$' "$work/expected")
 press 6

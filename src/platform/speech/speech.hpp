@@ -1,20 +1,27 @@
 #pragma once
 // Narration spoken: each utterance said by speech-dispatcher in a Portuguese voice, in order; a verdict
-// interrupts what is being said. The library itself stays in speech.cpp.
+// interrupts what is being said. The game's thread only queues what is to be said: a thread of speech's
+// own talks to speech-dispatcher, so that a server that stops answering or goes away never holds the
+// game, its keys or its ending. The library itself stays in speech.cpp.
 
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/narration/narrated_devices.hpp"
 
 namespace problemas {
 
+class SpeechLine;
+
 class Speech final : public UtteranceSink {
  public:
-  // Connects to speech-dispatcher (starting it if the system can); null, with the reason, when it cannot.
+  // Connects to speech-dispatcher (starting it if the system can); null, with the reason, when it cannot
+  // or does not answer in time.
   static std::unique_ptr<Speech> Open(std::string& error);
+  // Ends at once, whatever speech-dispatcher is doing.
   ~Speech() override;
   Speech(const Speech&) = delete;
   Speech& operator=(const Speech&) = delete;
@@ -24,10 +31,10 @@ class Speech final : public UtteranceSink {
   void SayNow(std::string_view text);
 
  private:
-  struct Connection;
-  explicit Speech(std::unique_ptr<Connection> connection);
+  Speech(std::shared_ptr<SpeechLine> line, std::thread worker);
 
-  std::unique_ptr<Connection> connection_;
+  std::shared_ptr<SpeechLine> line_;
+  std::thread worker_;
 };
 
 }  // namespace problemas
