@@ -46,7 +46,7 @@ SpeechDelivery Parsed(std::string_view written) {
   const std::size_t space = written.find(' ');
   const std::string_view kind = written.substr(0, space);
   SpeechDelivery delivery;
-  delivery.kind = kind == "verdict" ? SpeechDelivery::Kind::kVerdict
+  delivery.kind = kind == "verdict"  ? SpeechDelivery::Kind::kVerdict
                   : kind == "reread" ? SpeechDelivery::Kind::kReread
                                      : SpeechDelivery::Kind::kReading;
   std::string_view texts = written.substr(space + 1);
@@ -116,7 +116,9 @@ TEST(SpeechQueue, SendsWhatIsStillWorthSaying) {
        {"tell c", "lose-with reading a"},
        {notice, "reading c"}},
       {"lost while a verdict was being sent: the notice stands for it", {"lose-with verdict V"}, {notice}},
-      {"lost again before speech came back: one notice", {"tell a", "lose", "tell !V b", "lose"}, {notice, "reading b"}},
+      {"lost again before speech came back: one notice",
+       {"tell a", "lose", "tell !V b", "lose"},
+       {notice, "reading b"}},
       {"told after the loss: said after the notice, as ever",
        {"tell a", "lose", "tell !V b"},
        {notice, "verdict V", "reading b"}},

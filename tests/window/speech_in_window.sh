@@ -2,22 +2,31 @@
 # Plays the built game with --speech in a real window (an Xvfb display of the test's own, keys sent with
 # xdotool) against a speech-dispatcher of the test's own (fake_speechd.py on a unix socket, reached through
 # SPEECHD_ADDRESS): the texts it is given to speak, in Portuguese, are the headless PC's narration for the
-# same keys, each with its priority (a verdict important, the rest messages, queued). Alt+Shift+J reads the
-# board again, cutting what is said, and the game never sees it: the next key's narration is as without it.
-# Every wait is on a condition (a text spoken, the window there, the game ended) with a long deadline.
-# Usage: speech_in_window.sh GAME WAIT_STATUS NARRATE_KEYS   (exit 77: a build without the window or speech)
+# same keys, each with its priority (a verdict important, a read's rows one block of text). Alt+Shift+J reads
+# the board again, cutting what is said, and the game never sees it: the next key's narration is as without
+# it. Then speech-dispatcher stops answering (SIGSTOP), is killed, comes back, is killed while connected and
+# comes back again: every key still answers at once (key_answer measures how soon the screen changes), the
+# loss is told on standard error, speech comes back after each restart with a word that some was lost, and
+# Ctrl+C with the server stopped ends the game at once.
+# Every wait is on a condition (a text spoken, the screen changed, the game ended) with a long deadline.
+# Usage: speech_in_window.sh GAME WAIT_STATUS NARRATE_KEYS KEY_ANSWER
+#        (exit 77: a build without the window or speech)
 set -u
 game=$(realpath "$1")
 waiter=$(realpath "$2")
 narrate=$(realpath "$3")
+key_answer=$(realpath "$4")
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed for this test"; exit 1; }
 done
 
 work=$(mktemp -d)
 pids=()
+speechd=""
 cleanup() {
   [[ -s "$work/pid" ]] && [[ ! -s "$work/ending" ]] && kill "$(cat "$work/pid")" 2>/dev/null
+  # A stopped server takes no SIGTERM until it runs again.
+  [[ -n "$speechd" ]] && kill -KILL "$speechd" 2>/dev/null
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
   rm -rf "$work"
@@ -27,11 +36,16 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 spoken="$work/spoken"
-python3 "$(dirname "$0")/fake_speechd.py" "$work/ssip" "$spoken" &
-pids+=($!)
-deadline=$((SECONDS + 30))
-while [[ ! -S "$work/ssip" ]] && ((SECONDS < deadline)); do sleep 0.05; done
-[[ -S "$work/ssip" ]] || { echo "the fake speech-dispatcher did not start"; exit 1; }
+# The fake speech-dispatcher started (again) on the same socket, its record going on.
+start_speechd() {
+  rm -f "$work/ssip"
+  python3 "$(dirname "$0")/fake_speechd.py" "$work/ssip" "$spoken" &
+  speechd=$!
+  local deadline=$((SECONDS + 30))
+  while [[ ! -S "$work/ssip" ]] && ((SECONDS < deadline)); do sleep 0.02; done
+  [[ -S "$work/ssip" ]] || { echo "the fake speech-dispatcher did not start"; exit 1; }
+}
+start_speechd
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
@@ -43,7 +57,8 @@ while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
 DISPLAY=":$(head -1 "$work/display")"
 export DISPLAY
 
-"$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SDL_AUDIODRIVER=dummy \
+# SPEECHD_CMD: a server found gone is not started by libspeechd in the test's place (the test restarts it).
+"$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SPEECHD_CMD=false SDL_AUDIODRIVER=dummy \
   "$game" --speech --scale 1 </dev/null >"$work/stdout" 2>"$work/stderr" &
 pids+=($!)
 window=""
@@ -109,13 +124,77 @@ wait_spoken "para casa 6" "$before"
 # The move's read told whole: as many records as the headless PC's, and the re-reading's two.
 deadline=$((SECONDS + 60))
 while (($(records) < expected_records + 2)) && ((SECONDS < deadline)); do sleep 0.1; done
-xdotool key --window "$window" ctrl+c
-deadline=$((SECONDS + 30))
-while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
-[[ "$(cat "$work/ending" 2>/dev/null)" == "signal 2" ]] || fail "Ctrl+C ended the game as '$(cat "$work/ending" 2>/dev/null)'"
+# What was spoken while speech-dispatcher answered, held against the headless narration below.
+cp "$spoken" "$work/answered"
+
+# The screen's answer to key $1 (xdotool's name), with its time in ms appended to the list $2.
+answer() {
+  local verdict
+  verdict=$("$key_answer" "$window" "$1" 60)
+  [[ "$verdict" == changed* ]] || fail "key $1 got no answer on the screen ($verdict)"
+  printf -v "$2" '%s %s' "${!2}" "${verdict##* }"
+}
+# Waits for the line $1 on the game's standard error.
+wait_told() {
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    grep -qF -- "$1" "$work/stderr" && return 0
+    [[ -s "$work/ending" ]] && break
+    sleep 0.05
+  done
+  fail "the game did not say '$1' (it said: $(tr '\n' '|' <"$work/stderr"))"
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits for the word that speech was lost, spoken past the first $1 records, and the reading $3 after it;
+# the ms it took from $2 appended to the list back_after.
+wait_back() {
+  wait_spoken "A fala esteve interrompida." "$1" || return
+  back_after="$back_after $(($(now_ms) - $2))"
+  wait_spoken "$3" "$1"
+}
+# The rest of Cavalos' moves in turn: each key changes the screen whatever speech does.
+stopped_ms="" killed_ms="" back_ms="" back_after=""
+kill -STOP "$speechd"
+answer 3 stopped_ms
+answer 8 stopped_ms
+answer 7 stopped_ms
+wait_told "problemas: speech lost: speech-dispatcher did not answer within 2 s"
+# Killed while stopped, and started again: the next thing to say brings speech back.
+kill -KILL "$speechd"
+wait "$speechd" 2>/dev/null
+start_speechd
+before=$(records)
+sent=$(now_ms)
+answer 2 back_ms
+wait_back "$before" "$sent" "MOVER DE"
+wait_told "problemas: speech is back"
+# Killed while it answered: the connection found closed, one reconnect that fails, speech lost.
+kill -KILL "$speechd"
+wait "$speechd" 2>/dev/null
+answer 6 killed_ms
+wait_told "problemas: speech lost: speech-dispatcher closed the connection"
+answer 7 killed_ms
+start_speechd
+before=$(records)
+sent=$(now_ms)
+answer 8 back_ms
+wait_back "$before" "$sent" "DE 8 PARA"
+# Stopped again, with a key's speech waiting on it: Ctrl+C ends the game at once all the same.
+kill -STOP "$speechd"
+answer 1 stopped_ms
+sent=$(now_ms)
+gone=$("$key_answer" "$window" ctrl+c 60)
+deadline=$((SECONDS + 60))
+while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.005; done
+ended_ms=$(($(now_ms) - sent))
+[[ "$(cat "$work/ending" 2>/dev/null)" == "signal 2" ]] ||
+  fail "Ctrl+C with speech-dispatcher stopped ended the game as '$(cat "$work/ending" 2>/dev/null)'"
+echo "key answers (ms) with speech-dispatcher stopped:${stopped_ms}; killed:${killed_ms}; restarted:${back_ms}"
+echo "speech back after a restart (ms from the key to its first record):${back_after:- never}"
+echo "Ctrl+C with speech-dispatcher stopped: window ${gone}, game ended within ${ended_ms} ms"
 
 # The re-reading's cancel and board are the two records left out.
-awk '/^cancel$/ { skip = 2 } skip > 0 { if ($0 == ".") skip--; next } { print }' "$spoken" >"$work/delivered"
+awk '/^cancel$/ { skip = 2 } skip > 0 { if ($0 == ".") skip--; next } { print }' "$work/answered" >"$work/delivered"
 diff "$work/expected" "$work/delivered" >"$work/diff" ||
   fail "the speech differs from the headless narration:
 $(head -40 "$work/diff")"

@@ -28,13 +28,16 @@ else()
 endif()
 set_tests_properties(window_under_xvfb PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 
-# --speech: the window's narration spoken to a speech-dispatcher of the test's own.
-if(TARGET problemas_platform_window)
+# --speech: the window's narration spoken to a speech-dispatcher of the test's own, which then stops, dies
+# and comes back.
+if(TARGET problemas_platform_window AND TARGET PkgConfig::X11)
   add_executable(narrate_keys ${CMAKE_CURRENT_LIST_DIR}/narrate_keys.cpp)
   target_link_libraries(narrate_keys PRIVATE problemas_program problemas_platform_headless problemas_platform_narration
                                              problemas_warnings)
+  add_executable(key_answer ${CMAKE_CURRENT_LIST_DIR}/key_answer.cpp)
+  target_link_libraries(key_answer PRIVATE problemas_platform_vga PkgConfig::X11 problemas_warnings)
   add_test(NAME speech_in_window
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/speech_in_window.sh $<TARGET_FILE:problemas>
-                   $<TARGET_FILE:wait_status> $<TARGET_FILE:narrate_keys>)
+                   $<TARGET_FILE:wait_status> $<TARGET_FILE:narrate_keys> $<TARGET_FILE:key_answer>)
   set_tests_properties(speech_in_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

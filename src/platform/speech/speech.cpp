@@ -259,7 +259,8 @@ void SpeechLine::Run(SPDConnection* spd) {
     std::lock_guard lock(mutex_);
     if (stopping_) break;
     queue_.Lose(std::move(next));
-    if (!lost) std::fprintf(stderr, "problemas: speech lost: %s; tried again at the next thing to say\n", reason.c_str());
+    if (!lost)
+      std::fprintf(stderr, "problemas: speech lost: %s; tried again at the next thing to say\n", reason.c_str());
     lost = true;
   }
   if (spd != nullptr) Close(spd);
