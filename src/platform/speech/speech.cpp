@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -29,14 +30,16 @@ constexpr int kAnswerSeconds = 2;
 constexpr auto kAnswerTimeout = std::chrono::seconds(kAnswerSeconds);
 const std::string kNoAnswer = "speech-dispatcher did not answer within " + std::to_string(kAnswerSeconds) + " s";
 
-// A thread that takes no signal: Ctrl+C and the other endings reach the game's thread, and a write to a
-// server that has gone fails with EPIPE here instead of raising SIGPIPE.
+// A thread that takes no signal sent to the process: Ctrl+C and the other endings reach the game's thread,
+// and a write to a server that has gone fails with EPIPE here instead of raising SIGPIPE. A fault of its
+// own still raises its signal, for the crash handlers.
 template <typename Body>
 std::thread QuietThread(Body&& body) {
-  sigset_t all;
+  sigset_t quiet;
   sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
+  sigfillset(&quiet);
+  for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&quiet, fault);
+  pthread_sigmask(SIG_SETMASK, &quiet, &before);
   std::thread thread(std::forward<Body>(body));
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   return thread;
@@ -151,6 +154,7 @@ class SpeechLine : public std::enable_shared_from_this<SpeechLine> {
 
 SPDConnection* SpeechLine::OpenInTime(std::string& error) {
   std::unique_lock lock(mutex_);
+  if (stopping_) return nullptr;
   if (opening_) {
     // The last opening still waits on a server that does not answer.
     error = kNoAnswer;
