@@ -16,6 +16,9 @@ game=$(realpath "$1")
 waiter=$(realpath "$2")
 narrate=$(realpath "$3")
 key_answer=$(realpath "$4")
+source "$(dirname "$0")/../solutions.sh"
+# Cavalos' moves, a key a square: the game is played on through them.
+cavalos=$(solution_keys cavalos)
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed for this test"; exit 1; }
 done
@@ -108,19 +111,19 @@ press 3
 wait_spoken "PRIME UMA TECLA" "$before"
 press space
 wait_spoken "MOVER DE" "$before"
-press 1
-wait_spoken "DE 1 PARA" "$before"
+press "${cavalos:0:1}"
+wait_spoken "DE ${cavalos:0:1} PARA" "$before"
 # The board read again: what is being said is cut, the board's squares said, and the game sees nothing.
 press alt+shift+j
 wait_spoken "casa 1, " "$before"
 reread=$(record_texts_from "$before")
 [[ "$(echo "$reread" | head -1)" == "cancel" ]] || fail "the re-reading did not cut what was said: $reread"
 # What the headless PC tells for the same keys (the re-reading aside), record for record.
-"$narrate" "nn 3 16" | awk '/^[!-] / { print ($1 == "!" ? "important" : "text") " pt"; print substr($0, 3); next } { print }' \
+"$narrate" "nn 3 ${cavalos:0:2}" | awk '/^[!-] / { print ($1 == "!" ? "important" : "text") " pt"; print substr($0, 3); next } { print }' \
   >"$work/expected"
 expected_records=$(grep -c '^\.$' "$work/expected")
-press 6
-wait_spoken "para casa 6" "$before"
+press "${cavalos:1:1}"
+wait_spoken "para casa ${cavalos:1:1}" "$before"
 # The move's read told whole: as many records as the headless PC's, and the re-reading's two.
 deadline=$((SECONDS + 60))
 while (($(records) < expected_records + 2)) && ((SECONDS < deadline)); do sleep 0.1; done
@@ -155,9 +158,9 @@ wait_back() {
 # The rest of Cavalos' moves in turn: each key changes the screen whatever speech does.
 stopped_ms="" killed_ms="" back_ms="" back_after=""
 kill -STOP "$speechd"
-answer 3 stopped_ms
-answer 8 stopped_ms
-answer 7 stopped_ms
+answer "${cavalos:2:1}" stopped_ms
+answer "${cavalos:3:1}" stopped_ms
+answer "${cavalos:4:1}" stopped_ms
 wait_told "problemas: speech lost: speech-dispatcher did not answer within 2 s"
 # Killed while stopped, and started again: the next thing to say brings speech back.
 kill -KILL "$speechd"
@@ -165,23 +168,23 @@ wait "$speechd" 2>/dev/null
 start_speechd
 before=$(records)
 sent=$(now_ms)
-answer 2 back_ms
+answer "${cavalos:5:1}" back_ms
 wait_back "$before" "$sent" "MOVER DE"
 wait_told "problemas: speech is back"
 # Killed while it answered: the connection found closed, one reconnect that fails, speech lost.
 kill -KILL "$speechd"
 wait "$speechd" 2>/dev/null
-answer 6 killed_ms
+answer "${cavalos:6:1}" killed_ms
 wait_told "problemas: speech lost: speech-dispatcher closed the connection"
-answer 7 killed_ms
+answer "${cavalos:7:1}" killed_ms
 start_speechd
 before=$(records)
 sent=$(now_ms)
-answer 8 back_ms
-wait_back "$before" "$sent" "DE 8 PARA"
+answer "${cavalos:8:1}" back_ms
+wait_back "$before" "$sent" "DE ${cavalos:8:1} PARA"
 # Stopped again, with a key's speech waiting on it: Ctrl+C ends the game at once all the same.
 kill -STOP "$speechd"
-answer 1 stopped_ms
+answer "${cavalos:9:1}" stopped_ms
 sent=$(now_ms)
 gone=$("$key_answer" "$window" ctrl+c 60)
 deadline=$((SECONDS + 60))
