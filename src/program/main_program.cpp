@@ -46,7 +46,8 @@ MainProgram::MainProgram(Pc& pc, std::span<const ProblemEntry> problems, TitleDr
     : pc_(pc), problems_(problems), title_(title ? title : TitleSequence) {}
 
 int MainProgram::Run() {
-  pc_.SetSoundOn(true);
+  // SoundOn is true from the Pc's start; it is set only by the player's answer, which the speaker hears
+  // of (a card that cannot be had is told then, to a player who wants sound).
   pc_.SetColourOn(true);
   solved_marks_ = "12345";
   ShowOpeningPage();
