@@ -25,7 +25,7 @@ struct ScreenRequest {
 
 struct PlayOptions {
   ScreenRequest screen;
-  int volume_percent = 100;  // the speaker's loudness, 0 to 100
+  int volume_percent = 100;   // the speaker's loudness, 0 to 100
   bool volume_given = false;  // the player set the loudness (--volume): sound is wanted from the start
 };
 

@@ -322,7 +322,9 @@ void Terminal::SetNote(std::string note) {
   // No row to spare: the status line, written after all that the library has sent.
   const char* to_status = tigetstr(const_cast<char*>("tsl"));
   const char* from_status = tigetstr(const_cast<char*>("fsl"));
-  if (note_in_status_line_ || tigetflag(const_cast<char*>("hs")) <= 0 || !IsCapability(to_status) || !IsCapability(from_status)) return;
+  if (note_in_status_line_ || tigetflag(const_cast<char*>("hs")) <= 0 || !IsCapability(to_status) ||
+      !IsCapability(from_status))
+    return;
   doupdate();
   std::string line = to_status;
   // The status line takes printable ASCII alone.
