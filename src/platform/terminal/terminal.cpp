@@ -313,18 +313,24 @@ void Terminal::ShowNotice(int rows, int columns) {
 
 void Terminal::SetNote(std::string note) {
   note_ = std::move(note);
+  // While the terminal is too small, the note waits for the screen to come back.
   if (held_) return;
   if (DrawNote()) {
     wnoutrefresh(stdscr);
     Show();
-    return;
+  } else {
+    NoteInStatusLine();
   }
-  // No row to spare: the status line, written after all that the library has sent.
+}
+
+void Terminal::NoteInStatusLine() {
   const char* to_status = tigetstr(const_cast<char*>("tsl"));
   const char* from_status = tigetstr(const_cast<char*>("fsl"));
-  if (note_in_status_line_ || tigetflag(const_cast<char*>("hs")) <= 0 || !IsCapability(to_status) ||
-      !IsCapability(from_status))
+  if (note_.empty() || note_in_status_line_ || tigetflag(const_cast<char*>("hs")) <= 0 || !IsCapability(to_status) ||
+      !IsCapability(from_status)) {
     return;
+  }
+  // After all that the library has sent.
   doupdate();
   std::string line = to_status;
   // The status line takes printable ASCII alone.
@@ -374,10 +380,11 @@ void Terminal::OnResize() {
   decoder_.SetScreenOrigin(top_, left_);
   // The whole screen again: the surroundings blank but for the note, every cell of the pad sent anew.
   werase(stdscr);
-  DrawNote();
+  const bool note_below = DrawNote();
   wnoutrefresh(stdscr);
   touchwin(session_->pad);
   Show();
+  if (!note_below) NoteInStatusLine();
 }
 
 void Terminal::Pump(int timeout_ms) {

@@ -73,6 +73,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void ShowNotice(int rows, int columns);
   // The note below the screen, when there is a row for it; true when it was put there.
   bool DrawNote();
+  // The note in the status line, once, when the terminal has one.
+  void NoteInStatusLine();
 
   std::unique_ptr<Session> session_;
   KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
