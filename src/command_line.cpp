@@ -89,6 +89,7 @@ constexpr Flag kFlags[] = {
        const auto percent = ParseWhole(value, 0, 100);
        if (!percent) return "--volume takes a whole number from 0 to 100, not '" + std::string(value) + "'";
        options.volume_percent = *percent;
+       options.volume_given = true;
        return {};
      }},
     {"--continue", "", "start at the menu with the problems solved and the answers of the last runs",

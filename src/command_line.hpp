@@ -25,8 +25,9 @@ struct ScreenRequest {
 
 struct PlayOptions {
   ScreenRequest screen;
-  int volume_percent = 100;  // the speaker's loudness, 0 to 100
-  bool continued = false;    // start at the menu with the run remembered from the last ones
+  int volume_percent = 100;   // the speaker's loudness, 0 to 100
+  bool volume_given = false;  // the player set the loudness (--volume): sound is wanted from the start
+  bool continued = false;     // start at the menu with the run remembered from the last ones
 };
 
 struct CommandLine {

@@ -25,7 +25,7 @@ constexpr const char* kVersion =
 int RunGame(const problemas::PlayOptions& options) {
   int exit_code = 0;
   int ending_signal = 0;
-  problemas::RealDevices devices(options.screen, options.volume_percent / 100.0);
+  problemas::RealDevices devices(options.screen, options.volume_percent / 100.0, options.volume_given);
   if (!devices.Ready()) {
     std::fprintf(stderr, "problemas: %s\n", devices.Error().c_str());
     return 2;

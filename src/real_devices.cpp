@@ -51,7 +51,7 @@ std::string RereadText(const Narrator& narrator, Reread reread) {
   return text;
 }
 
-RealDevices::RealDevices(const ScreenRequest& request, double volume) {
+RealDevices::RealDevices(const ScreenRequest& request, double volume, bool sound_asked) {
   bool window = request.place == ScreenRequest::Place::kWindow;
   if (request.place == ScreenRequest::Place::kChosen) window = !HasTerminal() && HasDisplay() && HaveWindow();
   if (window && !HaveWindow()) {
@@ -70,21 +70,44 @@ RealDevices::RealDevices(const ScreenRequest& request, double volume) {
     stderr_hold_.Release();
     return;
   }
-  // The sound card is opened while the terminal is still the user's.
-  speaker_ = OpenSpeaker(clock_, volume);
-  without_sound_ = speaker_.without_sound;
-  stderr_hold_.DiscardSoFar();
   if (window) {
-    OpenWindow(request);
-  } else if (request.screen_reader) {
-    OpenReaderTerminal();
+    OpenWindow(request, volume);
   } else {
-    OpenTerminal(request);
+    // The sound card is opened while the terminal is still the user's.
+    OpenSound(volume);
+    stderr_hold_.DiscardSoFar();
+    if (request.screen_reader) {
+      OpenReaderTerminal();
+    } else {
+      OpenTerminal(request);
+    }
   }
   if (display_ == nullptr) {
     speaker_.speaker.reset();
     stderr_hold_.Release();
+    return;
   }
+  if (sound_asked) TellWithoutSound();
+}
+
+void RealDevices::OpenSound(double volume) {
+  speaker_ = OpenSpeaker(clock_, volume, [this] { TellWithoutSound(); });
+  without_sound_ = speaker_.without_sound;
+}
+
+void RealDevices::TellWithoutSound() {
+  sound_wanted_ = true;
+  if (without_sound_.empty() || told_without_sound_) return;
+  told_without_sound_ = true;
+  const std::string note = "no sound: " + without_sound_;
+  if (terminal_) terminal_->SetNote(note);
+  if (reader_) reader_->Say("problemas: " + note);
+#ifdef PROBLEMAS_HAVE_WINDOW
+  if (window_) window_->SetNote(note);
+#endif
+#ifdef PROBLEMAS_HAVE_SPEECH
+  if (speech_) speech_->SayNow(note);
+#endif
 }
 
 void RealDevices::OpenTerminal(const ScreenRequest& request) {
@@ -109,14 +132,17 @@ void RealDevices::OpenReaderTerminal() {
   keyboard_ = narrating_.get();
 }
 
-void RealDevices::OpenWindow(const ScreenRequest& request) {
+void RealDevices::OpenWindow(const ScreenRequest& request, double volume) {
 #ifdef PROBLEMAS_HAVE_WINDOW
   WindowOptions options;
   options.scale = request.scale;
   options.square_pixels = request.square_pixels;
   window_ = Window::Open(options, error_);
-  // What the libraries said while the window opened is dropped; from now on standard error is the
-  // player's own, with no terminal screen to spoil.
+  // The sound card after the window: a card that would not open leaves the sound library shutting its
+  // audio down on a thread of its own, which must not meet the start of the library's video.
+  if (window_) OpenSound(volume);
+  // What the libraries said while the window and the sound opened is dropped; from now on standard error
+  // is the player's own, with no terminal screen to spoil.
   stderr_hold_.DiscardSoFar();
   if (!window_) return;
   stderr_hold_.Release();
@@ -135,6 +161,7 @@ void RealDevices::OpenWindow(const ScreenRequest& request) {
 #endif
 #else
   (void)request;
+  (void)volume;
 #endif
 }
 

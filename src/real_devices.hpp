@@ -35,10 +35,13 @@ std::string RereadText(const Narrator& narrator, Reread reread);
 
 class RealDevices {
  public:
-  // Opens the sound card (or silence), its loudness a fraction of full, and then the terminal or the
-  // window. Standard error is held back from the first moment: the sound library may print there while it
-  // looks for a card.
-  explicit RealDevices(const ScreenRequest& request = {}, double volume = 1.0);
+  // Opens the sound card (or silence), its loudness a fraction of full, and the terminal or the window.
+  // Standard error is held back from the first moment: the sound library may print there while it looks
+  // for a card. A card that cannot be had is told on the screen's front end (the terminal's margin or
+  // status line, a plain line, the window's title) once the player wants sound: at once when
+  // sound_asked (the player set the loudness), else when the game switches its sound on (the answer
+  // "S"); a player who wants none is told nothing.
+  explicit RealDevices(const ScreenRequest& request = {}, double volume = 1.0, bool sound_asked = false);
   ~RealDevices() { Close(); }
   RealDevices(const RealDevices&) = delete;
   RealDevices& operator=(const RealDevices&) = delete;
@@ -59,13 +62,17 @@ class RealDevices {
 
   // The locale could not show the glyphs.
   bool DrewAsciiOnly() const { return ascii_only_; }
-  // Why the game played without sound; empty when it had sound.
-  const std::string& WithoutSound() const { return without_sound_; }
+  // Why the game played without the sound the player wanted; empty when it had sound or the player
+  // wanted none.
+  std::string WithoutSound() const { return sound_wanted_ ? without_sound_ : std::string(); }
 
  private:
+  void OpenSound(double volume);
   void OpenTerminal(const ScreenRequest& request);
   void OpenReaderTerminal();
-  void OpenWindow(const ScreenRequest& request);
+  void OpenWindow(const ScreenRequest& request, double volume);
+  // The player wants sound: a card that cannot be had is told, once.
+  void TellWithoutSound();
 
   StderrHold stderr_hold_;
   RealClock clock_;
@@ -85,6 +92,8 @@ class RealDevices {
   std::string error_;
   bool ascii_only_ = false;
   std::string without_sound_;
+  bool sound_wanted_ = false;
+  bool told_without_sound_ = false;
 };
 
 }  // namespace problemas

@@ -55,8 +55,9 @@ class Pc {
   explicit Pc(Devices devices);
 
   // The player's two choices on the opening page. Without sound every pause still takes its time; without
-  // colour the colour services do nothing and the attribute in force stays. The speaker hears of it: a
-  // device may let its output rest while the sound is off.
+  // colour the colour services do nothing and the attribute in force stays. The speaker hears of the
+  // sound's: a device may let its output rest while the sound is off, or tell a player who wants sound
+  // that it has none to give.
   bool SoundOn() const { return sound_on_; }
   void SetSoundOn(bool on) {
     sound_on_ = on;

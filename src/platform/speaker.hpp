@@ -17,7 +17,8 @@ class Speaker {
   // click), within a bound. Destroying the speaker silences it at once.
   virtual void Finish() {}
   // The game's sound is switched on or off (the player's answer): off, nothing more will be asked of the
-  // speaker, and a device may play what it has to its end and let its output rest.
+  // speaker, and a device may play what it has to its end and let its output rest; on, a device that has
+  // no sound to give may say so.
   virtual void SetInUse(bool /*in_use*/) {}
 };
 

@@ -47,7 +47,8 @@ MainProgram::MainProgram(Pc& pc, std::span<const ProblemEntry> problems, TitleDr
 
 int MainProgram::Run(RunMemory* memory, RunStart start) {
   memory_ = memory;
-  pc_.SetSoundOn(true);
+  // SoundOn is true from the Pc's start; it is set only by the player's answer (or the remembered one),
+  // which the speaker hears of (a card that cannot be had is told then, to a player who wants sound).
   pc_.SetColourOn(true);
   solved_marks_ = "12345";
   if (start != RunStart::kContinued || !Resume()) {

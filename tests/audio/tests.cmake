@@ -14,3 +14,15 @@ if(TARGET problemas_sdl_speaker)
   target_link_libraries(audio_last_sound PRIVATE problemas_pc problemas_platform_headless problemas_platform_audio
                         problemas_warnings)
 endif()
+
+# A machine whose audio device cannot be opened, played through the built game in each front end: the
+# player who wants sound is told, once, and no one else is.
+if(TARGET problemas_platform_window)
+  set(no_device_window window)
+else()
+  set(no_device_window "")
+endif()
+add_test(NAME audio_no_device
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/no_device.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>
+                 ${no_device_window})
+set_tests_properties(audio_no_device PROPERTIES TIMEOUT 300)

@@ -65,6 +65,7 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
     EXPECT_EQ(parsed.options.screen.scale, expected.scale);
     EXPECT_EQ(parsed.options.screen.square_pixels, expected.square_pixels);
     EXPECT_EQ(parsed.options.volume_percent, expected.volume_percent);
+    EXPECT_EQ(parsed.options.volume_given, line.find("--volume") != std::string::npos);
     EXPECT_EQ(parsed.options.screen.terminal_mouse, expected.terminal_mouse);
     EXPECT_EQ(parsed.options.screen.screen_reader, expected.screen_reader);
     EXPECT_EQ(parsed.options.screen.speech, expected.speech);

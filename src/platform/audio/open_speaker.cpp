@@ -1,5 +1,7 @@
 #include "platform/audio/open_speaker.hpp"
 
+#include <future>
+
 #include "platform/audio/silent_speaker.hpp"
 #ifdef PROBLEMAS_HAVE_SDL2
 #include "platform/audio/sdl_speaker.hpp"
@@ -7,11 +9,12 @@
 
 namespace problemas {
 
-SpeakerChoice OpenSpeaker(const RealClock& clock, double volume) {
+SpeakerChoice OpenSpeaker(const RealClock& clock, double volume, std::function<void()> sound_wanted) {
   SpeakerChoice choice;
+  std::future<void> library_shutdown;
 #ifdef PROBLEMAS_HAVE_SDL2
   std::string error;
-  if (auto sdl = SdlSpeaker::Open(clock, error, volume)) {
+  if (auto sdl = SdlSpeaker::Open(clock, error, volume, &library_shutdown)) {
     choice.speaker = std::move(sdl);
     return choice;
   }
@@ -21,7 +24,7 @@ SpeakerChoice OpenSpeaker(const RealClock& clock, double volume) {
   (void)volume;
   choice.without_sound = "this build has no sound library";
 #endif
-  choice.speaker = std::make_unique<SilentSpeaker>();
+  choice.speaker = std::make_unique<SilentSpeaker>(std::move(sound_wanted), std::move(library_shutdown));
   return choice;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one choice of speaker: the sound card when there is one, a silent speaker otherwise.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +16,11 @@ struct SpeakerChoice {
   std::string without_sound;
 };
 
-// Opens the audio device on the clock's schedule; volume is the wave's gain, 0 (mute) to 1. Whatever the
-// library prints while it looks for a card goes to standard error: hold that back first.
-SpeakerChoice OpenSpeaker(const RealClock& clock, double volume = 1.0);
+// Opens the audio device on the clock's schedule; volume is the wave's gain, 0 (mute) to 1. Without a
+// device, sound_wanted is told each time the game switches its sound on (the player's answer). Whatever
+// the library prints while it looks for a card goes to standard error: hold that back first. A device
+// that would not open leaves the library shutting its audio down on a thread of its own until the speaker
+// is destroyed: meanwhile, only a part of the library that was started before may be used.
+SpeakerChoice OpenSpeaker(const RealClock& clock, double volume = 1.0, std::function<void()> sound_wanted = {});
 
 }  // namespace problemas

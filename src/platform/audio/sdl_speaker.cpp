@@ -15,7 +15,8 @@ void AudioCallback(void* speaker, Uint8* stream, int length) {
 
 }  // namespace
 
-std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string& error, double volume) {
+std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string& error, double volume,
+                                             std::future<void>* shutdown) {
   // The program handles its own signals; the sound library must not take Ctrl+C.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -36,7 +37,11 @@ std::unique_ptr<SdlSpeaker> SdlSpeaker::Open(const RealClock& clock, std::string
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device == 0) {
     error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (shutdown != nullptr) {
+      *shutdown = std::async(std::launch::async, [] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+    } else {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     return nullptr;
   }
   speaker->device_ = device;

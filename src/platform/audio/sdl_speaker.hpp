@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,13 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   static constexpr int kQueueCapacity = 8192;
 
   // Opens the default audio device, or returns null and says why. volume: the wave's gain, 0 to 1.
-  static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error, double volume = 1.0);
+  // A device that does not open leaves the library's audio part to be shut down, which waits for the
+  // library's device watcher (ALSA's hot-plug thread looks every 100 ms, and once more on its way out).
+  // Given `shutdown`, that is done on a thread of its own, whose end `shutdown` waits for, so that the
+  // game starts at once; until then nothing may start or stop another part of the library. Without it,
+  // Open does it before it returns.
+  static std::unique_ptr<SdlSpeaker> Open(const RealClock& clock, std::string& error, double volume = 1.0,
+                                          std::future<void>* shutdown = nullptr);
   ~SdlSpeaker() override;
   SdlSpeaker(const SdlSpeaker&) = delete;
   SdlSpeaker& operator=(const SdlSpeaker&) = delete;

@@ -99,10 +99,17 @@ void AppendResetBytes(const char* value) {
   crash_reset.length += length;
 }
 
+bool IsCapability(const char* value) { return value != nullptr && value != reinterpret_cast<const char*>(-1); }
+
 void AppendCapability(const char* name) {
   char* value = tigetstr(const_cast<char*>(name));
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  if (!IsCapability(value)) return;
   AppendResetBytes(value);
+}
+
+void WriteCapability(const char* name) {
+  const char* value = tigetstr(const_cast<char*>(name));
+  if (IsCapability(value)) WriteToTerminal(value);
 }
 
 // Standard input can give no more keys: hung up, closed, or readable with nothing to read (at its end).
@@ -212,6 +219,11 @@ void Terminal::Close() {
   Session& session = *session_;
   if (session.screen != nullptr) {
     crash_reset.armed.store(false);
+    if (note_in_status_line_) {
+      doupdate();
+      WriteCapability("dsl");
+      note_in_status_line_ = false;
+    }
     if (session.stop_wrapped) sigaction(SIGTSTP, &library_stop, nullptr);
     if (mouse_) {
       doupdate();
@@ -299,6 +311,49 @@ void Terminal::ShowNotice(int rows, int columns) {
   doupdate();
 }
 
+void Terminal::SetNote(std::string note) {
+  note_ = std::move(note);
+  // While the terminal is too small, the note waits for the screen to come back.
+  if (held_) return;
+  if (DrawNote()) {
+    wnoutrefresh(stdscr);
+    Show();
+  } else {
+    NoteInStatusLine();
+  }
+}
+
+void Terminal::NoteInStatusLine() {
+  const char* to_status = tigetstr(const_cast<char*>("tsl"));
+  const char* from_status = tigetstr(const_cast<char*>("fsl"));
+  if (note_.empty() || note_in_status_line_ || tigetflag(const_cast<char*>("hs")) <= 0 || !IsCapability(to_status) ||
+      !IsCapability(from_status)) {
+    return;
+  }
+  // After all that the library has sent.
+  doupdate();
+  std::string line = to_status;
+  // The status line takes printable ASCII alone.
+  for (const char c : note_) line.push_back(c >= ' ' && c <= '~' ? c : '?');
+  line += from_status;
+  WriteToTerminal(line.c_str());
+  note_in_status_line_ = true;
+}
+
+bool Terminal::DrawNote() {
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  const int row = top_ + kRows;
+  if (note_.empty() || row >= rows) return false;
+  const auto width = static_cast<std::size_t>(std::min(kColumns, columns - left_));
+  const std::string shown = note_.size() <= width ? note_ : note_.substr(0, width - 3) + "...";
+  wmove(stdscr, row, 0);
+  wclrtoeol(stdscr);
+  mvwaddstr(stdscr, row, left_, shown.c_str());
+  return true;
+}
+
 void Terminal::OnResize() {
   int rows = 0;
   int columns = 0;
@@ -323,11 +378,13 @@ void Terminal::OnResize() {
   top_ = (rows - kRows) / 2;
   left_ = (columns - kColumns) / 2;
   decoder_.SetScreenOrigin(top_, left_);
-  // The whole screen again: the surroundings blank, every cell of the pad sent anew.
+  // The whole screen again: the surroundings blank but for the note, every cell of the pad sent anew.
   werase(stdscr);
+  const bool note_below = DrawNote();
   wnoutrefresh(stdscr);
   touchwin(session_->pad);
   Show();
+  if (!note_below) NoteInStatusLine();
 }
 
 void Terminal::Pump(int timeout_ms) {

@@ -56,6 +56,10 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void SetHoldListener(std::function<void(bool held)> listener);
   // The locale cannot show the glyphs: they are drawn in plain ASCII.
   bool AsciiOnly() const { return ascii_only_; }
+  // A line of the program's own that stands while the game runs (the sound that could not be had), never
+  // in the screen's cells: on the row below the screen when the terminal has one to spare, else in its
+  // status line (the title, in tmux and the terminals that have one), else nowhere.
+  void SetNote(std::string note);
 
  private:
   struct Session;
@@ -67,6 +71,10 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void DrawCell(int row, int column, const Cell& cell);
   void Show();
   void ShowNotice(int rows, int columns);
+  // The note below the screen, when there is a row for it; true when it was put there.
+  bool DrawNote();
+  // The note in the status line, once, when the terminal has one.
+  void NoteInStatusLine();
 
   std::unique_ptr<Session> session_;
   KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
@@ -86,6 +94,8 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   RealClock::SteadyClock::time_point held_since_{};
   RealClock::SteadyClock::duration held_total_{};
   std::function<void(bool)> hold_listener_;
+  std::string note_;
+  bool note_in_status_line_ = false;
 };
 
 }  // namespace problemas

@@ -113,6 +113,11 @@ void Window::SetRereadListener(std::function<void(Reread)> listener) {
   translator_.SetRereadKeys(static_cast<bool>(reread_listener_));
 }
 
+void Window::SetNote(const std::string& note) {
+  if (!session_ || session_->window == nullptr) return;
+  SDL_SetWindowTitle(session_->window, note.empty() ? "problemas" : ("problemas - " + note).c_str());
+}
+
 std::string Window::VideoDriver() const {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr ? driver : "";

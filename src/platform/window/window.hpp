@@ -65,6 +65,10 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   // game never sees. Without a listener those keys are Alt chords as ever.
   void SetRereadListener(std::function<void(Reread)> listener);
 
+  // A line of the program's own that stands while the game runs (the sound that could not be had): in the
+  // title bar, after the program's name, never in the picture.
+  void SetNote(const std::string& note);
+
   // Frames drawn on the window, and how long each took to draw and hand over, for the benchmarks.
   std::uint64_t FramesShown() const { return frames_shown_; }
   const std::vector<std::chrono::nanoseconds>& FrameTimes() const { return frame_times_; }
