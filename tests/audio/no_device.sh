@@ -144,7 +144,8 @@ if [[ -n "$with_window" ]]; then
   trap 'kill "$xvfb_pid" 2>/dev/null; cleanup' EXIT
   deadline=$((SECONDS + 60))
   while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
-  export DISPLAY=":$(head -1 "$work/display")"
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
   rm -f "$work/pid" "$work/ending"
   "$waiter" "$work/ending" "$work/pid" env "${no_device[@]}" "$game" --window --scale 1 </dev/null \
     >/dev/null 2>"$work/stderr" &

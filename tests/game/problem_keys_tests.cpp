@@ -416,10 +416,10 @@ TEST(ProblemKeysInTheMenuTest, BackToTheMenuKeepsTheMarksOfTheRun) {
   Pc pc{hw.AsDevices()};
   MainProgram program(pc, StandardProblems(), [](Pc&) {});
   hw.keys.Type("SS");
-  hw.keys.Type("2 ").F(2).Type("S");     // Divisao left at its first prompt
+  hw.keys.Type("2 ").F(2).Type("S");                             // Divisao left at its first prompt
   hw.keys.Type("1 ").Type(SolutionKeys("travessia")).Type(" ");  // Travessia solved
-  hw.keys.Type("1").F(2).Type("s");      // chosen again, left at its page
-  hw.keys.Type("3 1").F(2).Type("S");    // Cavalos left at its second prompt
+  hw.keys.Type("1").F(2).Type("s");                              // chosen again, left at its page
+  hw.keys.Type("3 1").F(2).Type("S");                            // Cavalos left at its second prompt
   EXPECT_THROW(program.Run(), KeysExhausted);
   EXPECT_EQ(program.SolvedMarks(), "x2345");
   EXPECT_EQ(TrimmedRow(hw.screen, 24), "QUE QUERES?");
