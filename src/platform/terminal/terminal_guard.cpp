@@ -28,7 +28,7 @@ struct HandlerBytes {
 
 // What the handlers reach.
 struct HandlerState {
-  termios before{};  // the terminal's settings before the program took it
+  termios before{};    // the terminal's settings before the program took it
   termios going_on{};  // the program's own, taken again after a stop
   std::atomic<bool> settings_read{false};
   HandlerBytes crash;
