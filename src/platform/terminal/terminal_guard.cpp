@@ -22,7 +22,7 @@ struct HandlerBytes {
 
   void Set(std::string_view value) {
     length = std::min(value.size(), bytes.size());
-    std::memcpy(bytes.data(), value.data(), length);
+    if (length > 0) std::memcpy(bytes.data(), value.data(), length);
   }
 };
 
