@@ -131,6 +131,8 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
   // The library's handler of Ctrl+Z gives the terminal back as it was and takes it again; it knows
   // nothing of the mouse's reports, which go off before it and on again after it.
   session.guard.TakeStop(options.mouse ? kMouseOff : "", options.mouse ? kMouseOn : "");
+  // The library notes a new size in its handler of SIGWINCH; the wait must wake to show it.
+  session.guard.TakeResize();
   return terminal;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_guard.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -37,6 +38,8 @@ struct HandlerState {
   HandlerBytes back;   // on going on
   struct sigaction wrapped_stop {};
   bool stop_wraps = false;  // Ctrl+Z goes on to the handler that was there (the terminal library's)
+  struct sigaction wrapped_resize {};
+  std::array<int, 2> wake{-1, -1};  // a pipe: a byte written to it wakes the wait that polls it
 };
 HandlerState state;
 
@@ -88,7 +91,24 @@ void OnStop(int signal_number) {
   errno = saved_errno;
 }
 
-void OnBrokenPipe(int /*signal_number*/) { output_lost.store(true); }
+// Safe in a signal handler.
+void Wake() {
+  const int saved_errno = errno;
+  const char byte = 1;
+  ssize_t ignored = write(state.wake[1], &byte, 1);
+  (void)ignored;
+  errno = saved_errno;
+}
+
+void OnBrokenPipe(int /*signal_number*/) {
+  output_lost.store(true);
+  Wake();
+}
+
+void OnResize(int signal_number) {
+  state.wrapped_resize.sa_handler(signal_number);
+  Wake();
+}
 
 // Puts `handler` on the signal unless it was ignored; the disposition before in `old`. False when left alone.
 bool Catch(int signal_number, void (*handler)(int), int flags, struct sigaction& old) {
@@ -112,6 +132,8 @@ bool TerminalGuard::Take(std::string& error) {
   }
   state.settings_read.store(true);
   output_lost.store(false);
+  if (pipe2(state.wake.data(), O_NONBLOCK | O_CLOEXEC) != 0) state.wake = {-1, -1};
+  WakeOnEndingSignal(state.wake[1]);
   ending_signals_.emplace();
   pipe_taken_ = Catch(SIGPIPE, OnBrokenPipe, 0, old_pipe_);
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
@@ -149,9 +171,23 @@ void TerminalGuard::TakeStop(std::string_view leave, std::string_view back) {
   stop_taken_ = sigaction(SIGTSTP, &stop, nullptr) == 0;
 }
 
+void TerminalGuard::TakeResize() {
+  if (!taken_ || resize_taken_) return;
+  struct sigaction current {};
+  if (sigaction(SIGWINCH, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0) return;
+  if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL || current.sa_handler == nullptr) return;
+  state.wrapped_resize = current;
+  old_resize_ = current;
+  struct sigaction resize = current;
+  resize.sa_handler = OnResize;
+  resize_taken_ = sigaction(SIGWINCH, &resize, nullptr) == 0;
+}
+
 void TerminalGuard::Release() {
   if (!taken_) return;
   state.crash_bytes_ready.store(false);
+  if (resize_taken_) sigaction(SIGWINCH, &old_resize_, nullptr);
+  resize_taken_ = false;
   if (stop_taken_) sigaction(SIGTSTP, &old_stop_, nullptr);
   stop_taken_ = false;
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
@@ -161,6 +197,11 @@ void TerminalGuard::Release() {
   if (pipe_taken_) sigaction(SIGPIPE, &old_pipe_, nullptr);
   pipe_taken_ = false;
   ending_signals_.reset();
+  WakeOnEndingSignal(-1);
+  for (int& end : state.wake) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
   state.settings_read.store(false);
   taken_ = false;
 }
@@ -168,6 +209,14 @@ void TerminalGuard::Release() {
 const termios& TerminalGuard::SettingsBefore() const { return state.before; }
 
 void NoteOutputLost() { output_lost.store(true); }
+
+int TerminalWakeDescriptor() { return state.wake[0]; }
+
+void DrainTerminalWake() {
+  std::array<char, 64> bytes{};
+  while (state.wake[0] >= 0 && read(state.wake[0], bytes.data(), bytes.size()) > 0) {
+  }
+}
 
 void ThrowIfTerminalEnded() {
   ThrowIfEndingSignal();

@@ -38,6 +38,9 @@ class TerminalGuard {
   // `leave` and `back`; without one, the settings before Take are put back for the stop and the settings
   // of this moment on going on.
   void TakeStop(std::string_view leave = {}, std::string_view back = {});
+  // A resize (SIGWINCH) from now on also wakes the wait (TerminalWakeDescriptor), after the handler that
+  // is there (the terminal library's, which notes the new size); nothing without one.
+  void TakeResize();
   // Every handler back as it was before Take. The terminal's settings are the terminal's to put back.
   void Release();
 
@@ -50,9 +53,17 @@ class TerminalGuard {
   struct sigaction old_pipe_ {};
   bool pipe_taken_ = false;
   struct sigaction old_stop_ {};
+  struct sigaction old_resize_ {};
+  bool resize_taken_ = false;
   bool stop_taken_ = false;
   bool taken_ = false;
 };
+
+// Readable when a wait has something to see besides the terminal's keys: an ending signal, a broken
+// pipe, a resize. -1 while no guard is taken.
+int TerminalWakeDescriptor();
+// Empties it, once a wait has woken.
+void DrainTerminalWake();
 
 // A write to the terminal failed (its reader gone, its window closed): the next wait ends the game.
 void NoteOutputLost();
