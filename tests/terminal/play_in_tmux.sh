@@ -8,6 +8,7 @@
 # keys' bytes) moves Rainhas' selection.
 # Then the mouse: SGR reports choose the menu entry and solve Cavalos; --no-mouse leaves the mouse to
 # the terminal; every ending (a crash too) turns its reports off again, and so does a stop (Ctrl+Z).
+# Last, Ctrl+Z and SIGQUIT ignored when the game starts stay ignored.
 # Usage: play_in_tmux.sh GAME WAIT_STATUS [LAST_SOUND]   (LAST_SOUND: the audio_last_sound tool)
 set -u
 game=$(realpath "$1")
@@ -269,10 +270,7 @@ wait_for_modes() {
   while [[ "$(mouse_modes)" != "$1" ]] && (($(now_ms) < deadline)); do sleep 0.1; done
   [[ "$(mouse_modes)" == "$1" ]]
 }
-tmux_ kill-server 2>/dev/null
-game_run=$((game_run + 1))
-tmux_ new-session -d -s game -x 80 -y 25 \
-  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type PS1='shell> ' bash --norc --noprofile -i"
+start_shell
 tmux_ send-keys -t game "$(printf '%q' "$game")" Enter
 if wait_for "QUERES SOM?" 60; then
   wait_for_modes "1 1" || fail "job control: the game has not the mouse's reports ($(mouse_modes))"
@@ -286,5 +284,8 @@ if wait_for "QUERES SOM?" 60; then
 else
   fail "job control: no sound question"
 fi
+
+# --- Run 12: Ctrl+Z and SIGQUIT ignored when the game started stay ignored.
+check_ignored_signals_kept "ignored signals" "$game"
 
 finish "terminal checks passed"

@@ -4,7 +4,8 @@
 # the line's end), the opening's last answer to the menu in under 10 KB, Cavalos solved from the lines
 # alone (the knights found by the squares' names, each move chosen from them and its narration checked),
 # and the re-reading keys (Alt+Shift+J, L, U), which tell again and change nothing in the game. Then the
-# endings: 0 at the menu, and Ctrl+C, each with the terminal's settings back as they were.
+# endings: 0 at the menu, Ctrl+C, and the lines piped into `head -1`, each with the terminal's settings
+# back as they were; and Ctrl+Z and SIGQUIT ignored at start, which stay ignored.
 # Usage: screen_reader_in_tmux.sh GAME WAIT_STATUS
 set -u
 real_game=$(realpath "$1")
@@ -103,15 +104,6 @@ elif command == "apply":
     print("".join(s))
 PYTHON
 }
-# The terminal as it was: the lines scroll the shell's own text away, so only the settings, the screen and
-# the cursor are compared, and the shell's line after the game.
-check_reader_restored() {
-  cmp -s "$work/stty.before" "$work/stty.after" || fail "$1: terminal settings changed"
-  [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: on the alternate screen"
-  [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
-  [[ "$(mouse_modes)" == "0 0" ]] || fail "$1: the terminal reports the mouse ($(mouse_modes))"
-  wait_for "AFTER THE GAME" 60 || fail "$1: the shell's line did not come after the game"
-}
 side_name() { [[ $1 == C ]] && echo "cavalo de cima" || echo "cavalo de baixo"; }
 
 # --- Run 1: the opening, the menu, Cavalos solved, the menu's 0.
@@ -196,7 +188,7 @@ mark=$(size)
 tmux_ send-keys -t game 0
 wait_for_exit
 [[ "$(ending)" == "exit 0" ]] || fail "the menu's 0 ended as '$(ending)'"
-check_reader_restored "the menu's 0"
+check_restored "the menu's 0" --lines
 
 # Plain lines only: nothing but printable text, UTF-8 letters and line ends in all the game wrote.
 if LC_ALL=C grep -qP '[\x00-\x09\x0b\x0c\x0e-\x1f\x7f]' "$out"; then
@@ -211,6 +203,29 @@ wait_line 0 "QUERES SOM?" 60 || fail "run 2: no sound question"
 tmux_ send-keys -t game C-c
 wait_for_exit
 [[ "$(ending)" == "signal 2" ]] || fail "Ctrl+C ended as '$(ending)'"
-check_reader_restored "Ctrl+C"
+check_restored "Ctrl+C" --lines
+
+# --- Run 3: the lines piped into a reader that stops after the first: the game ends as on a hang-up
+# (by SIGHUP, not by SIGPIPE), with the terminal's settings back as they were.
+# The reader's end of the pipe is closed once its line is taken: then "head_done".
+cat >"$work/piped.sh" <<SCRIPT
+#!/usr/bin/env bash
+"$waiter" "$work/piped_ending" "$work/piped_pid" "$real_game" "\$@" | { head -1; exec 0<&-; touch "$work/head_done"; }
+SCRIPT
+chmod +x "$work/piped.sh"
+game="$work/piped.sh"
+rm -f "$work/piped_ending" "$work/head_done"
+start_game SDL_AUDIODRIVER=dummy
+deadline=$(($(now_ms) + 60000))
+while [[ ! -e "$work/head_done" ]] && (($(now_ms) < deadline)); do sleep 0.1; done
+# A game still waiting for its first answer is given a key, which has it write again, into the broken pipe.
+[[ -s "$work/rc" ]] || tmux_ send-keys -t game n
+wait_for_exit
+[[ "$(cat "$work/piped_ending" 2>/dev/null)" == "signal 1" ]] ||
+  fail "piped into head -1: the game ended as '$(cat "$work/piped_ending" 2>/dev/null)', not by SIGHUP"
+check_restored "piped into head -1" --lines
+
+# --- Run 4: Ctrl+Z and SIGQUIT ignored when the game started stay ignored.
+check_ignored_signals_kept "ignored signals" "$real_game" --screen-reader
 
 finish "the screen reader's lines: plain, short, and enough to solve Cavalos"

@@ -120,14 +120,61 @@ click_at() {
   tmux_ send-keys -t game -H "${bytes[@]}"
 }
 
-# The same settings as before the game, the main screen back with the shell's text, the cursor visible.
+# The same settings as before the game, the main screen back with the shell's line after the game, the
+# cursor visible, the mouse the terminal's; and the shell's text from before the game still there, unless
+# the game wrote plain lines ($2 "--lines"), which scroll it away.
 check_restored() {
   cmp -s "$work/stty.before" "$work/stty.after" || fail "$1: terminal settings changed"
   [[ "$(tmux_ display -p -t game '#{alternate_on}')" == 0 ]] || fail "$1: still on the alternate screen"
   [[ "$(tmux_ display -p -t game '#{cursor_flag}')" == 1 ]] || fail "$1: cursor hidden"
   [[ "$(mouse_modes)" == "0 0" ]] || fail "$1: the terminal still reports the mouse ($(mouse_modes))"
   wait_for "AFTER THE GAME" 60 || fail "$1: the shell's screen did not come back"
-  tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" || fail "$1: the main screen was lost"
+  [[ ${2-} == --lines ]] || tmux_ capture-pane -p -t game | grep -qF "BEFORE THE GAME" ||
+    fail "$1: the main screen was lost"
+}
+
+# A fresh server whose pane is an interactive shell with job control, as a player's terminal has it (the
+# wrapper of start_game has none: Ctrl+Z stops nothing there).
+start_shell() {
+  tmux_ kill-server 2>/dev/null
+  game_run=$((game_run + 1))
+  tmux_ new-session -d -s game -x 80 -y 25 \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=$terminal_type PS1='shell> ' bash --norc --noprofile -i"
+}
+
+# The game (the program $2, its arguments after it) started from the shell with Ctrl+Z and SIGQUIT
+# ignored, as a script's job or a shell that keeps Ctrl+Z for itself has them: neither stops nor ends it,
+# and it answers the next key. Then Ctrl+C ends it. $1 names the check.
+check_ignored_signals_kept() {
+  local label=$1 pid
+  shift
+  cat >"$work/ignoring.sh" <<SCRIPT
+echo \$\$ >"$work/pid"
+exec env --ignore-signal=TSTP --ignore-signal=QUIT SDL_AUDIODRIVER=dummy $(printf '%q ' "$@")
+SCRIPT
+  rm -f "$work/pid"
+  start_shell
+  tmux_ send-keys -t game "bash $(printf '%q' "$work/ignoring.sh")" Enter
+  wait_for "QUERES SOM?" 60 || { fail "$label: no sound question"; return 1; }
+  pid=$(cat "$work/pid")
+  kill -QUIT "$pid"
+  tmux_ send-keys -t game C-z
+  # Both signals come before the key: a game that took either gives the key no answer.
+  tmux_ send-keys -t game s
+  if ! wait_for "QUERES COR?" 60; then
+    if ! kill -0 "$pid" 2>/dev/null; then
+      fail "$label: SIGQUIT ended the game though it was ignored"
+    elif [[ "$(cut -d' ' -f3 "/proc/$pid/stat")" == T ]]; then
+      fail "$label: Ctrl+Z stopped the game though it was ignored"
+    else
+      fail "$label: the game did not answer after SIGQUIT and Ctrl+Z"
+    fi
+    return 1
+  fi
+  tmux_ send-keys -t game C-c
+  local deadline=$(($(now_ms) + 60000))
+  while kill -0 "$pid" 2>/dev/null && (($(now_ms) < deadline)); do sleep 0.1; done
+  ! kill -0 "$pid" 2>/dev/null || fail "$label: Ctrl+C did not end the game"
 }
 
 # Ends the test with the count of failed checks, or the line that says it passed.

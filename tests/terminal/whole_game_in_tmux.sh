@@ -73,7 +73,19 @@ wait_settled() {
 }
 keys() { tmux_ send-keys -t game "$@"; }
 
+# Every row of the screen as the array named $2 has it (indexed by row, 1 to 25; a row it lacks is blank),
+# and the text $3 drawn as the terminal receives it, colours included (else the fault $4). $1 names it.
+check_rows() {
+  local label=$1 n
+  local -n wanted_rows=$2
+  for ((n = 1; n <= 25; ++n)); do
+    is "$n" "${wanted_rows[n]:-}" || fail "$label: row $n is '${screen_rows[n - 1]}'"
+  done
+  tmux_ capture-pane -p -e -t game | grep -qF -- "$3" || fail "$label: $4"
+}
+
 # Every row of the menu, with these entries still shown; the heading in green.
+# shellcheck disable=SC2034  # expected is read by check_rows, by its name
 check_menu() {
   local entries=("$@") m=$# n
   local expected=()
@@ -85,25 +97,26 @@ check_menu() {
   expected[25]="QUE QUERES? "
   # The cursor is placed last in a frame: behind the prompt, the whole menu is there.
   wait_settled "menu of $m" "is 25 'QUE QUERES? ' && is $((20 - m)) ' PROBLEMAS DISPONIVEIS:' && cursor_at 13 25"
-  for ((n = 1; n <= 25; ++n)); do
-    is "$n" "${expected[n]}" || fail "menu of $m: row $n is '${screen_rows[n - 1]}'"
+  check_rows "menu of $m" expected $'\e[32m PROBLEMAS DISPONIVEIS:' "the heading is not green"
+}
+
+# Moves given as pairs of digits (from, to), each awaited by its two prompts at row $5, column $6 (the
+# first $7, the second "DE <from> PARA" and $8) and by the move counter at row $3, column $4. $1 names
+# the steps.
+moves_in_pairs() {
+  local name=$1 moves=$2 counter="at $3 $4" prompt="at $5 $6" first=$7 second=$8 i
+  for ((i = 0; i < ${#moves} / 2; ++i)); do
+    local from=${moves:2 * i:1} to=${moves:2 * i + 1:1}
+    wait_until "$name $((i + 1))" "$counter 'movimento  actual : $i ' && $prompt '$first'"
+    keys "$from"
+    wait_until "$name $((i + 1)) target" "$prompt 'DE $from PARA$second'"
+    keys "$to"
   done
-  tmux_ capture-pane -p -e -t game | grep -qF $'\e[32m PROBLEMAS DISPONIVEIS:' ||
-    fail "menu of $m: the heading is not green"
+  wait_until "$name count $i" "$counter 'movimento  actual : $i '"
 }
 
 # --- Cavalos: pairs of cells, each move awaited by its prompts and then by the counter on row 7.
-knight_moves() {
-  local moves=$1 i
-  for ((i = 0; i < ${#moves} / 2; ++i)); do
-    local from=${moves:2 * i:1} to=${moves:2 * i + 1:1}
-    wait_until "knight move $((i + 1))" "at 7 41 'movimento  actual : $i ' && at 14 41 'MOVER DE...  [1..9]'"
-    keys "$from"
-    wait_until "knight move $((i + 1)) target" "at 14 41 'DE $from PARA...  ['"
-    keys "$to"
-  done
-  wait_until "knight move count $i" "at 7 41 'movimento  actual : $i '"
-}
+knight_moves() { moves_in_pairs "knight move" "$1" 7 41 14 41 'MOVER DE...  [1..9]' '...  ['; }
 cavalos_page() {
   wait_until "cavalos page" "is 17 '     > CAVALOS' && is 22 '     > Swap the horses.' && is 25 'PRIME UMA TECLA '"
   is 20 "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo." ||
@@ -190,17 +203,7 @@ rainhas_board() {
 }
 
 # --- Divisao: pours of two digits, each awaited by its prompts on row 22 and the counter on row 2.
-pours() {
-  local digits=$1 i
-  for ((i = 0; i < ${#digits} / 2; ++i)); do
-    local from=${digits:2 * i:1} to=${digits:2 * i + 1:1}
-    wait_until "pour $((i + 1))" "at 2 1 'movimento  actual : $i ' && at 22 2 'MOVER DO RECIPIENTE NUMERO...'"
-    keys "$from"
-    wait_until "pour $((i + 1)) target" "at 22 2 'DE $from PARA O RECIPIENTE NUMERO...'"
-    keys "$to"
-  done
-  wait_until "pour count $i" "at 2 1 'movimento  actual : $i '"
-}
+pours() { moves_in_pairs pour "$1" 2 1 22 2 'MOVER DO RECIPIENTE NUMERO...' ' O RECIPIENTE NUMERO...'; }
 divisao_page() {
   wait_until "divisao page" \
     "is 16 '     > DIVISAO' && is 19 '     > Divide o leite em duas partes iguais.' && is 25 'PRIME UMA TECLA '"
@@ -321,11 +324,8 @@ final_rows=(
   [15]="     TelBrix Corporation" [16]="     Apartado 1996" [17]="     4000 Porto" [18]="     Portugal"
   [20]="     Ja' esta' disponivel o KORVANE3.")
 wait_settled "final screen" "is 3 '${final_rows[3]}' && is 20 \"${final_rows[20]}\""
-for ((n = 1; n <= 25; ++n)); do
-  is "$n" "${final_rows[n]:-}" || fail "final screen: row $n is '${screen_rows[n - 1]}'"
-done
-tmux_ capture-pane -p -e -t game | grep -qF $'     \e[94m(C) 1996 TelBrix Corporation - R. Mendes' ||
-  fail "final screen: the credit line is not light blue"
+check_rows "final screen" final_rows $'     \e[94m(C) 1996 TelBrix Corporation - R. Mendes' \
+  "the credit line is not light blue"
 keys Space
 
 # The end: exit code 0, the terminal as it was.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace problemas {
 
@@ -10,8 +11,19 @@ namespace {
 
 // A handler has no object to reach.
 std::atomic<int> pending_signal{0};
+std::atomic<int> wake_descriptor{-1};
 
-void NoteEndingSignal(int signal_number) { pending_signal.store(signal_number); }
+void NoteEndingSignal(int signal_number) {
+  const int saved_errno = errno;
+  pending_signal.store(signal_number);
+  const int descriptor = wake_descriptor.load();
+  if (descriptor >= 0) {
+    const char byte = 1;
+    ssize_t ignored = write(descriptor, &byte, 1);
+    (void)ignored;
+  }
+  errno = saved_errno;
+}
 
 }  // namespace
 
@@ -32,6 +44,8 @@ void EndingSignalCatcher::Release() {
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &previous_[i], nullptr);
   catching_ = false;
 }
+
+void WakeOnEndingSignal(int descriptor) { wake_descriptor.store(descriptor); }
 
 int PendingEndingSignal() { return pending_signal.load(); }
 

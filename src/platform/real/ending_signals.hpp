@@ -31,6 +31,10 @@ class EndingSignalCatcher {
   bool catching_ = false;
 };
 
+// From now on a noted ending signal also writes a byte to `descriptor` (a pipe that a wait polls), so that
+// a wait with no timeout wakes for it; -1 for none.
+void WakeOnEndingSignal(int descriptor);
+
 // The ending signal noted so far, 0 if none.
 int PendingEndingSignal();
 // Throws EndingSignalArrived if an ending signal has been noted.

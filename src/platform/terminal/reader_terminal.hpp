@@ -13,25 +13,21 @@
 #include <string_view>
 
 #include "platform/display.hpp"
-#include "platform/key_stream.hpp"
-#include "platform/keyboard.hpp"
 #include "platform/narration/narrated_devices.hpp"
-#include "platform/real/real_clock.hpp"
 #include "platform/reread_keys.hpp"
 #include "platform/terminal/reader_keys.hpp"
 #include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/waiting_keyboard.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
 
-class ReaderTerminal final : public Display, public Keyboard, public RealClock::Sleeper, public UtteranceSink {
+class ReaderTerminal final : public Display, public WaitingKeyboard, public UtteranceSink {
  public:
-  // A wait or a read looks for the ending signals at least this often.
-  static constexpr int kSliceMs = 20;
-
   // Takes the keyboard of the terminal on standard input (raw, no echo; Ctrl+C still ends the game) and
   // writes to standard output; null, with the reason, when standard input is no terminal. While it is
-  // open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived.
+  // open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived, and so does the
+  // terminal or the reader of the output going away, as a SIGHUP (see terminal_guard.hpp).
   static std::unique_ptr<ReaderTerminal> Open(std::string& error);
   ~ReaderTerminal() override;
   ReaderTerminal(const ReaderTerminal&) = delete;
@@ -42,8 +38,6 @@ class ReaderTerminal final : public Display, public Keyboard, public RealClock::
 
   // The screen is told, not drawn.
   void Present(const TextScreen& screen) override { (void)screen; }
-  std::uint8_t ReadByte() override;
-  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Each utterance's lines, one after another.
   void Tell(std::span<const Utterance> utterances) override;
@@ -59,12 +53,10 @@ class ReaderTerminal final : public Display, public Keyboard, public RealClock::
   struct Session;
   ReaderTerminal();
 
-  // Reads what the terminal has, waiting at most timeout_ms for the first of it.
-  void Pump(int timeout_ms);
+  bool Pump(int timeout_ms) override;
   void Write(std::string_view bytes);
 
   std::unique_ptr<Session> session_;
-  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
   TerminalKeys translator_{keys_};
   bool ascii_only_ = false;
   std::function<void(Reread)> reread_listener_;

@@ -5,24 +5,19 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <thread>
+#include <string>
 
 #include "platform/cp437.hpp"
-#include "platform/real/stderr_hold.hpp"
 #include "platform/terminal/terminal_description.hpp"
+#include "platform/terminal/terminal_guard.hpp"
 #include "platform/terminal/terminal_style.hpp"
 
 namespace problemas {
@@ -39,86 +34,33 @@ constexpr int kEscapeDelayMs = 25;
 constexpr const char* kMouseOn = "\033[?1000h\033[?1006h";
 constexpr const char* kMouseOff = "\033[?1006l\033[?1000l";
 
-constexpr std::array kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+bool IsCapability(const char* value) { return value != nullptr && value != reinterpret_cast<const char*>(-1); }
 
-// What the crash handler reaches. A handler has no object to work on, and there is one terminal.
-struct CrashReset {
-  std::array<char, 512> bytes{};  // mouse reports off, leave the alternate screen, cursor visible, plain attributes
-  std::size_t length = 0;
-  termios settings{};  // the terminal's settings before the program took it over
-  std::atomic<bool> armed{false};
-};
-CrashReset crash_reset;
-
-void OnCrashSignal(int signal_number) {
-  if (crash_reset.armed.load()) {
-    ssize_t ignored = write(STDOUT_FILENO, crash_reset.bytes.data(), crash_reset.length);
-    (void)ignored;
-    tcsetattr(STDIN_FILENO, TCSANOW, &crash_reset.settings);
+// What leaves the program's screen, written by the crash handler: mouse reports off, the alternate screen
+// left, the cursor visible, plain attributes.
+std::string ResetBytes(bool mouse) {
+  std::string bytes = mouse ? kMouseOff : "";
+  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (IsCapability(value)) bytes += value;
   }
-  StderrHold::ReleaseFromSignal();
-  // The signal's default action now, a core dump say, as for the ending signals.
-  EndBySignal(signal_number);
+  return bytes;
 }
 
-// Safe in a signal handler.
-void WriteAll(const char* bytes) {
+void WriteToTerminal(const char* bytes) {
+  std::fflush(stdout);
   for (std::size_t left = std::strlen(bytes); left > 0;) {
     const ssize_t written = write(STDOUT_FILENO, bytes, left);
+    if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return;
     bytes += written;
     left -= static_cast<std::size_t>(written);
   }
 }
 
-void WriteToTerminal(const char* bytes) {
-  std::fflush(stdout);
-  WriteAll(bytes);
-}
-
-// The terminal library's handler of Ctrl+Z (SIGTSTP): it gives the terminal back as it was, stops the
-// program, and takes the terminal again when the program goes on. It knows nothing of the mouse's
-// reports, which go off before it and on again after it.
-struct sigaction library_stop {};
-
-void OnStop(int signal_number) {
-  WriteAll(kMouseOff);
-  library_stop.sa_handler(signal_number);
-  WriteAll(kMouseOn);
-}
-
-bool IsHandler(const struct sigaction& action) {
-  return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN &&
-         action.sa_handler != nullptr;
-}
-
-void AppendResetBytes(const char* value) {
-  const std::size_t length = std::strlen(value);
-  if (crash_reset.length + length > crash_reset.bytes.size()) return;
-  std::memcpy(crash_reset.bytes.data() + crash_reset.length, value, length);
-  crash_reset.length += length;
-}
-
-bool IsCapability(const char* value) { return value != nullptr && value != reinterpret_cast<const char*>(-1); }
-
-void AppendCapability(const char* name) {
-  char* value = tigetstr(const_cast<char*>(name));
-  if (!IsCapability(value)) return;
-  AppendResetBytes(value);
-}
-
 void WriteCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
   if (IsCapability(value)) WriteToTerminal(value);
-}
-
-// Standard input can give no more keys: hung up, closed, or readable with nothing to read (at its end).
-bool InputGone() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  if (poll(&input, 1, 0) <= 0) return false;
-  if ((input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return true;
-  int waiting = 0;
-  return (input.revents & POLLIN) != 0 && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0;
 }
 
 }  // namespace
@@ -127,9 +69,7 @@ struct Terminal::Session {
   SCREEN* screen = nullptr;
   WINDOW* pad = nullptr;    // the drawn 80 x 25 screen
   WINDOW* input = nullptr;  // keys are read here: a read never refreshes the drawn screen
-  std::optional<EndingSignalCatcher> ending_signals;
-  std::array<struct sigaction, kCrashSignals.size()> old_crash{};
-  bool stop_wrapped = false;  // Ctrl+Z goes through OnStop
+  TerminalGuard guard;
 };
 
 Terminal::Terminal() : session_(std::make_unique<Session>()) {}
@@ -142,15 +82,8 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
   if (!CanShowScreen(error)) return nullptr;
   std::unique_ptr<Terminal> terminal(new Terminal());
   Session& session = *terminal->session_;
-  tcgetattr(STDIN_FILENO, &crash_reset.settings);
-
   // Ours before the terminal library's: it leaves a handler alone that is already there.
-  session.ending_signals.emplace();
-  struct sigaction crash {};
-  crash.sa_handler = OnCrashSignal;
-  crash.sa_flags = SA_RESETHAND;
-  sigemptyset(&crash.sa_mask);
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &crash, &session.old_crash[i]);
+  if (!session.guard.Take(error)) return nullptr;
 
   std::setlocale(LC_ALL, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -193,10 +126,7 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
     }
   }
 
-  crash_reset.length = 0;
-  if (options.mouse) AppendResetBytes(kMouseOff);
-  for (const char* name : {"rmcup", "cnorm", "sgr0", "rmkx"}) AppendCapability(name);
-  crash_reset.armed.store(true);
+  session.guard.SetCrashBytes(ResetBytes(options.mouse));
 
   terminal->OnResize();
   // Straight to the terminal, after everything the library has sent so far: the library's own mouse is
@@ -204,13 +134,12 @@ std::unique_ptr<Terminal> Terminal::Open(std::string& error, const TerminalOptio
   if (options.mouse) {
     WriteToTerminal(kMouseOn);
     terminal->mouse_ = true;
-    struct sigaction stop {};
-    if (sigaction(SIGTSTP, nullptr, &library_stop) == 0 && IsHandler(library_stop)) {
-      stop = library_stop;
-      stop.sa_handler = OnStop;
-      session.stop_wrapped = sigaction(SIGTSTP, &stop, nullptr) == 0;
-    }
   }
+  // The library's handler of Ctrl+Z gives the terminal back as it was and takes it again; it knows
+  // nothing of the mouse's reports, which go off before it and on again after it.
+  session.guard.TakeStop(options.mouse ? kMouseOff : "", options.mouse ? kMouseOn : "");
+  // The library notes a new size in its handler of SIGWINCH; the wait must wake to show it.
+  session.guard.TakeResize();
   return terminal;
 }
 
@@ -218,13 +147,11 @@ void Terminal::Close() {
   if (!session_) return;
   Session& session = *session_;
   if (session.screen != nullptr) {
-    crash_reset.armed.store(false);
     if (note_in_status_line_) {
       doupdate();
       WriteCapability("dsl");
       note_in_status_line_ = false;
     }
-    if (session.stop_wrapped) sigaction(SIGTSTP, &library_stop, nullptr);
     if (mouse_) {
       doupdate();
       WriteToTerminal(kMouseOff);
@@ -235,8 +162,7 @@ void Terminal::Close() {
     endwin();
     delscreen(session.screen);
   }
-  session.ending_signals.reset();
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &session.old_crash[i], nullptr);
+  session.guard.Release();
   session_.reset();
 }
 
@@ -387,18 +313,12 @@ void Terminal::OnResize() {
   if (!note_below) NoteInStatusLine();
 }
 
-void Terminal::Pump(int timeout_ms) {
+bool Terminal::Pump(int timeout_ms) {
   WINDOW* input = session_->input;
   wtimeout(input, timeout_ms);
   wint_t character = 0;
   int status = wget_wch(input, &character);
-  if (status == ERR) {
-    // Not a key in time, or no key ever again: the terminal went away without a hang-up signal (its
-    // window closed while it was not ours to control, its input at an end). The program ends as on a
-    // hang-up.
-    if (InputGone()) throw EndingSignalArrived{SIGHUP};
-    return;
-  }
+  if (status == ERR) return false;
   wtimeout(input, 0);
   // Everything already typed comes in now, in order, so that a lone ESC is known to be the key.
   for (; status != ERR; status = wget_wch(input, &character)) {
@@ -413,39 +333,7 @@ void Terminal::Pump(int timeout_ms) {
     }
   }
   decoder_.InputDrained();
-}
-
-std::uint8_t Terminal::ReadByte() {
-  for (;;) {
-    ThrowIfEndingSignal();
-    // While the screen cannot be shown the keys wait in the queue.
-    if (!held_ && !keys_.Empty()) {
-      const std::uint8_t byte = keys_.Pop();
-      return byte;
-    }
-    Pump(kSliceMs);
-  }
-}
-
-RealClock::SteadyClock::duration Terminal::SleepUntil(RealClock::SteadyClock::time_point due) {
-  const auto held_before = held_total_;
-  for (;;) {
-    ThrowIfEndingSignal();
-    if (held_) {
-      Pump(kSliceMs);
-      continue;
-    }
-    const auto target = due + (held_total_ - held_before);
-    const auto now = RealClock::SteadyClock::now();
-    if (now >= target) break;
-    const auto remaining_ms = std::chrono::duration_cast<std::chrono::milliseconds>(target - now).count();
-    if (remaining_ms >= 1) {
-      Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, kSliceMs)));
-    } else {
-      std::this_thread::sleep_until(target);
-    }
-  }
-  return held_total_ - held_before;
+  return true;
 }
 
 }  // namespace problemas

@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "platform/display.hpp"
-#include "platform/key_stream.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/real/ending_signals.hpp"
 #include "platform/real/real_clock.hpp"
 #include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/waiting_keyboard.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
@@ -27,18 +25,15 @@ struct TerminalOptions {
   bool mouse = true;
 };
 
-class Terminal final : public Display, public Keyboard, public RealClock::Sleeper {
+class Terminal final : public Display, public WaitingKeyboard {
  public:
-  // A wait or a read looks for the ending signals at least this often.
-  static constexpr int kSliceMs = 20;
-
   // Whether the terminal on standard input and output can show the screen: a known terminal type that
   // places the cursor, clears and has a size. False, with one line saying what is missing and what to do.
   // Writes nothing to the terminal and leaves its settings alone.
   static bool CanShowScreen(std::string& error);
   // Takes over the terminal on standard input and output; null, with the reason, when there is none.
   // While it is open, Ctrl+C, SIGTERM and SIGHUP make a wait or a read throw EndingSignalArrived; so does
-  // the terminal going away without a signal (its input hung up or at its end), as a SIGHUP.
+  // the terminal going away without a signal, as a SIGHUP (see terminal_guard.hpp).
   static std::unique_ptr<Terminal> Open(std::string& error, const TerminalOptions& options = {});
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -48,9 +43,7 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void Close();
 
   void Present(const TextScreen& screen) override;
-  std::uint8_t ReadByte() override;
   void OfferTargets(std::span<const PointerTarget> targets) override;
-  RealClock::SteadyClock::duration SleepUntil(RealClock::SteadyClock::time_point due) override;
 
   // Told when the terminal becomes too small to show the screen (true) and large enough again (false).
   void SetHoldListener(std::function<void(bool held)> listener);
@@ -65,8 +58,9 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   struct Session;
   Terminal();
 
-  // Reads what the terminal has, waiting at most timeout_ms for the first of it.
-  void Pump(int timeout_ms);
+  bool Pump(int timeout_ms) override;
+  bool Held() const override { return held_; }
+  RealClock::SteadyClock::duration HeldTotal() const override { return held_total_; }
   void OnResize();
   void DrawCell(int row, int column, const Cell& cell);
   void Show();
@@ -77,7 +71,6 @@ class Terminal final : public Display, public Keyboard, public RealClock::Sleepe
   void NoteInStatusLine();
 
   std::unique_ptr<Session> session_;
-  KeyStream keys_;  // the PC's type-ahead: 15 keystrokes, the rest dropped
   TerminalKeys decoder_{keys_};
   std::array<std::array<Cell, TextScreen::kColumns>, TextScreen::kRows> shown_{};
   bool drawn_once_ = false;
