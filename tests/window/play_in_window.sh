@@ -66,7 +66,8 @@ start_display() {
   local deadline=$((SECONDS + 60))
   while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
   [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -1 "$work/display")"
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
   until xdotool getdisplaygeometry >/dev/null 2>&1; do
     ((SECONDS < deadline)) || { echo "Xvfb at $DISPLAY takes no connection"; cat "$work/xvfb.log"; exit 1; }
     sleep 0.1
