@@ -114,15 +114,17 @@ start_game() {
   return 1
 }
 
-# Waits up to 60 s for the game to end and checks how: "exit N" or "signal N".
+# Waits up to 60 s for the game to end and checks how: "exit N" or "signal N". With a third argument, a
+# moment from now_ms, tells how long after it the game ended.
 expect_ending() {
-  local deadline=$((SECONDS + 60))
-  while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  local deadline=$(($(now_ms) + 60000))
+  while [[ ! -s "$work/ending" ]] && (($(now_ms) < deadline)); do sleep 0.01; done
   if [[ ! -s "$work/ending" ]]; then
     fail "$1: the game did not end"
     stop_game
     return 1
   fi
+  [[ -n "${3:-}" ]] && echo "$1: $(cat "$work/ending") in $(($(now_ms) - $3)) ms"
   stop_game
   [[ "$(cat "$work/ending")" == "$2" ]] || fail "$1: ended by '$(cat "$work/ending")', not '$2'"
 }
@@ -245,10 +247,7 @@ no_display() {
   "$waiter" "$work/ending" "$work/pid" env -u WAYLAND_DISPLAY "$@" SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$work/audio.raw" "$game" --window </dev/null >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
-  local deadline=$((started + 60000))
-  while [[ ! -s "$work/ending" ]] && (($(now_ms) < deadline)); do sleep 0.01; done
-  [[ -s "$work/ending" ]] && echo "$label: $(cat "$work/ending") $(($(now_ms) - started)) ms after the start"
-  expect_ending "$label" "exit 2" &&
+  expect_ending "$label" "exit 2" "$started" &&
     { [[ "$(cat "$work/stderr")" == "problemas: cannot open a window: no display reachable ($expected)" ]] ||
       fail "$label: said '$(cat "$work/stderr")', not the display unreachable"; }
 }
@@ -280,13 +279,10 @@ fi
 
 # --- Run 2: the window manager's close request, at three moments; the first request ends the game.
 close_request() {
-  local label="close request $1" started
+  local started
   started=$(now_ms)
   "$helper" close "$window"
-  local deadline=$((started + 60000))
-  while [[ ! -s "$work/ending" ]] && (($(now_ms) < deadline)); do sleep 0.01; done
-  [[ -s "$work/ending" ]] && echo "$label: $(cat "$work/ending") $(($(now_ms) - started)) ms after the request"
-  expect_ending "$label" "exit 0" && expect_silent_end "$label"
+  expect_ending "close request $1" "exit 0" "$started" && expect_silent_end "close request $1"
 }
 if start_game --window; then
   sleep 1.5
