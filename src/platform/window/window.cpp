@@ -24,8 +24,8 @@ constexpr int kMostFramesPerSecond = 70;
 constexpr int kLeastFramesPerSecond = 30;
 constexpr int kUnknownFramesPerSecond = 60;
 
-// SDL's last resorts when no display answers: a window drawn into memory that nobody sees, and a game
-// that would go on playing to nobody.
+// SDL's last resorts when no display answers (offscreen: a window drawn into memory; dummy, and its
+// variant that reads the console's keys): nobody sees them, and the game would go on playing to nobody.
 bool InvisibleVideoDriver(const char* driver) {
   return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
                                std::strcmp(driver, "evdev") == 0);
