@@ -5,7 +5,10 @@
 #      the menu's pixels equal to the renderer's picture of the menu as the headless PC draws it (the
 #      cursor's cell aside); "6" shows entry 6's page, pixel for pixel too; "0" exits 0, its click heard
 #      whole at the end of what the speaker rendered.
-#   2. the window manager's close request while the opening page sounds: exit 0, the speaker silent.
+#   0. no display to reach (DISPLAY unset, or naming a display nobody serves): exit 2 and the reason, before
+#      any question, instead of a game played in SDL's invisible window.
+#   2. the window manager's close request (WM_DELETE_WINDOW) while the opening page sounds, at the first
+#      question and at the menu: each time the first request ends the game, exit 0, the speaker silent.
 #   3. Ctrl+C in the window: the game ends by SIGINT, as in the terminal.
 #   4. the display's connection killed: the game ends by SIGHUP, the speaker silent.
 #   5. a storm of resizes, hidings and showings while the answers are typed: no crash, no key lost, and
@@ -52,10 +55,13 @@ trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# A display of our own, on the first free number.
+# A display of our own, on the first free number. Xvfb names its number once it takes connections; a
+# client's probe then proves it. -noreset: by default an X server starts itself afresh whenever its last
+# client leaves, and a client that connects meanwhile (the game, while the test's own xdotool leaves) is
+# dropped before its setup is answered: SDL then finds no X11 and falls back to its invisible drivers.
 start_display() {
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
   xvfb_pid=$!
   exec 3>&-
   local deadline=$((SECONDS + 60))
@@ -63,6 +69,30 @@ start_display() {
   [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   DISPLAY=":$(head -1 "$work/display")"
   export DISPLAY
+  until xdotool getdisplaygeometry >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || { echo "Xvfb at $DISPLAY takes no connection"; cat "$work/xvfb.log"; exit 1; }
+    sleep 0.1
+  done
+}
+
+# What the game is showing on, for a window that never appeared: SDL's invisible drivers are refused with
+# the reason on standard error; otherwise whether the game holds a connection to our display at all.
+video_driver() {
+  if grep -qF "no display reachable" "$work/stderr"; then
+    echo "SDL's invisible driver (offscreen or dummy), refused"
+  elif [[ ! -s "$work/pid" ]] || ! command -v ss >/dev/null; then
+    echo "not known"
+  else
+    # The game's end of a connection names only its peer; the server's end bears the display's name.
+    local peer
+    for peer in $(ss -xpH 2>/dev/null | grep -F "pid=$(cat "$work/pid")," | awk '{print $8}'); do
+      if ss -xH | awk -v peer="$peer" -v name="X11-unix/X${DISPLAY#:}" '$6 == peer && $5 ~ name "$"' | grep -q .; then
+        echo "x11, connected to $DISPLAY"
+        return
+      fi
+    done
+    echo "no connection to $DISPLAY"
+  fi
 }
 
 # Starts the game in the window, its speaker on the disk driver; sets $game_pid and $window (the game's
@@ -81,19 +111,21 @@ start_game() {
     [[ -s "$work/ending" ]] && break
     sleep 0.1
   done
-  fail "no window opened for 'problemas $*' ($(if [[ -s "$work/ending" ]]; then echo "the game ended: $(cat "$work/ending")"; else echo "the game still runs"; fi); stderr: $(cat "$work/stderr"))"
+  fail "no window opened for 'problemas $*' ($(if [[ -s "$work/ending" ]]; then echo "the game ended: $(cat "$work/ending")"; else echo "the game still runs"; fi); video: $(video_driver); stderr: $(cat "$work/stderr"))"
   return 1
 }
 
-# Waits up to 60 s for the game to end and checks how: "exit N" or "signal N".
+# Waits up to 60 s for the game to end and checks how: "exit N" or "signal N". With a third argument, a
+# moment from now_ms, tells how long after it the game ended.
 expect_ending() {
-  local deadline=$((SECONDS + 60))
-  while [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  local deadline=$(($(now_ms) + 60000))
+  while [[ ! -s "$work/ending" ]] && (($(now_ms) < deadline)); do sleep 0.01; done
   if [[ ! -s "$work/ending" ]]; then
     fail "$1: the game did not end"
     stop_game
     return 1
   fi
+  [[ -n "${3:-}" ]] && echo "$1: $(cat "$work/ending") in $(($(now_ms) - $3)) ms"
   stop_game
   [[ "$(cat "$work/ending")" == "$2" ]] || fail "$1: ended by '$(cat "$work/ending")', not '$2'"
 }
@@ -205,6 +237,24 @@ expect_scaled_picture() {
 "$game" --scale 0 </dev/null >/dev/null 2>&1
 [[ $? == 2 ]] || fail "--scale 0 is not a usage error"
 
+# --- Run 0: no display to reach. A display number that nobody serves: no socket of that name.
+unserved=60000
+while [[ -e /tmp/.X11-unix/X$unserved ]]; do unserved=$((unserved + 1)); done
+no_display() {
+  local label=$1 expected=$2 started
+  shift 2
+  rm -f "$work/ending" "$work/pid"
+  started=$(now_ms)
+  "$waiter" "$work/ending" "$work/pid" env -u WAYLAND_DISPLAY "$@" SDL_AUDIODRIVER=disk \
+    SDL_DISKAUDIOFILE="$work/audio.raw" "$game" --window </dev/null >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  expect_ending "$label" "exit 2" "$started" &&
+    { [[ "$(cat "$work/stderr")" == "problemas: cannot open a window: no display reachable ($expected)" ]] ||
+      fail "$label: said '$(cat "$work/stderr")', not the display unreachable"; }
+}
+no_display "DISPLAY unset" "DISPLAY unset" -u DISPLAY
+no_display "DISPLAY=:$unserved, served by nobody" "DISPLAY=:$unserved" DISPLAY=":$unserved"
+
 start_display
 
 # --- Run 1: the menu and entry 6, pixel for pixel.
@@ -228,12 +278,23 @@ if start_game --window --scale 1 --square-pixels; then
   fi
 fi
 
-# --- Run 2: the window manager asks the window to close while the opening page clicks its words.
+# --- Run 2: the window manager's close request, at three moments; the first request ends the game.
+close_request() {
+  local started
+  started=$(now_ms)
+  "$helper" close "$window"
+  expect_ending "close request $1" "exit 0" "$started" && expect_silent_end "close request $1"
+}
 if start_game --window; then
   sleep 1.5
-  "$helper" close "$window"
-  expect_ending "close request" "exit 0"
-  expect_silent_end "close request"
+  close_request "while the opening page clicks its words"
+fi
+if start_game --window --scale 1 --square-pixels && expect_picture first-question "" 60; then
+  close_request "at the first question"
+fi
+if start_game --window --scale 1 --square-pixels; then
+  xdotool key --window "$window" s s
+  expect_picture menu-before-close "ss " 180 "ss" key space && close_request "at the menu"
 fi
 
 # --- Run 3: Ctrl+C in the window.

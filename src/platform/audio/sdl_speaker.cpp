@@ -59,10 +59,14 @@ SdlSpeaker::~SdlSpeaker() { Close(); }
 
 void SdlSpeaker::Close() {
   if (device_ == 0) return;
-  if (wave_.Divisor() != 0) {
-    // Let the callback come to rest at zero instead of cutting the wave off mid-swing.
-    wave_.Silence();
-    SDL_Delay(3 * kBufferSamples * 1000 / kSampleRate);
+  // Let the callback come to rest at zero instead of cutting the wave off mid-swing: whatever sounds now, and
+  // a stop still queued ahead of the output, give way to silence at once. It is waited for by the samples
+  // rendered, not by a fixed delay, which a loaded machine's audio thread can overrun.
+  wave_.Silence();
+  const std::int64_t rested = rendered_samples_.load(std::memory_order_relaxed) + 3 * kBufferSamples;
+  const auto give_up = RealClock::SteadyClock::now() + std::chrono::milliseconds(kMostFinishMs);
+  while (rendered_samples_.load(std::memory_order_relaxed) < rested && RealClock::SteadyClock::now() < give_up) {
+    SDL_Delay(1);
   }
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

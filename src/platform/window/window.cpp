@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -22,6 +23,30 @@ using SteadyClock = RealClock::SteadyClock;
 constexpr int kMostFramesPerSecond = 70;
 constexpr int kLeastFramesPerSecond = 30;
 constexpr int kUnknownFramesPerSecond = 60;
+
+// SDL's last resorts when no display answers (offscreen: a window drawn into memory; dummy, and its
+// variant that reads the console's keys): nobody sees them, and the game would go on playing to nobody.
+bool InvisibleVideoDriver(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                               std::strcmp(driver, "evdev") == 0);
+}
+
+// The player who names SDL's video driver gets that driver, even an invisible one (a recording, a
+// benchmark).
+bool VideoDriverChosen() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  return chosen != nullptr && chosen[0] != '\0';
+}
+
+// The display the player's environment names, as the error tells it.
+std::string DisplayNamed() {
+  const char* display = std::getenv("DISPLAY");
+  std::string named = display == nullptr ? "DISPLAY unset" : std::string("DISPLAY=") + display;
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && wayland[0] != '\0') {
+    named += std::string(", WAYLAND_DISPLAY=") + wayland;
+  }
+  return named;
+}
 
 }  // namespace
 
@@ -60,6 +85,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return nullptr;
   }
   session.video_started = true;
+  if (InvisibleVideoDriver(SDL_GetCurrentVideoDriver()) && !VideoDriverChosen()) {
+    error = "cannot open a window: no display reachable (" + DisplayNamed() + ")";
+    window->Close();
+    return nullptr;
+  }
 
   SDL_Rect usable{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &usable);

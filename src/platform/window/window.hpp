@@ -42,7 +42,9 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   static constexpr int kSliceMs = 50;
   static constexpr std::size_t kMaxPresentTimes = 1 << 20;
 
-  // Builds the font atlas and opens the window; null, with the reason, when either cannot be done.
+  // Builds the font atlas and opens the window; null, with the reason, when either cannot be done. A
+  // window no display shows (SDL's invisible drivers, its fallback when no display answers) is refused
+  // unless SDL_VIDEODRIVER asks for one.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
   ~Window() override;
   Window(const Window&) = delete;
