@@ -148,10 +148,12 @@ async function PlayThrough(page, url, hides, other, { rest = false, restAt = [] 
   return { recording: await sound.RecordedFrames(page), marks, hidden, dropped, late, outOfPace, restStarts };
 }
 
-// Until the page has let its audio rest at the key wait (its context suspended).
-function AudioRests(page, where) {
-  return harness.WaitInPage(page, `the audio to rest at ${where}`, () => window.problemas.soundResting &&
-                            window.problemasTap.nodes.every((node) => node.context.state === 'suspended'), 30000);
+// Until the page has let its audio rest at the key wait (its context suspended); the rest itself then
+// lasts 1 s, past the wave's drift tolerance, so that the output's standing still shows in its schedule.
+async function AudioRests(page, where) {
+  await harness.WaitInPage(page, `the audio to rest at ${where}`, () => window.problemas.soundResting &&
+                           window.problemasTap.nodes.every((node) => node.context.state === 'suspended'), 30000);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
 }
 
 // A play-through can judge the sound to the sample only where the machine kept up with it. On a loaded

@@ -5,7 +5,8 @@
 const PageApp = (() => {
   'use strict';
 
-  const {problemas, byId} = Page;
+  const problemas = Page.problemas;
+  const byId = Page.byId;
 
   // Opened from disk, the browser refuses to fetch the program.
   const servedHint = 'Esta página tem de ser servida por HTTP / this page has to be served over HTTP:\n' +

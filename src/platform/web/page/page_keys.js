@@ -4,7 +4,8 @@
 const PageKeys = (() => {
   'use strict';
 
-  const {problemas, byId} = Page;
+  const problemas = Page.problemas;
+  const byId = Page.byId;
   // Keys pressed before the program is there to take them.
   const earlyKeys = [];
 

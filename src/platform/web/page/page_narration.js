@@ -6,7 +6,8 @@
 const PageNarration = (() => {
   'use strict';
 
-  const {problemas, byId} = Page;
+  const problemas = Page.problemas;
+  const byId = Page.byId;
   const kMostToldEntries = 20;
   const narration = {rows: [], rowElements: [], names: [], cells: []};
 

@@ -9,7 +9,7 @@
 const PagePicture = (() => {
   'use strict';
 
-  const {problemas} = Page;
+  const problemas = Page.problemas;
   const kScreenWidth = 720;
   const kScreenHeight = 400;
 

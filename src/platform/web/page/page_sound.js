@@ -14,7 +14,7 @@
 const PageSound = (() => {
   'use strict';
 
-  const {problemas} = Page;
+  const problemas = Page.problemas;
   // How long the browser has to start the sound once it was asked.
   const kSoundStartMs = 3000;
   const kMostSoundMessages = 4096;
