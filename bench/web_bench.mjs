@@ -25,7 +25,7 @@
 //   (after scripts/test.sh: node bench/web_bench.mjs dist/web build/test/tests/page_reference 3)
 // PROBLEMAS_BENCH_HEADFUL=1 opens a real browser window instead of headless (under xvfb-run: headless
 // Chromium's software compositor costs a page more than a real window's); PROBLEMAS_BENCH_SECONDS=0
-// skips the CPU figures.
+// skips the CPU figures, PROBLEMAS_BENCH_CPU=0 only Chromium's phase by phase.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -113,7 +113,7 @@ try {
                 `${(frames / (measured / 1000)).toFixed(1).padStart(8)} ${audio}`);
     await page.close();
   }
-  if (phaseSeconds > 0) await CpuFigures();
+  if (phaseSeconds > 0 && process.env.PROBLEMAS_BENCH_CPU !== '0') await CpuFigures();
   if (phaseSeconds > 0) await EngineRestFigures();
 } finally {
   await browser.close();
@@ -321,13 +321,13 @@ async function EngineRestFigures() {
       try {
         engineBrowser = await LaunchEngine(engine);
         const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
-        const blink = await engineBrowser.newPage();
-        await blink.setViewport({ width: 1280, height: 800 });
-        await blink.goto(blinkServer.url, { waitUntil: 'load' });
-        const blinking = await MeasureTree(root);
-        await blink.close();
+        // One page, the blinking one first (WebKit's driver gives one window), once the browser has
+        // settled from its start.
         const page = await engineBrowser.newPage();
         await page.setViewport({ width: 1280, height: 800 });
+        await page.goto(blinkServer.url, { waitUntil: 'load' });
+        await new Promise((resolve) => setTimeout(resolve, 5000));
+        const blinking = await MeasureTree(root);
         await page.goto(server.pageUrl, { waitUntil: 'load' });
         await WaitUntilKeysTaken(page, 0, 'the sound question');
         await page.keyboard.press('s');
