@@ -273,18 +273,18 @@ function ProcessTree(pid) {
   return tree;
 }
 
-// The times the kernel has put each thread of a process on a core (schedstat's third field): each is a
-// wake-up, or a thread's turn after another's.
-function ProcessWakeUps(pid) {
-  let count = 0;
+// The times the kernel has put each thread of a process on a core (schedstat's third field), by thread:
+// each is a wake-up, or a thread's turn after another's.
+function ThreadWakeUps(pid) {
+  const counts = new Map();
   try {
     for (const thread of readdirSync(`/proc/${pid}/task`)) {
       try {
-        count += Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ')[2]);
+        counts.set(`${pid}/${thread}`, Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ')[2]));
       } catch {}
     }
   } catch {}
-  return count;
+  return counts;
 }
 
 // The resident memory of a process, in bytes.
@@ -299,9 +299,11 @@ function ProcessResidentBytes(pid) {
 // The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase.
 async function MeasureTree(root) {
   const each = (measure) => new Map(ProcessTree(root).map((pid) => [pid, measure(pid)]));
-  const before = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: each(ProcessWakeUps) };
+  // Threads alive at both samples, as processes are for the CPU: one that ended would count its life.
+  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadWakeUps(pid)]));
+  const before = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
   await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
-  const after = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: each(ProcessWakeUps) };
+  const after = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
   const seconds = (after.at - before.at) / 1000;
   return { cpu: (100 * CpuBetween(before.cpu, after.cpu)) / seconds, wakes: CpuBetween(before.wakes, after.wakes) / seconds };
 }

@@ -306,9 +306,16 @@ const PageSound = (() => {
   // ---- What the program calls ----
   const page = Page.page;
 
-  // The wave module's bytes, copied out of the program's memory.
+  // The wave module's bytes, copied out of the program's memory. The audio thread readies its wave with
+  // them (its tables built), which the page's thread waits for: once the first picture is up, so that the
+  // page shows it as soon as it can, and before the player's first key.
   page.soundModule = (bytes, size) => {
-    if (giveWave) giveWave(HEAPU8.slice(bytes, bytes + size));
+    const wave = HEAPU8.slice(bytes, bytes + size);
+    const give = () => {
+      if (problemas.firstFrameAt === null) requestAnimationFrame(give);
+      else if (giveWave) setTimeout(() => giveWave(wave), 0);
+    };
+    give();
   };
 
   page.soundTone = (divisor, due) => post({type: 'tone', divisor, due});
