@@ -363,7 +363,7 @@ async function EngineRestFigures() {
             samples.push(((memory() - start) / 1048576).toFixed(2));
           }
           console.log(`  ${engine.padEnd(9)} resident memory of its processes at rest: ${(start / 1048576).toFixed(1)} MB, ` +
-                      `then ${samples.map((mb) => `${mb.startsWith('-') ? '' : '+'}${mb} MB`).join(', ')} a minute on`);
+                      `then ${samples.map((mb, i) => `${mb.startsWith('-') ? '' : '+'}${mb} MB after ${i + 1} min`).join(', ')}`);
         }
       } catch (error) {
         console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);
