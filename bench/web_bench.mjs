@@ -8,9 +8,14 @@
 // time of the renderer and GPU processes (from /proc), the program's wake-ups and the pictures it drew a
 // second; beside them a minimal page that only blinks a cursor, measured in the same browser.
 //
-// Then the CPU at rest in each engine beside Chromium's (PROBLEMAS_BENCH_ENGINES, by default chromium
-// firefox webkit): the menu waiting for a key at 1280 x 800, every process of the browser's own counted
-// (WebKit's MiniBrowser on its X server, compositing off where there is no GPU), over the same seconds.
+// Then the page at rest in each engine beside Chromium's (PROBLEMAS_BENCH_ENGINES, by default chromium
+// firefox webkit), sound on: the menu waiting for a key at 1280 x 800, measured once the page has let its
+// audio rest (or, a page that never rests, after as long), against the blinking page in the same engine:
+// every process of the browser's own counted (WebKit's MiniBrowser on its X server, compositing off where
+// there is no GPU), their CPU and their wake-ups (the times the kernel put one of their threads on a
+// core, from each thread's schedstat), over the same seconds, and the ratios. In WebKit, then the memory
+// of all its processes (their resident set) over PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured)
+// at rest at the menu.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
@@ -20,13 +25,13 @@
 //   (after scripts/test.sh: node bench/web_bench.mjs dist/web build/test/tests/page_reference 3)
 // PROBLEMAS_BENCH_HEADFUL=1 opens a real browser window instead of headless (under xvfb-run: headless
 // Chromium's software compositor costs a page more than a real window's); PROBLEMAS_BENCH_SECONDS=0
-// skips the CPU figures.
+// skips the CPU figures, PROBLEMAS_BENCH_CPU=0 only Chromium's phase by phase.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { brotliCompressSync, constants as zlibConstants, gzipSync } from 'node:zlib';
 import { LaunchChromium, LaunchEngine, ServeFolder, WaitInPage, WaitUntilKeysTaken } from '../tests/web/page_harness.mjs';
 
 const kTargetRatio = 1.001;
@@ -52,22 +57,27 @@ function NominalTitleMs() {
 function Weights() {
   let plain = 0;
   let gzip = 0;
+  let brotli = 0;
   const rows = [];
   for (const name of readdirSync(pageFolder).sort()) {
     const bytes = readFileSync(path.join(pageFolder, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
+    const squeezed = brotliCompressSync(bytes, { params: { [zlibConstants.BROTLI_PARAM_QUALITY]: 11 } }).length;
     plain += bytes.length;
     gzip += packed;
-    rows.push(`  ${name.padEnd(16)} ${String(bytes.length).padStart(9)} B  gzip ${String(packed).padStart(8)} B`);
+    brotli += squeezed;
+    rows.push(`  ${name.padEnd(16)} ${String(bytes.length).padStart(9)} B  gzip ${String(packed).padStart(8)} B  ` +
+              `brotli ${String(squeezed).padStart(8)} B`);
   }
-  return { plain, gzip, rows };
+  return { plain, gzip, brotli, rows };
 }
 
 const nominalMs = NominalTitleMs();
 const weights = Weights();
 console.log(`page ${pageFolder}:`);
 for (const row of weights.rows) console.log(row);
-console.log(`  in all            ${String(weights.plain).padStart(9)} B  gzip ${String(weights.gzip).padStart(8)} B`);
+console.log(`  in all            ${String(weights.plain).padStart(9)} B  gzip ${String(weights.gzip).padStart(8)} B  ` +
+            `brotli ${String(weights.brotli).padStart(8)} B`);
 console.log(`title sequence in headless Chromium, nominal ${nominalMs} ms from the answer to the key read`);
 console.log(`${'run'.padStart(3)} ${'first frame ms'.padStart(14)} ${'measured ms'.padStart(11)} ` +
             `${'ratio'.padStart(9)} ${'frames'.padStart(6)} ${'frames/s'.padStart(8)} sound`);
@@ -103,7 +113,7 @@ try {
                 `${(frames / (measured / 1000)).toFixed(1).padStart(8)} ${audio}`);
     await page.close();
   }
-  if (phaseSeconds > 0) await CpuFigures();
+  if (phaseSeconds > 0 && process.env.PROBLEMAS_BENCH_CPU !== '0') await CpuFigures();
   if (phaseSeconds > 0) await EngineRestFigures();
 } finally {
   await browser.close();
@@ -263,42 +273,107 @@ function ProcessTree(pid) {
   return tree;
 }
 
-// The CPU of one core the browser's processes took, the menu waiting for a key, in each engine.
+// The times the kernel has put each thread of a process on a core (schedstat's third field), by thread:
+// each is a wake-up, or a thread's turn after another's.
+function ThreadWakeUps(pid) {
+  const counts = new Map();
+  try {
+    for (const thread of readdirSync(`/proc/${pid}/task`)) {
+      try {
+        counts.set(`${pid}/${thread}`, Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ')[2]));
+      } catch {}
+    }
+  } catch {}
+  return counts;
+}
+
+// The resident memory of a process, in bytes.
+function ProcessResidentBytes(pid) {
+  try {
+    return Number(readFileSync(`/proc/${pid}/statm`, 'utf8').split(' ')[1]) * 4096;
+  } catch {
+    return 0;
+  }
+}
+
+// The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase.
+async function MeasureTree(root) {
+  const each = (measure) => new Map(ProcessTree(root).map((pid) => [pid, measure(pid)]));
+  // Threads alive at both samples, as processes are for the CPU: one that ended would count its life.
+  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadWakeUps(pid)]));
+  const before = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
+  const after = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  const seconds = (after.at - before.at) / 1000;
+  return { cpu: (100 * CpuBetween(before.cpu, after.cpu)) / seconds, wakes: CpuBetween(before.wakes, after.wakes) / seconds };
+}
+
+// The page at rest at the menu, sound on, against the blinking page, in each engine.
 async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
-  console.log(`\nCPU of one core at rest (the menu waiting for a key, 1280 x 800), every process of the browser, ` +
-              `${phaseSeconds} s`);
-  for (const engine of engines) {
-    let engineBrowser = null;
-    try {
-      engineBrowser = await LaunchEngine(engine);
-      const page = await engineBrowser.newPage();
-      await page.setViewport({ width: 1280, height: 800 });
-      await page.goto(server.pageUrl, { waitUntil: 'load' });
-      await WaitUntilKeysTaken(page, 0, 'the sound question');
-      await page.keyboard.press('s');
-      await WaitUntilKeysTaken(page, 1, 'the colour question');
-      await page.keyboard.press('S');
-      await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
-      await page.keyboard.press(' ');
-      await WaitUntilKeysTaken(page, 3, 'the menu');
-      const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
-      const each = () => new Map(ProcessTree(root).map((pid) => [pid, ProcessCpuSeconds(pid)]));
-      const before = { at: performance.now(), cpu: each() };
-      const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
-      await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
-      const after = { at: performance.now(), cpu: each() };
-      const countsAfter = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
-      const seconds = (after.at - before.at) / 1000;
-      const cpu = CpuBetween(before.cpu, after.cpu);
-      console.log(`  ${engine.padEnd(9)} ${((cpu / seconds) * 100).toFixed(2).padStart(6)} %   ` +
-                  `wakes/s ${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}, frames/s ` +
-                  `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}, audio '${await page.evaluate(() => window.problemas.audio)}'`);
-    } catch (error) {
-      console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);
-    } finally {
-      if (engineBrowser) await engineBrowser.close();
+  const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
+  console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
+              `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking page's`);
+  const blinkFolder = mkdtempSync(path.join(tmpdir(), 'problemas-blink-'));
+  writeFileSync(path.join(blinkFolder, 'index.html'), BlinkPage());
+  const blinkServer = await ServeFolder(blinkFolder);
+  try {
+    for (const engine of engines) {
+      let engineBrowser = null;
+      try {
+        engineBrowser = await LaunchEngine(engine);
+        const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
+        // One page, the blinking one first (WebKit's driver gives one window), once the browser has
+        // settled from its start.
+        const page = await engineBrowser.newPage();
+        await page.setViewport({ width: 1280, height: 800 });
+        await page.goto(blinkServer.url, { waitUntil: 'load' });
+        await new Promise((resolve) => setTimeout(resolve, 5000));
+        const blinking = await MeasureTree(root);
+        await page.goto(server.pageUrl, { waitUntil: 'load' });
+        await WaitUntilKeysTaken(page, 0, 'the sound question');
+        await page.keyboard.press('s');
+        await WaitUntilKeysTaken(page, 1, 'the colour question');
+        await page.keyboard.press('S');
+        await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
+        await page.keyboard.press(' ');
+        await WaitUntilKeysTaken(page, 3, 'the menu');
+        // At rest: the audio rested, or (a page that never rests it) as long as the page takes to.
+        const restDeadline = performance.now() + 5000;
+        while (performance.now() < restDeadline && !(await page.evaluate(() => window.problemas.soundResting === true))) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
+        const at = performance.now();
+        const resting = await MeasureTree(root);
+        const seconds = (performance.now() - at) / 1000;
+        const [audio, rested, countsAfter] = await page.evaluate(
+          () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
+        console.log(`  ${engine.padEnd(9)} blinking page ${blinking.cpu.toFixed(2).padStart(6)} % ${blinking.wakes.toFixed(0).padStart(6)} wake-ups/s; ` +
+                    `the page ${resting.cpu.toFixed(2).padStart(6)} % ${resting.wakes.toFixed(0).padStart(6)} wake-ups/s; ` +
+                    `ratios CPU ${(resting.cpu / blinking.cpu).toFixed(2)}, wake-ups ${(resting.wakes / blinking.wakes).toFixed(2)}; ` +
+                    `the program woke ${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
+                    `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
+        if (engine === 'webkit' && memorySeconds > 0) {
+          const memory = () => ProcessTree(root).reduce((sum, pid) => sum + ProcessResidentBytes(pid), 0);
+          const start = memory();
+          const samples = [];
+          for (let minute = 1; minute * 60 <= memorySeconds; ++minute) {
+            await new Promise((resolve) => setTimeout(resolve, 60000));
+            samples.push(((memory() - start) / 1048576).toFixed(2));
+          }
+          console.log(`  ${engine.padEnd(9)} resident memory of its processes at rest: ${(start / 1048576).toFixed(1)} MB, ` +
+                      `then ${samples.map((mb, i) => `${mb.startsWith('-') ? '' : '+'}${mb} MB after ${i + 1} min`).join(', ')}`);
+        }
+      } catch (error) {
+        console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);
+      } finally {
+        if (engineBrowser) await engineBrowser.close();
+      }
     }
+  } finally {
+    await blinkServer.close();
+    rmSync(blinkFolder, { recursive: true, force: true });
   }
 }
 

@@ -8,7 +8,14 @@ target_include_directories(problemas PRIVATE src)
 target_link_libraries(problemas PRIVATE problemas_program problemas_platform_web problemas_warnings)
 target_sources(problemas PRIVATE src/page_devices.cpp)
 set_target_properties(problemas PROPERTIES OUTPUT_NAME problemas SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${problemas_page_dir})
-set(problemas_page_scripts ${problemas_page_sources}/page.js ${problemas_page_sources}/speaker_worklet.js)
+# The page's scripts, each a part of the page as the program's C++ side has them (the program's calls,
+# the picture, the sound, the keys and pointing, the narration, the app around it), go into problemas.js
+# in this order, before the program's own: the page stays its three files, and the last starts the page.
+set(problemas_page_script_names page.js page_picture.js page_sound.js speaker_worklet.js page_keys.js
+    page_narration.js page_app.js)
+list(TRANSFORM problemas_page_script_names PREPEND ${problemas_page_sources}/ OUTPUT_VARIABLE problemas_page_scripts)
+set(problemas_page_pre_js ${problemas_page_scripts})
+list(TRANSFORM problemas_page_pre_js PREPEND "SHELL:--pre-js ")
 target_link_options(problemas PRIVATE
   -sASYNCIFY
   # Deep calls (a problem's play loop inside the menu inside the run) need more than the default.
@@ -17,12 +24,8 @@ target_link_options(problemas PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sEXIT_RUNTIME=0
-  # The wave module's bytes first: the page prepares its sound as soon as its script runs.
-  "SHELL:--pre-js ${PROBLEMAS_PAGE_WAVE_JS}"
-  "SHELL:--pre-js ${problemas_page_sources}/page.js"
-  "SHELL:--pre-js ${problemas_page_sources}/speaker_worklet.js")
-set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts} ${PROBLEMAS_PAGE_WAVE_JS})
-add_dependencies(problemas problemas_page_wave_js)
+  ${problemas_page_pre_js})
+set_property(TARGET problemas APPEND PROPERTY LINK_DEPENDS ${problemas_page_scripts})
 configure_file(${problemas_page_sources}/index.html ${problemas_page_dir}/index.html COPYONLY)
 
 # The installable page: a manifest, the game's icons (drawn by a native build's problemas_snapshot, as the

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the style: every C++ source file formatted as .clang-format says, no clang-tidy finding
-# (.clang-tidy) in the files a configured build compiles, and no shellcheck finding (.shellcheckrc) in any
-# shell script. Prints each fault as file:line and fails if there is any. With --fix, formats every C++
-# source file in place instead (and runs neither linter).
+# (.clang-tidy) in the files a configured build compiles, no shellcheck finding (.shellcheckrc) in any
+# shell script, and the page's JavaScript against eslint's rules (eslint.config.js; eslint is a dev
+# dependency: npm ci). Prints each fault as file:line and fails if there is any. With --fix, formats every
+# C++ source file in place instead (and runs no linter).
 # Usage: scripts/check_style.sh [--fix] [BUILD_DIR]   (BUILD_DIR holds compile_commands.json; build/test
 #        by default, as scripts/test.sh leaves it)
 set -euo pipefail
@@ -112,6 +113,15 @@ if ! printf '%s\0' "${tidy_files[@]}" |
   failed=true
   grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error): |^clang-tidy crashed' "$tidy_log" | sed "s|^$root/||" | sort -u
   echo "clang-tidy found the faults above; each with its context in $tidy_log"
+fi
+echo "== eslint on the page's JavaScript (src/platform/web/page)"
+if [ ! -x node_modules/.bin/eslint ]; then
+  echo "check_style.sh: no node_modules/.bin/eslint: install the dev dependencies first (npm ci --no-audit --no-fund)" >&2
+  exit 1
+fi
+if ! node_modules/.bin/eslint --max-warnings 0 src/platform/web/page; then
+  failed=true
+  echo "eslint found the faults above"
 fi
 echo "== style check of ${#tidy_files[@]} compiled files (${#tidy_skipped[@]} left to the compiler) and" \
   "$script_count shell scripts in $(($(date +%s) - started)) s"

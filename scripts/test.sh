@@ -12,11 +12,12 @@ jobs=$(nproc)
 echo "== build and test"
 cmake --preset test
 cmake --build --preset test -j"$jobs"
-echo "== the style: formatting and clang-tidy"
-bash scripts/check_style.sh build/test
-echo "== the web page, and puppeteer-core to drive Debian's chromium through it"
-bash scripts/web.sh
+echo "== puppeteer-core to drive Debian's chromium through the page, and eslint for its JavaScript"
 npm ci --no-audit --no-fund --loglevel=error
+echo "== the style: formatting, clang-tidy and eslint"
+bash scripts/check_style.sh build/test
+echo "== the web page"
+bash scripts/web.sh
 ctest --preset test -j"$jobs"
 
 echo "== install, manual page, desktop entry and Debian package"

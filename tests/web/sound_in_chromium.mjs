@@ -8,7 +8,9 @@
 //      the sound comes back where the game stamped it, in step with the picture, and no hide adds to it;
 //      then hidden until the page lets its audio rest: the sound comes back whole all the same;
 //   3. the first key's click whole in 20 of 20 loads;
-//   4. the speaker's volume as the wave's gain, and no audio graph left once the player chose no sound.
+//   4. the speaker's volume as the wave's gain, and no audio graph left once the player chose no sound;
+//   5. the audio rested at two key waits (the colour question's and the menu's): the whole title and entry
+//      0's click after them as in 1, each started afresh on its first sample.
 //
 // Usage: node sound_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
@@ -83,8 +85,9 @@ function Judge(name, result, { hidden = [], rested = 0 } = {}) {
 const FramesSoFar = sound.FramesSoFar;
 
 // hides: how many times the page is hidden for 2 s during the title, 4 s of the game's clock apart; then,
-// with rest, once more until the page lets its audio rest.
-async function PlayThrough(page, url, hides, other, { rest = false } = {}) {
+// with rest, once more until the page lets its audio rest. restAt: the key reads (1: the colour question,
+// 3: the menu) at which the audio is left to rest before the key.
+async function PlayThrough(page, url, hides, other, { rest = false, restAt = [] } = {}) {
   await page.goto(url, { waitUntil: 'load' });
   const marks = [];
   const until = (n, what, timeout = 60000) => harness.WaitUntilKeysTaken(page, n, what, timeout);
@@ -93,6 +96,7 @@ async function PlayThrough(page, url, hides, other, { rest = false } = {}) {
   await page.keyboard.press('s');
   await until(1, 'the colour question');
   await harness.WaitInPage(page, 'the sound to run', () => window.problemas.audio === 'running', 5000);
+  if (restAt.includes(1)) await AudioRests(page, 'the colour question');
   marks.push(await FramesSoFar(page));
   await page.keyboard.press('S');
   const titleFrom = await harness.WaitInPage(page, 'the title to start', () => {
@@ -126,6 +130,7 @@ async function PlayThrough(page, url, hides, other, { rest = false } = {}) {
   await until(2, 'the title to end', 90000);
   await page.keyboard.press('Space');
   await until(3, 'the menu');
+  if (restAt.includes(3)) await AudioRests(page, 'the menu');
   marks.push(await FramesSoFar(page));
   await page.keyboard.press('0');
   await harness.WaitInPage(page, 'the game to end', () => window.problemas.state === 'ended', 10000);
@@ -138,8 +143,17 @@ async function PlayThrough(page, url, hides, other, { rest = false } = {}) {
   // the output stand still past the wave's tolerance.
   const restedGoOn = rest ? holds[2 * hides + 1].moment : null;
   const anchors = await sound.Anchors(page);
-  const outOfPace = anchors.slice(1).filter((anchor) => anchor.moment !== restedGoOn).length;
-  return { recording: await sound.RecordedFrames(page), marks, hidden, dropped, late, outOfPace };
+  const outOfPace = anchors.slice(1).filter((anchor) => anchor.moment !== restedGoOn && !anchor.rested).length;
+  const restStarts = anchors.filter((anchor) => anchor.rested).length;
+  return { recording: await sound.RecordedFrames(page), marks, hidden, dropped, late, outOfPace, restStarts };
+}
+
+// Until the page has let its audio rest at the key wait (its context suspended); the rest itself then
+// lasts 1 s, past the wave's drift tolerance, so that the output's standing still shows in its schedule.
+async function AudioRests(page, where) {
+  await harness.WaitInPage(page, `the audio to rest at ${where}`, () => window.problemas.soundResting &&
+                           window.problemasTap.nodes.every((node) => node.context.state === 'suspended'), 30000);
+  await new Promise((resolve) => setTimeout(resolve, 1000));
 }
 
 // A play-through can judge the sound to the sample only where the machine kept up with it. On a loaded
@@ -239,6 +253,15 @@ await RunSteps(Fail, async () => {
     if (result.heard && result.missing === 0) Pass('answered "no sound", its own click was heard first');
     else Fail('answered "no sound", its click was not heard');
   }
+
+  // 5. Rests at two key waits.
+  await PlayUntilJudged('rested at two key waits', () => PlayThrough(page, server.pageUrl, 0, other, { restAt: [1, 3] }),
+    ({ recording, marks, restStarts }) => {
+      Judge('the whole title after a rest', sound.CompareWithReference(recording, marks[1], references[1]));
+      Judge('entry 0\'s click after a rest', sound.CompareWithReference(recording, marks[2], references[2]));
+      if (restStarts === 2) Pass('each rest\'s first tone started the schedule afresh');
+      else Fail(`${restStarts} starts after a rest, expected 2`);
+    });
 
   if (whole === 20) Pass(`the first click whole in 20 of 20 loads (${Math.min(...lengths).toFixed(2)} to ${Math.max(...lengths).toFixed(2)} ms)`);
   else Fail(`the first click whole in ${whole} of 20 loads (lengths ${lengths.map((l) => l.toFixed(2)).join(', ')} ms)`);

@@ -81,12 +81,15 @@ function InstallTap() {
       const speakerPort = this.port;
       speakerPort.addEventListener('message', (event) => {
         if (event.data.type === 'quiet') recorderNode.quietAt = event.data.frame;
-        if (event.data.type === 'anchored') tap.anchors.push({ moment: event.data.moment, frame: event.data.frame });
+        if (event.data.type === 'anchored') {
+          tap.anchors.push({ moment: event.data.moment, frame: event.data.frame, rested: event.data.rested });
+        }
       });
       const post = speakerPort.postMessage.bind(speakerPort);
-      speakerPort.postMessage = (message, transfer) => {
-        if (message && message.type === 'hold') tap.holds.push({ held: message.held, moment: message.moment });
-        return post(message, transfer);
+      // The page hands its speaker a run of calls a message.
+      speakerPort.postMessage = (messages, transfer) => {
+        for (const message of messages) if (message.type === 'hold') tap.holds.push({ held: message.held, moment: message.moment });
+        return post(messages, transfer);
       };
       const gain = context.createGain();
       gain.gain.value = 0;
@@ -145,7 +148,7 @@ export function Holds(page) {
 }
 
 // Each time the speaker's schedule started afresh since the last load: the moment (ns) of the call that
-// made it, and the output's frame.
+// made it, the output's frame, and whether it was the start after the audio rested at a key wait.
 export function Anchors(page) {
   return page.evaluate(() => window.problemasTap.anchors);
 }

@@ -2,9 +2,10 @@
 
 #include <emscripten.h>
 
-// The page's side lives in page/page.js, as Module.page.
+// The page's side lives in page/page_sound.js, as Module.page's sound calls.
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
+EM_JS(void, page_sound_module, (const void* bytes, int size), { Module.page.soundModule(bytes, size); });
 EM_JS(void, page_sound_tone, (int divisor, double due_ns), { Module.page.soundTone(divisor, due_ns); });
 EM_JS(void, page_sound_hold, (int held, double moment_ns), { Module.page.soundHold(held !== 0, moment_ns); });
 EM_JS(void, page_sound_finish, (), { Module.page.soundFinish(); });
@@ -13,6 +14,11 @@ EM_JS(void, page_sound_told, (double clock_ms, int hz), { Module.page.soundTold(
 // clang-format on
 
 namespace problemas {
+
+PageSound::PageSound() {
+  const std::span<const unsigned char> wave = PageWaveModuleBytes();
+  page_sound_module(wave.data(), static_cast<int>(wave.size()));
+}
 
 void PageSound::Tone(int divisor, std::int64_t due_ns) { page_sound_tone(divisor, static_cast<double>(due_ns)); }
 

@@ -7,9 +7,7 @@
 const kBuild = '@PROBLEMAS_PAGE_BUILD@';
 const kCache = 'problemas-' + kBuild;
 // Relative to this file, which lies beside the page: the page plays from any folder of a host.
-const kFiles = [
-  './',
-@PROBLEMAS_PAGE_FILES@];
+const kFiles = ['./', ...'@PROBLEMAS_PAGE_FILES@'.split(' ')];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
