@@ -2,7 +2,11 @@
 // What the benchmarks measure with: CPU time, the bytes the terminal is sent, the real speaker with its
 // count of late events, and a run of the program itself on the real terminal inside tmux at 80 x 25.
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,6 +28,8 @@
 #ifdef PROBLEMAS_HAVE_SDL2
 #include "platform/audio/sdl_speaker.hpp"
 #endif
+
+extern char** environ;
 
 namespace problemas::bench {
 
@@ -171,10 +177,10 @@ class ResultFile {
 };
 
 // Runs this same program as `<program> --inside <result file>` on a tmux terminal of 80 x 25 with a UTF-8
-// locale and the speaker on the sound library's disk driver, and gives back what it wrote to the result
-// file. False, with the reason in the text, when there is no tmux, or the run ends without figures or takes
-// longer than timeout_s.
-inline bool RunInsideTmux(int timeout_s, std::string& figures) {
+// locale and the speaker on the sound library's disk driver (or where sound_environment, a list of
+// VAR=value words, sends it), and gives back what it wrote to the result file. False, with the reason in
+// the text, when there is no tmux, or the run ends without figures or takes longer than timeout_s.
+inline bool RunInsideTmux(int timeout_s, std::string& figures, const std::string& sound_environment = "") {
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
   if (std::system("command -v tmux >/dev/null") != 0) {
     figures = "error: this benchmark needs tmux\n";
@@ -186,7 +192,10 @@ inline bool RunInsideTmux(int timeout_s, std::string& figures) {
   const std::string tmux = "tmux -L problemas-bench-" + tag + " -f /dev/null";
   std::remove(result.c_str());
   const std::string command = tmux + " new-session -d -s bench -x 80 -y 25 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" +
-                              "tmux-256color SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " " + self +
+                              "tmux-256color " +
+                              (sound_environment.empty() ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio
+                                                         : sound_environment) +
+                              " " + self +
                               " --inside " + result + " 2>/dev/null\"";
   if (std::system(command.c_str()) != 0) {
     figures = "error: tmux did not start\n";
@@ -223,5 +232,44 @@ inline bool RunInsideTmux(int timeout_s, std::string& figures) {
   std::remove(audio.c_str());
   return done;
 }
+
+// An Xvfb display of the benchmark's own, 1280 x 1024, on the first free display number; gone with the object.
+class Xvfb {
+ public:
+  bool Start(std::string& display) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return false;
+    const std::string fd = std::to_string(pipe_ends[1]);
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe_ends[1]);
+    if (spawned != 0) {
+      close(pipe_ends[0]);
+      pid_ = 0;
+      return false;
+    }
+    std::string number;
+    char c = 0;
+    while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_ends[0]);
+    display = ":" + number;
+    return !number.empty();
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
 
 }  // namespace problemas::bench

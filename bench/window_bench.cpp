@@ -39,7 +39,6 @@
 #include "title/title_sequence.hpp"
 #endif
 
-extern char** environ;
 
 namespace {
 
@@ -121,45 +120,6 @@ int Inside(const std::string& result_path, const problemas::WindowOptions& optio
   return 0;
 }
 
-// An Xvfb display of this benchmark's own, on the first free display number.
-class Xvfb {
- public:
-  bool Start(std::string& display) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return false;
-    const std::string fd = std::to_string(pipe_ends[1]);
-    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    if (spawned != 0) {
-      close(pipe_ends[0]);
-      pid_ = 0;
-      return false;
-    }
-    std::string number;
-    char c = 0;
-    while (read(pipe_ends[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipe_ends[0]);
-    display = ":" + number;
-    return !number.empty();
-  }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
- private:
-  pid_t pid_ = 0;
-};
-
 std::map<std::string, double> Parse(const std::string& figures, std::string& output) {
   std::map<std::string, double> values;
   std::istringstream in(figures);
@@ -179,7 +139,7 @@ std::map<std::string, double> Parse(const std::string& figures, std::string& out
 }
 
 bool RunOnce(const std::string& options, std::string& figures) {
-  Xvfb xvfb;
+  problemas::bench::Xvfb xvfb;
   std::string display;
   if (!xvfb.Start(display)) {
     figures = "error: Xvfb did not start (apt-get install xvfb)\n";

@@ -1,0 +1,313 @@
+// The program at rest: a key wait, as at the menu (a screen of text, the cursor blinking after the prompt's
+// cue), held for 10 s on the real devices, in the terminal under tmux and in the window on an Xvfb display,
+// the speaker on a sound server: a PulseAudio of the benchmark's own with a null sink, or SDL's disk driver
+// when PulseAudio cannot be started. For every thread of the process: its wake-ups a second (voluntary
+// context switches) and its CPU time. The wait is ended by SIGTERM, as a player's kill would end it; the
+// time from the signal to the wait's end is reported too.
+//
+// Targets: the terminal's program thread at most 1 wake-up a second (it draws no blink: the terminal
+// blinks its own cursor), the window's at most the cursor's 8.75 edges a second plus 1.
+//
+// Usage: rest_bench [terminal|window]   (default both, about 15 s each)
+
+#include <dirent.h>
+#include <sys/syscall.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "bench_support.hpp"
+#include "pc/pc.hpp"
+#include "platform/real/ending_signals.hpp"
+#include "platform/real/real_clock.hpp"
+#include "platform/terminal/terminal.hpp"
+#include "platform/text_screen.hpp"
+
+#ifdef PROBLEMAS_HAVE_WINDOW
+#include "platform/window/window.hpp"
+#endif
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr int kRestS = 10;
+constexpr double kTerminalTarget = 1.0;
+constexpr double kWindowTarget = 8.75 + 1.0;
+constexpr int kRunTimeoutS = 60;
+
+struct ThreadCounts {
+  std::string name;
+  long long wakeups = 0;
+  double cpu_s = 0.0;
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every thread of this process but the calling one, by id: its name, voluntary switches and CPU time.
+std::map<long, ThreadCounts> CountThreads() {
+  std::map<long, ThreadCounts> counts;
+  const long self = static_cast<long>(syscall(SYS_gettid));
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    const long tid = std::stol(entry.path().filename().string());
+    if (tid == self) continue;
+    ThreadCounts thread;
+    thread.name = ReadWhole(entry.path() / "comm");
+    if (!thread.name.empty() && thread.name.back() == '\n') thread.name.pop_back();
+    std::istringstream status(ReadWhole(entry.path() / "status"));
+    std::string key;
+    while (status >> key) {
+      if (key == "voluntary_ctxt_switches:") status >> thread.wakeups;
+    }
+    // utime and stime are the 14th and 15th fields, counted after the name's closing parenthesis.
+    const std::string stat = ReadWhole(entry.path() / "stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i >= 14) ticks += std::stoll(field);
+    }
+    thread.cpu_s = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    counts[tid] = thread;
+  }
+  return counts;
+}
+
+// Watches the key wait from a thread of its own: counts every other thread at the start and after the
+// rest, then sends SIGTERM, which the wait must answer at once.
+class RestWatch {
+ public:
+  RestWatch()
+      : thread_([this] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the wait under way
+          before_ = CountThreads();
+          const auto start = Steady::now();
+          std::this_thread::sleep_for(std::chrono::seconds(kRestS));
+          after_ = CountThreads();
+          seconds_ = std::chrono::duration<double>(Steady::now() - start).count();
+          signalled_ = Steady::now();
+          kill(getpid(), SIGTERM);
+        }) {}
+  void Join() { thread_.join(); }
+  void Write(std::ostream& out, const Steady::time_point& ended) const {
+    out << "seconds " << seconds_ << "\n";
+    out << "ending_ms " << std::chrono::duration<double, std::milli>(ended - signalled_).count() << "\n";
+    for (const auto& [tid, last] : after_) {
+      const auto first = before_.find(tid);
+      const long long wakeups = last.wakeups - (first == before_.end() ? 0 : first->second.wakeups);
+      const double cpu = last.cpu_s - (first == before_.end() ? 0.0 : first->second.cpu_s);
+      out << "thread " << (tid == getpid() ? "main" : last.name) << " " << static_cast<double>(wakeups) / seconds_
+          << " " << 100.0 * cpu / seconds_ << "\n";
+    }
+  }
+
+ private:
+  std::map<long, ThreadCounts> before_;
+  std::map<long, ThreadCounts> after_;
+  double seconds_ = 0.0;
+  Steady::time_point signalled_;
+  std::thread thread_;
+};
+
+// The menu's moment: a screen of text, the cue, and a key wait until the watch's SIGTERM ends it.
+void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std::string& note) {
+  for (int row = 2; row < 20; row += 2) {
+    pc.MoveTo(row, 10);
+    pc.Write("1 - Travessia   2 - Divisao   3 - Cavalos   4 - Rainhas");
+  }
+  pc.MoveTo(22, 10);
+  pc.Write("Escolha: ");
+  pc.PromptBeep();
+  RestWatch watch;
+  Steady::time_point ended;
+  try {
+    pc.WaitKey();
+  } catch (const problemas::EndingSignalArrived&) {
+    ended = Steady::now();
+  }
+  watch.Join();
+  problemas::bench::ResultFile result_file(result_path);
+  std::ostream& out = result_file.Out();
+  if (ended == Steady::time_point{}) {
+    out << "error: the key wait ended without the signal\n";
+    return;
+  }
+  out << "speaker " << note << "\n";
+  watch.Write(out, ended);
+}
+
+int InsideTerminal(const std::string& result_path) {
+  problemas::RealClock clock;
+  problemas::bench::BenchSpeaker speaker(clock);
+  std::string error;
+  auto terminal = problemas::Terminal::Open(error);
+  if (!terminal) {
+    problemas::bench::ResultFile(result_path).Out() << "error: " << error << "\n";
+    return 1;
+  }
+  clock.SetSleeper(terminal.get());
+  problemas::TextScreen screen;
+  problemas::Pc pc({screen, *terminal, clock, speaker.Get(), *terminal});
+  RestAtKeyWait(pc, result_path, speaker.HasSound() ? "on" : "none");
+  terminal->Close();
+  return 0;
+}
+
+#ifdef PROBLEMAS_HAVE_WINDOW
+int InsideWindow(const std::string& result_path) {
+  problemas::RealClock clock;
+  problemas::bench::BenchSpeaker speaker(clock);
+  std::string error;
+  auto window = problemas::Window::Open(problemas::WindowOptions{}, error);
+  if (!window) {
+    problemas::bench::ResultFile(result_path).Out() << "error: " << error << "\n";
+    return 1;
+  }
+  clock.SetSleeper(window.get());
+  problemas::TextScreen screen;
+  problemas::Pc pc({screen, *window, clock, speaker.Get(), *window});
+  pc.SetColour(7);
+  pc.Delay(500);  // the window mapped and settled
+  RestAtKeyWait(pc, result_path, speaker.HasSound() ? "on" : "none");
+  window->Close();
+  return 0;
+}
+#endif
+
+// A PulseAudio of the benchmark's own, in a private runtime folder, its only sink a null one; gone with
+// the object.
+class NullSinkServer {
+ public:
+  bool Start() {
+    char folder[] = "/tmp/problemas-rest-pulse-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return false;
+    folder_ = folder;
+    const std::string command = "cd " + folder_ + " && env HOME=" + folder_ + " XDG_RUNTIME_DIR=" + folder_ +
+                                " pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit "
+                                "-L module-native-protocol-unix -L 'module-null-sink sink_name=rest' "
+                                ">/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    started_ = true;
+    // The daemon is ready once its socket answers.
+    for (int tenth = 0; tenth < 50; ++tenth) {
+      if (std::system(("env PULSE_SERVER=" + Server() + " pactl info >/dev/null 2>&1").c_str()) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+  std::string Server() const { return "unix:" + folder_ + "/pulse/native"; }
+  ~NullSinkServer() {
+    if (started_) {
+      const std::string pid_text = ReadWhole(folder_ + "/pulse/pid");
+      if (!pid_text.empty()) kill(static_cast<pid_t>(std::stol(pid_text)), SIGTERM);
+    }
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+
+ private:
+  std::string folder_;
+  bool started_ = false;
+};
+
+// Prints one run's figures; true when the program's thread met its target.
+bool Report(const std::string& front_end, const std::string& figures, double target) {
+  std::istringstream in(figures);
+  std::string line;
+  double main_wakeups = -1.0;
+  std::printf("%s at rest:\n", front_end.c_str());
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "thread") {
+      std::string name;
+      double wakeups = 0.0;
+      double cpu = 0.0;
+      words >> name >> wakeups >> cpu;
+      std::printf("  thread %-16s %8.2f wake-ups/s %7.3f %% CPU\n", name.c_str(), wakeups, cpu);
+      if (name == "main") main_wakeups = wakeups;
+    } else {
+      std::printf("  %s\n", line.c_str());
+    }
+  }
+  const bool met = main_wakeups >= 0.0 && main_wakeups <= target;
+  std::printf("  program thread %.2f wake-ups/s (target <= %.2f): %s\n", main_wakeups, target, met ? "met" : "MISSED");
+  return met;
+}
+
+bool RunWindow(const std::string& sound_environment, std::string& figures) {
+  problemas::bench::Xvfb xvfb;
+  std::string display;
+  if (!xvfb.Start(display)) {
+    figures = "error: Xvfb did not start (apt-get install xvfb)\n";
+    return false;
+  }
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::string result = "/tmp/problemas-rest-bench-" + std::to_string(getpid()) + ".txt";
+  std::remove(result.c_str());
+  const std::string command = "env DISPLAY=" + display + " " + sound_environment + " timeout " +
+                              std::to_string(kRunTimeoutS) + " " + self + " --inside-window " + result +
+                              " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  figures = ReadWhole(result);
+  if (figures.empty()) figures = "error: the run ended without figures (status " + std::to_string(status) + ")\n";
+  std::remove(result.c_str());
+  return figures.find("error:") == std::string::npos;
+}
+
+int Outside(bool terminal, bool window) {
+  NullSinkServer server;
+  std::string sound = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null";
+  if (server.Start()) {
+    sound = "SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=" + server.Server();
+    std::printf("speaker on a PulseAudio null sink of the benchmark's own\n");
+  } else {
+    std::printf("PulseAudio did not start: the speaker on SDL's disk driver\n");
+  }
+  bool met = true;
+  if (terminal) {
+    std::string figures;
+    const bool ran = problemas::bench::RunInsideTmux(kRunTimeoutS, figures, sound);
+    met = ran && Report("terminal (tmux 80 x 25)", figures, kTerminalTarget) && met;
+    if (!ran) std::fprintf(stderr, "terminal: %s", figures.c_str());
+  }
+#ifdef PROBLEMAS_HAVE_WINDOW
+  if (window) {
+    std::string figures;
+    const bool ran = RunWindow(sound, figures);
+    met = ran && Report("window (Xvfb)", figures, kWindowTarget) && met;
+    if (!ran) std::fprintf(stderr, "window: %s", figures.c_str());
+  }
+#else
+  if (window) std::printf("this build has no window\n");
+#endif
+  return met ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--inside") return InsideTerminal(argv[2]);
+#ifdef PROBLEMAS_HAVE_WINDOW
+  if (argc == 3 && std::string(argv[1]) == "--inside-window") return InsideWindow(argv[2]);
+#endif
+  const std::string which = argc >= 2 ? argv[1] : "";
+  if (!which.empty() && which != "terminal" && which != "window") {
+    std::fprintf(stderr, "usage: rest_bench [terminal|window]\n");
+    return 2;
+  }
+  return Outside(which != "window", which != "terminal");
+}
