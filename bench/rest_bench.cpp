@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <vector>
@@ -119,8 +120,10 @@ class RestWatch {
   std::thread thread_;
 };
 
-// The menu's moment: a screen of text, the cue, and a key wait until the watch's SIGTERM ends it.
-void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std::string& note) {
+// The menu's moment: a screen of text, the cue, and a key wait until the watch's SIGTERM ends it. frames,
+// when the front end counts them, tells the frames it has drawn so far.
+void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std::string& note,
+                   const std::function<std::uint64_t()>& frames = {}) {
   for (int row = 2; row < 20; row += 2) {
     pc.MoveTo(row, 10);
     pc.Write("1 - Travessia   2 - Divisao   3 - Cavalos   4 - Rainhas");
@@ -128,6 +131,7 @@ void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std:
   pc.MoveTo(22, 10);
   pc.Write("Escolha: ");
   pc.PromptBeep();
+  const std::uint64_t frames_before = frames ? frames() : 0;
   RestWatch watch;
   Steady::time_point ended;
   try {
@@ -135,6 +139,7 @@ void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std:
   } catch (const problemas::EndingSignalArrived&) {
     ended = Steady::now();
   }
+  const std::uint64_t frames_drawn = frames ? frames() - frames_before : 0;
   watch.Join();
   problemas::bench::ResultFile result_file(result_path);
   std::ostream& out = result_file.Out();
@@ -143,6 +148,8 @@ void RestAtKeyWait(problemas::Pc& pc, const std::string& result_path, const std:
     return;
   }
   out << "speaker " << note << "\n";
+  // Drawn over the watch's whole span, the 0.3 s before its count included.
+  if (frames) out << "frames_drawn " << frames_drawn << "\n";
   watch.Write(out, ended);
 }
 
@@ -178,7 +185,7 @@ int InsideWindow(const std::string& result_path) {
   problemas::Pc pc({screen, *window, clock, speaker.Get(), *window});
   pc.SetColour(7);
   pc.Delay(500);  // the window mapped and settled
-  RestAtKeyWait(pc, result_path, speaker.HasSound() ? "on" : "none");
+  RestAtKeyWait(pc, result_path, speaker.HasSound() ? "on" : "none", [&] { return window->FramesShown(); });
   window->Close();
   return 0;
 }

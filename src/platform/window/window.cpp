@@ -1,8 +1,12 @@
 #include "platform/window/window.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +27,9 @@ using SteadyClock = RealClock::SteadyClock;
 constexpr int kMostFramesPerSecond = 70;
 constexpr int kLeastFramesPerSecond = 30;
 constexpr int kUnknownFramesPerSecond = 60;
+
+// What Close writes into the signal pipe to end its waker; a handler writes anything else.
+constexpr char kStopWaker = 0;
 
 // SDL's last resorts when no display answers (offscreen: a window drawn into memory; dummy, and its
 // variant that reads the console's keys): nobody sees them, and the game would go on playing to nobody.
@@ -59,7 +66,48 @@ struct Window::Session {
   // Where the window was before full screen, when there is no window manager to give it back.
   std::optional<SDL_Rect> windowed_place;
   std::optional<EndingSignalCatcher> ending_signals;
+  // An ending signal's handler may not touch SDL: it writes a byte into the pipe, and this thread, asleep
+  // on the pipe, turns it into an event of the type below, which wakes the wait for events at once.
+  std::array<int, 2> signal_pipe{-1, -1};
+  Uint32 signal_event = static_cast<Uint32>(-1);
+  std::thread signal_waker;
+
+  // Failing, the waits still see an ending signal, but only at their next blink edge.
+  void StartSignalWaker() {
+    if (pipe2(signal_pipe.data(), O_CLOEXEC) != 0) return;
+    // A handler never blocks on a full pipe.
+    fcntl(signal_pipe[1], F_SETFL, fcntl(signal_pipe[1], F_GETFL) | O_NONBLOCK);
+    signal_event = SDL_RegisterEvents(1);
+    const int read_end = signal_pipe[0];
+    const Uint32 type = signal_event;
+    signal_waker = std::thread([read_end, type] {
+      for (;;) {
+        char byte = kStopWaker;
+        const ssize_t got = read(read_end, &byte, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || byte == kStopWaker) return;
+        if (type != static_cast<Uint32>(-1)) {
+          SDL_Event event{};
+          event.type = type;
+          SDL_PushEvent(&event);
+        }
+      }
+    });
+    WakeOnEndingSignal(signal_pipe[1]);
+  }
+
+  void StopSignalWaker() {
+    if (signal_pipe[0] < 0) return;
+    WakeOnEndingSignal(-1);
+    while (write(signal_pipe[1], &kStopWaker, 1) < 0 && errno == EINTR) {
+    }
+    signal_waker.join();
+    close(signal_pipe[0]);
+    close(signal_pipe[1]);
+    signal_pipe = {-1, -1};
+  }
 };
+
 
 Window::Window(FontAtlas atlas) : session_(std::make_unique<Session>()), atlas_(atlas) {}
 
@@ -111,6 +159,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 
   SDL_StartTextInput();
   session.ending_signals.emplace();
+  session.StartSignalWaker();
   WatchForLostDisplay();
 
   const auto now = SteadyClock::now();
@@ -126,6 +175,7 @@ void Window::Close() {
   Session& session = *session_;
   if (session.video_started) {
     StopWatchingForLostDisplay();
+    session.StopSignalWaker();
     session.ending_signals.reset();
     if (session.window != nullptr) SDL_DestroyWindow(session.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,6 +209,8 @@ PixelSize Window::OutputSize() const {
 }
 
 void Window::Handle(const SDL_Event& event) {
+  // The signal's waker only woke the wait; CheckEnded, next, sees the signal.
+  if (event.type == session_->signal_event) return;
   switch (event.type) {
     case SDL_QUIT:
       if (ended_signal_ < 0) ended_signal_ = 0;
@@ -254,12 +306,17 @@ void Window::Refresh(TimePoint now) {
   if (redisplay_ || (frame_waiting_ && now >= next_frame_) || now >= next_blink_) ShowFrame(now);
 }
 
-void Window::WaitUntil(TimePoint moment) {
+void Window::WaitUntil(TimePoint moment, bool exact) {
   const auto now = SteadyClock::now();
   if (moment <= now) return;
-  const auto remaining_ms = std::chrono::duration_cast<std::chrono::milliseconds>(moment - now).count();
+  // Events are waited for in whole milliseconds: an exact moment's last fraction is slept, any other
+  // moment rounded up, so that a blink edge costs one wake-up, not two.
+  const auto remaining = moment - now;
+  const std::int64_t remaining_ms =
+      exact ? std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()
+            : std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
   if (remaining_ms >= 1) {
-    Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, kSliceMs)));
+    Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, INT_MAX)));
   } else {
     std::this_thread::sleep_until(moment);
   }
@@ -284,7 +341,7 @@ std::uint8_t Window::ReadByte() {
       const std::uint8_t byte = keys_.Pop();
       return byte;
     }
-    WaitUntil(NextRefresh());
+    WaitUntil(NextRefresh(), false);
   }
 }
 
@@ -294,7 +351,8 @@ RealClock::SteadyClock::duration Window::SleepUntil(RealClock::SteadyClock::time
     CheckEnded();
     Refresh(SteadyClock::now());
     if (SteadyClock::now() >= due) break;
-    WaitUntil(std::min(due, NextRefresh()));
+    const TimePoint refresh = NextRefresh();
+    WaitUntil(std::min(due, refresh), due <= refresh);
   }
   // The window never holds the game's clock.
   return SteadyClock::duration::zero();

@@ -1,7 +1,9 @@
 #pragma once
 // The real screen and keyboard in a window: the VGA's text mode drawn pixel for pixel through SDL2 video,
 // keys turned into the PC's key stream, and the waits of the clock spent reading keys, drawing the frames
-// that are due and blinking the cursor.
+// that are due and blinking the cursor. A wait sleeps until its next event or its next due moment (a blink
+// edge, a frame to draw, the clock's due time), never in slices: an ending signal wakes it through an
+// event of its own.
 
 #include <array>
 #include <chrono>
@@ -38,8 +40,6 @@ struct WindowClosed {};
 
 class Window final : public Display, public Keyboard, public RealClock::Sleeper {
  public:
-  // A wait or a read looks for the ending signals at least this often.
-  static constexpr int kSliceMs = 50;
   static constexpr std::size_t kMaxPresentTimes = 1 << 20;
 
   // Builds the font atlas and opens the window; null, with the reason, when either cannot be done. A
@@ -99,8 +99,9 @@ class Window final : public Display, public Keyboard, public RealClock::Sleeper 
   void Refresh(TimePoint now);
   // The next moment Refresh has something to draw.
   TimePoint NextRefresh() const;
-  // Waits for events until the moment, at most a slice.
-  void WaitUntil(TimePoint moment);
+  // Waits for events until the moment: on it, when exact (the clock's due time), else within a
+  // millisecond after it (a drawing, whose picture is taken from the time it is drawn).
+  void WaitUntil(TimePoint moment, bool exact);
   void ShowFrame(TimePoint now);
   // Redraws the cells that changed since the last frame; returns the frame's rects they cover.
   // Scales the changed parts (everything, when the window needs its whole picture) into the window.
