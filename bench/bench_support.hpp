@@ -191,12 +191,10 @@ inline bool RunInsideTmux(int timeout_s, std::string& figures, const std::string
   const std::string audio = "/tmp/problemas-bench-" + tag + ".raw";
   const std::string tmux = "tmux -L problemas-bench-" + tag + " -f /dev/null";
   std::remove(result.c_str());
-  const std::string command = tmux + " new-session -d -s bench -x 80 -y 25 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" +
-                              "tmux-256color " +
-                              (sound_environment.empty() ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio
-                                                         : sound_environment) +
-                              " " + self +
-                              " --inside " + result + " 2>/dev/null\"";
+  const std::string command =
+      tmux + " new-session -d -s bench -x 80 -y 25 \"env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=" + "tmux-256color " +
+      (sound_environment.empty() ? "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio : sound_environment) + " " + self +
+      " --inside " + result + " 2>/dev/null\"";
   if (std::system(command.c_str()) != 0) {
     figures = "error: tmux did not start\n";
     return false;

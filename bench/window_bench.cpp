@@ -39,7 +39,6 @@
 #include "title/title_sequence.hpp"
 #endif
 
-
 namespace {
 
 #ifdef PROBLEMAS_HAVE_WINDOW

@@ -108,7 +108,6 @@ struct Window::Session {
   }
 };
 
-
 Window::Window(FontAtlas atlas) : session_(std::make_unique<Session>()), atlas_(atlas) {}
 
 Window::~Window() { Close(); }
@@ -312,9 +311,8 @@ void Window::WaitUntil(TimePoint moment, bool exact) {
   // Events are waited for in whole milliseconds: an exact moment's last fraction is slept, any other
   // moment rounded up, so that a blink edge costs one wake-up, not two.
   const auto remaining = moment - now;
-  const std::int64_t remaining_ms =
-      exact ? std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()
-            : std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
+  const std::int64_t remaining_ms = exact ? std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()
+                                          : std::chrono::ceil<std::chrono::milliseconds>(remaining).count();
   if (remaining_ms >= 1) {
     Pump(static_cast<int>(std::min<std::int64_t>(remaining_ms, INT_MAX)));
   } else {
