@@ -234,6 +234,8 @@ bool Report(const std::string& front_end, const std::string& figures, double tar
   std::istringstream in(figures);
   std::string line;
   double main_wakeups = -1.0;
+  double frames = -1.0;
+  double seconds = 0.0;
   std::printf("%s at rest:\n", front_end.c_str());
   while (std::getline(in, line)) {
     std::istringstream words(line);
@@ -247,8 +249,16 @@ bool Report(const std::string& front_end, const std::string& figures, double tar
       std::printf("  thread %-16s %8.2f wake-ups/s %7.3f %% CPU\n", name.c_str(), wakeups, cpu);
       if (name == "main") main_wakeups = wakeups;
     } else {
+      if (key == "frames_drawn") words >> frames;
+      if (key == "seconds") words >> seconds;
       std::printf("  %s\n", line.c_str());
     }
+  }
+  // A drawing on X11 waits once more, for the server's answer to the library's sync after the picture is
+  // put: one wake-up and one round trip per frame is this front end's floor.
+  if (frames > 0.0 && seconds > 0.0) {
+    std::printf("  frames drawn %.2f a second; program thread's switches per frame %.2f\n", frames / (seconds + 0.3),
+                main_wakeups * seconds / frames);
   }
   const bool met = main_wakeups >= 0.0 && main_wakeups <= target;
   std::printf("  program thread %.2f wake-ups/s (target <= %.2f): %s\n", main_wakeups, target, met ? "met" : "MISSED");

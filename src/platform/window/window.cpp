@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ struct Window::Session {
     const int read_end = signal_pipe[0];
     const Uint32 type = signal_event;
     signal_waker = std::thread([read_end, type] {
+      pthread_setname_np(pthread_self(), "window-signals");
       for (;;) {
         char byte = kStopWaker;
         const ssize_t got = read(read_end, &byte, 1);
