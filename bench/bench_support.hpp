@@ -270,4 +270,34 @@ class Xvfb {
   pid_t pid_ = 0;
 };
 
+// Runs this same program as `<program> <inside> <result file><arguments>` on an Xvfb display of its own,
+// with the environment's VAR=value words (the speaker on the disk driver, unless they say otherwise), and
+// gives back what it wrote to the result file. False, with the reason in the text, when Xvfb does not
+// start, or the run ends without figures or takes longer than timeout_s.
+inline bool RunOnXvfb(const std::string& inside, const std::string& arguments, const std::string& environment,
+                      int timeout_s, std::string& figures) {
+  Xvfb xvfb;
+  std::string display;
+  if (!xvfb.Start(display)) {
+    figures = "error: Xvfb did not start (apt-get install xvfb)\n";
+    return false;
+  }
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::string tag = std::to_string(getpid());
+  const std::string result = "/tmp/problemas-xvfb-bench-" + tag + ".txt";
+  const std::string audio = "/tmp/problemas-xvfb-bench-" + tag + ".raw";
+  std::remove(result.c_str());
+  const std::string command = "env DISPLAY=" + display + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio + " " +
+                              environment + " timeout " + std::to_string(timeout_s) + " " + self + " " + inside + " " +
+                              result + arguments + " </dev/null >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(result);
+  std::stringstream text;
+  text << in.rdbuf();
+  figures = in ? text.str() : "error: the run ended without figures (status " + std::to_string(status) + ")\n";
+  std::remove(result.c_str());
+  std::remove(audio.c_str());
+  return figures.find("error:") == std::string::npos;
+}
+
 }  // namespace problemas::bench

@@ -265,26 +265,6 @@ bool Report(const std::string& front_end, const std::string& figures, double tar
   return met;
 }
 
-bool RunWindow(const std::string& sound_environment, std::string& figures) {
-  problemas::bench::Xvfb xvfb;
-  std::string display;
-  if (!xvfb.Start(display)) {
-    figures = "error: Xvfb did not start (apt-get install xvfb)\n";
-    return false;
-  }
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  const std::string result = "/tmp/problemas-rest-bench-" + std::to_string(getpid()) + ".txt";
-  std::remove(result.c_str());
-  const std::string command = "env DISPLAY=" + display + " " + sound_environment + " timeout " +
-                              std::to_string(kRunTimeoutS) + " " + self + " --inside-window " + result +
-                              " </dev/null >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  figures = ReadWhole(result);
-  if (figures.empty()) figures = "error: the run ended without figures (status " + std::to_string(status) + ")\n";
-  std::remove(result.c_str());
-  return figures.find("error:") == std::string::npos;
-}
-
 int Outside(bool terminal, bool window) {
   NullSinkServer server;
   std::string sound = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null";
@@ -304,7 +284,7 @@ int Outside(bool terminal, bool window) {
 #ifdef PROBLEMAS_HAVE_WINDOW
   if (window) {
     std::string figures;
-    const bool ran = RunWindow(sound, figures);
+    const bool ran = problemas::bench::RunOnXvfb("--inside-window", "", sound, kRunTimeoutS, figures);
     met = ran && Report("window (Xvfb)", figures, kWindowTarget) && met;
     if (!ran) std::fprintf(stderr, "window: %s", figures.c_str());
   }

@@ -138,28 +138,7 @@ std::map<std::string, double> Parse(const std::string& figures, std::string& out
 }
 
 bool RunOnce(const std::string& options, std::string& figures) {
-  problemas::bench::Xvfb xvfb;
-  std::string display;
-  if (!xvfb.Start(display)) {
-    figures = "error: Xvfb did not start (apt-get install xvfb)\n";
-    return false;
-  }
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  const std::string tag = std::to_string(getpid());
-  const std::string result = "/tmp/problemas-window-bench-" + tag + ".txt";
-  const std::string audio = "/tmp/problemas-window-bench-" + tag + ".raw";
-  std::remove(result.c_str());
-  const std::string command = "env DISPLAY=" + display + " SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + audio +
-                              " timeout " + std::to_string(kRunTimeoutS) + " " + self + " --inside " + result +
-                              options + " </dev/null >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(result);
-  std::stringstream text;
-  text << in.rdbuf();
-  figures = in ? text.str() : "error: the run ended without figures (status " + std::to_string(status) + ")\n";
-  std::remove(result.c_str());
-  std::remove(audio.c_str());
-  return figures.find("error:") == std::string::npos;
+  return problemas::bench::RunOnXvfb("--inside", options, "", kRunTimeoutS, figures);
 }
 
 int Outside(int runs, const std::string& options) {
