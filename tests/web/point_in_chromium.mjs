@@ -4,7 +4,8 @@
 //   2. on the phone, taps alone (touch events, at the cells page_reference's tap plan names) answer the
 //      opening, pass the title, choose the entries and solve Cavalos, Rainhas and Permuta: every key the
 //      program reads is the one the typed solution has, and the screen at the end is the headless PC's;
-//      a held touch arrow repeats as a held key does, and stops when lifted;
+//      the touch keys ? (F1: the rules over the board, given back by a tap) and Menu (F2, then S: the
+//      menu again); a held touch arrow repeats as a held key does, and stops when lifted;
 //   3. on a desktop, mouse clicks choose the menu's entries (6, and 0, which ends the program); a click
 //      on the black bar beside the picture does nothing;
 //   4. a storm of key presses at Rainhas' board (23,000 in a second): at most 15 keystrokes wait unread,
@@ -207,6 +208,29 @@ await RunSteps(Fail, async () => {
   }
   await ExpectBytesRead(phone, typed, 'the taps');
   await ExpectPicture(phone, typed, 'the menu after the three problems');
+
+  // The touch row's "?" types F1: the rules of the problem at hand over its board, which a tap gives
+  // back; its "Menu" types F2, whose question "S" answers with the menu.
+  const tapKey = async (label, keys) => {
+    const point = await phone.evaluate((text) => {
+      const button = Array.from(document.querySelectorAll('#touch button')).find((b) => b.textContent === text);
+      const box = button.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    }, label);
+    await tap(point.x, point.y);
+    typed += keys;
+    await WaitUntilKeysTaken(phone, typed.length, `the touch key ${label}`, 60000);
+  };
+  await tapKey('3', '3');
+  await tapKey('Espaço', ' ');
+  await tapKey('?', '\x00\x3b');
+  await ExpectPicture(phone, typed, "Cavalos' rules shown by the touch key ?");
+  await tapKey('Espaço', ' ');
+  await ExpectPicture(phone, typed, "Cavalos' board given back after its rules");
+  await tapKey('Menu', '\x00\x3c');
+  await tapKey('S', 's');
+  await ExpectBytesRead(phone, typed, 'the touch keys ?, Menu and S');
+  await ExpectPicture(phone, typed, 'the menu again by the touch keys Menu and S');
 
   // A held arrow repeats: half a second, then about eleven a second; lifted, it stops. The menu reads
   // the arrows and ignores them. Judged on the page's own clock at the moments its handlers ran (a loaded
