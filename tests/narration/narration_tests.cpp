@@ -424,5 +424,22 @@ TEST(NarrationTest, TheRulesPageAndTheBackToMenuQuestionAreToldLikeAnyScreen) {
   EXPECT_NE(told(board_read + 4).find("MOVER DE 1 a 9"), std::string::npos) << told(board_read + 4);
 }
 
+TEST(NarrationTest, TheRereadingKeysTellTheScreenTheBoardOrTheLastAndSayWhenThereIsNone) {
+  Narrator nothing_yet;
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kLastUtterance), "Nada dito ainda.");
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kBoard), "Sem tabuleiro.");
+
+  const auto menu = PlayNarrated("SS ");
+  const Narrator& at_menu = menu->narrator();
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kScreen), at_menu.WholeScreen());
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kBoard), "Sem tabuleiro.");
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kLastUtterance), at_menu.LastUtterance());
+  EXPECT_TRUE(at_menu.LastUtterance().ends_with("QUE QUERES?")) << at_menu.LastUtterance();
+
+  const auto board = PlayNarrated(kToCavalosBoard);
+  EXPECT_EQ(board->narrator().ReadAgain(Reread::kBoard), board->narrator().Board());
+  EXPECT_TRUE(board->narrator().Board().starts_with("casa 7, cavalo de cima; casa 8, vazia"));
+}
+
 }  // namespace
 }  // namespace problemas::testing

@@ -245,6 +245,21 @@ std::vector<Utterance> Narrator::AtKeyRead(const TextScreen& screen, std::span<c
   return told;
 }
 
+std::string Narrator::ReadAgain(Reread what) const {
+  switch (what) {
+    case Reread::kScreen: return WholeScreen();
+    case Reread::kBoard: {
+      std::string board = Board();
+      return board.empty() ? std::string(kNoBoardPhrase) : board;
+    }
+    case Reread::kLastUtterance: {
+      std::string last = LastUtterance();
+      return last.empty() ? std::string(kNothingToldPhrase) : last;
+    }
+  }
+  return {};
+}
+
 std::string Narrator::WholeScreen() const {
   std::vector<std::string> rows = MirrorRows();
   rows.push_back(Board());

@@ -5,12 +5,18 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pointer.hpp"
+#include "platform/reread_keys.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
+
+// What a re-reading key says where there is nothing to read again, the same in every front end.
+inline constexpr std::string_view kNoBoardPhrase = "Sem tabuleiro.";
+inline constexpr std::string_view kNothingToldPhrase = "Nada dito ainda.";
 
 // One thing to tell: UTF-8, a phrase or a few sentences, no decoration glyphs.
 struct Utterance {
@@ -26,6 +32,10 @@ class Narrator {
   // At each key read, with the screen as presented and the targets that read offers: what to tell now, in
   // order. The first read tells the whole screen; later ones tell what changed since the previous read.
   std::vector<Utterance> AtKeyRead(const TextScreen& screen, std::span<const PointerTarget> targets);
+
+  // What a re-reading key tells, from the last read: the text below, or a phrase of its own where there is
+  // nothing to read (no board on the screen, nothing told yet).
+  std::string ReadAgain(Reread what) const;
 
   // Re-reading, from the last read. The whole screen, its rows top to bottom, decoration dropped.
   std::string WholeScreen() const;
