@@ -183,9 +183,10 @@ TEST(NarrationTest, TheBoardsNamesFollowTheProblemsState) {
     std::string_view board;  // a part of the board's spoken model
   };
   const Case cases[] = {
-      {"SS 1 1", "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai"},
-      {"SS 1 1 ", "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém"},
-      {"SS 2 13", "recipiente 3, 7 de 19 unidades; recipiente 2, 13 de 13 unidades; recipiente 1, 0 de 7 unidades"},
+      {"SS 1 1", "margem esquerda, filho 2 e pai; barco, na margem esquerda, com filho 1"},
+      {"SS 1 1 ", "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
+      // The containers side by side, in the screen's order, though their tops differ.
+      {"SS 2 13", "recipiente 1, 0 de 7 unidades; recipiente 2, 13 de 13 unidades; recipiente 3, 7 de 19 unidades"},
       {"SS 3 16", "casa 6, cavalo de baixo; casa 1, vazia"},
       {"SS 4  ", "1 rainha: linha 1 coluna 1; 72 casas livres; rainha em linha 1 coluna 1"},
       {"SS 5 ",
@@ -271,11 +272,11 @@ TEST(NarrationTest, ARereadingOfTheBoardSaysEachThingOnce) {
   };
   const Case cases[] = {
       {"travessia, a person in the boat", "SS 1 1",
-       "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+       "margem esquerda, filho 2 e pai; barco, na margem esquerda, com filho 1; rio; margem direita, ninguém"},
       {"travessia, the boat just crossed", "SS 1 1 ",
-       "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+       "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
       {"travessia, a person just out", "SS 1 12 1",
-       "barco, na margem direita, com filho 2; margem esquerda, pai; margem direita, filho 1; rio"},
+       "margem esquerda, pai; rio; barco, na margem direita, com filho 2; margem direita, filho 1"},
       {"permuta, a block selected", "SS 5 ",
        "no chão no lugar 2, bloco grande 8, seleccionado" + permuta_floor.substr(permuta_floor.find(';'))},
       {"permuta, an empty place selected", "SS 5 " + Repeated(right, 7), permuta_floor + "; lugar 9 no chão, vazio"},

@@ -320,10 +320,21 @@ std::vector<std::vector<Narrator::GridCell>> Narrator::BoardGrid() const {
     if (a.area.top_row != b.area.top_row) return a.area.top_row < b.area.top_row;
     return a.area.left_column < b.area.left_column;
   });
+  // Cells side by side share a row though their tops differ (containers of different heights standing on
+  // one line): a cell joins the row whose rows it overlaps, and a row reads left to right.
   std::vector<std::vector<GridCell>> grid;
+  int row_bottom = -1;
   for (GridCell& cell : cells) {
-    if (grid.empty() || grid.back().front().area.top_row != cell.area.top_row) grid.emplace_back();
+    if (grid.empty() || cell.area.top_row > row_bottom) {
+      grid.emplace_back();
+      row_bottom = cell.area.bottom_row;
+    }
+    row_bottom = std::max(row_bottom, cell.area.bottom_row);
     grid.back().push_back(std::move(cell));
+  }
+  for (std::vector<GridCell>& row : grid) {
+    std::stable_sort(row.begin(), row.end(),
+                     [](const GridCell& a, const GridCell& b) { return a.area.left_column < b.area.left_column; });
   }
   return grid;
 }
