@@ -442,5 +442,39 @@ TEST(NarrationTest, TheRereadingKeysTellTheScreenTheBoardOrTheLastAndSayWhenTher
   EXPECT_TRUE(board->narrator().Board().starts_with("casa 7, cavalo de cima; casa 8, vazia"));
 }
 
+TEST(NarrationTest, AMoveTheRulesRefuseIsToldAsAVerdictByTheNextRead) {
+  struct Case {
+    std::string keys;
+    std::string verdict;
+    std::string_view then;  // how the read goes on: the screen's own prompt, as ever
+  };
+  const Case cases[] = {
+      {"SS 3 51", "casa 5 vazia", "MOVER DE 1 a 9"},
+      {"SS 3 12", "de 1 não se salta para 2", "MOVER DE 1 a 9"},
+      {"SS 3 1676", "casa 6 ocupada", "MOVER DE 1 a 9"},
+      {"SS 2 31", "recipiente 3 vazio", "MOVER DO RECIPIENTE NUMERO"},
+      {"SS 2 11", "recipiente 1 para si mesmo, nada despejado", "MOVER DO RECIPIENTE NUMERO"},
+      {"SS 1 11", "filho 1 não está nesta margem", ""},
+      {"SS 1 1 2", "filho 2 não está no barco", ""},
+      {"SS 5  ", "aqui não há par", ""},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const std::vector<Utterance>& read = run->told.reads.back();
+    ASSERT_FALSE(read.empty()) << c.keys;
+    EXPECT_EQ(read.front(), (Utterance{c.verdict, true})) << c.keys;
+    EXPECT_NE(run->narrator().LastUtterance().find(c.then), std::string::npos) << c.keys;
+    // Told once: no read after it tells it again.
+    const auto verdicts = [](const NarratedRun& played) {
+      int count = 0;
+      for (const auto& told : played.told.reads) count += told.front().verdict ? 1 : 0;
+      return count;
+    };
+    EXPECT_EQ(verdicts(*PlayNarrated(c.keys + "9")), verdicts(*run)) << c.keys;
+  }
+  // A move the rules take is no verdict.
+  EXPECT_FALSE(PlayNarrated("SS 3 16")->told.reads.back().front().verdict);
+}
+
 }  // namespace
 }  // namespace problemas::testing
