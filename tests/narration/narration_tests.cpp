@@ -476,5 +476,20 @@ TEST(NarrationTest, AMoveTheRulesRefuseIsToldAsAVerdictByTheNextRead) {
   EXPECT_FALSE(PlayNarrated("SS 3 16")->told.reads.back().front().verdict);
 }
 
+TEST(NarrationTest, AReadingTellsTheBoardByWhatIsWhereAndTheRereadingKeyEverySquare) {
+  const auto run = PlayNarrated(kToCavalosBoard);
+  const std::string reading = run->told.reads.back().back().text;
+  EXPECT_TRUE(reading.ends_with("\ncavalo de cima: 7, 9; cavalo de baixo: 1, 3")) << reading;
+  EXPECT_EQ(reading.find("vazia"), std::string::npos) << reading;
+  EXPECT_EQ(run->narrator().ReadAgain(Reread::kBoard),
+            "casa 7, cavalo de cima; casa 8, vazia; casa 9, cavalo de cima; casa 4, vazia; casa 5, vazia; "
+            "casa 6, vazia; casa 1, cavalo de baixo; casa 2, vazia; casa 3, cavalo de baixo");
+  // Parts that each hold something of their own are told as they are.
+  const auto divisao = PlayNarrated("SS 2 ");
+  EXPECT_TRUE(divisao->narrator().LastUtterance().ends_with(
+      "recipiente 1, 7 de 7 unidades; recipiente 2, 13 de 13 unidades; recipiente 3, 0 de 19 unidades"))
+      << divisao->narrator().LastUtterance();
+}
+
 }  // namespace
 }  // namespace problemas::testing

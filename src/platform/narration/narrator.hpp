@@ -39,8 +39,11 @@ class Narrator {
 
   // Re-reading, from the last read. The whole screen, its rows top to bottom, decoration dropped.
   std::string WholeScreen() const;
-  // The board's spoken model from the targets of the last read; empty where the screen has no board.
+  // The board's spoken model from the targets of the last read, every part by name; empty where the screen
+  // has no board.
   std::string Board() const;
+  // The same told as a reading tells it: parts grouped by what they hold, where that is shorter.
+  std::string CompactBoard() const;
   // What was last told, all of that read's utterances; empty before anything was told.
   std::string LastUtterance() const;
   // The 25 rows as a reader reviews them, decoration dropped (a blank row is an empty string).
@@ -55,6 +58,8 @@ class Narrator {
   std::vector<std::vector<GridCell>> BoardGrid() const;
 
  private:
+  std::string BoardTold(bool grouped) const;
+
   bool seen_ = false;
   TextScreen screen_;
   std::vector<PointerTarget> targets_;
