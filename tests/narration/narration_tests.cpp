@@ -184,7 +184,8 @@ TEST(NarrationTest, TheBoardsNamesFollowTheProblemsState) {
   };
   const Case cases[] = {
       {"SS 1 1", "margem esquerda, filho 2 e pai; barco, na margem esquerda, com filho 1"},
-      {"SS 1 1 ", "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
+      {"SS 1 1 ",
+       "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
       // The containers side by side, in the screen's order, though their tops differ.
       {"SS 2 13", "recipiente 1, 0 de 7 unidades; recipiente 2, 13 de 13 unidades; recipiente 3, 7 de 19 unidades"},
       {"SS 3 16", "casa 6, cavalo de baixo; casa 1, vazia"},

@@ -73,8 +73,9 @@ TEST(PageNarrationTextTest, DivisaosGridIsOneRowOfThreeContainersInTheScreensOrd
   // The containers' tops differ with their heights; they stand side by side, 1, 2, 3 from the left.
   const auto run = testing::PlayNarrated("SS 2 ");
   const std::string json = NarrationJson({}, run->narrator());
-  EXPECT_TRUE(json.ends_with("\"grid\":[[\"recipiente 1, 7 de 7 unidades\",\"recipiente 2, 13 de 13 unidades\","
-                             "\"recipiente 3, 0 de 19 unidades\"]]}"))
+  EXPECT_TRUE(
+      json.ends_with("\"grid\":[[\"recipiente 1, 7 de 7 unidades\",\"recipiente 2, 13 de 13 unidades\","
+                     "\"recipiente 3, 0 de 19 unidades\"]]}"))
       << json;
 }
 

@@ -147,16 +147,17 @@ std::string BoardChange(std::span<const PointerTarget> before, std::span<const P
 std::vector<std::string> GroupedParts(const std::vector<std::string>& names) {
   std::vector<std::pair<std::string, std::vector<std::string>>> groups;
   for (const std::string& name : names) {
-    const auto [place, content] = PlaceAndContent(name);
+    const std::pair<std::string, std::string> part = PlaceAndContent(name);
+    const std::string& place = part.first;
+    const std::string& content = part.second;
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == content; });
     if (group == groups.end()) group = groups.insert(groups.end(), {content, {}});
     // The place's last word, its number, where every place has one.
     const std::size_t space = place.rfind(' ');
     group->second.push_back(space == std::string::npos ? place : place.substr(space + 1));
   }
-  const auto most = std::max_element(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
-    return a.second.size() < b.second.size();
-  });
+  const auto most = std::max_element(groups.begin(), groups.end(),
+                                     [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
   // Grouping says less only where places share what they hold, and one thing is left to infer.
   if (groups.size() < 2 || most->second.size() < 2) return names;
   std::vector<std::string> told;
