@@ -25,7 +25,7 @@ void PageNarration::Tell(std::span<const Utterance> utterances) {
 }
 
 std::string PageNarration::Reread(DomKeyUse use) const {
-  const std::optional<Reread> reread = RereadOfUse(use);
+  const std::optional<problemas::Reread> reread = RereadOfUse(use);
   return narrator_ != nullptr && reread ? narrator_->ReadAgain(*reread) : std::string();
 }
 
