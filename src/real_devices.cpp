@@ -35,22 +35,6 @@ bool HaveSpeech() {
 #endif
 }
 
-std::string RereadText(const Narrator& narrator, Reread reread) {
-  std::string text;
-  switch (reread) {
-    case Reread::kScreen: text = narrator.WholeScreen(); break;
-    case Reread::kBoard:
-      text = narrator.Board();
-      if (text.empty()) text = "Sem tabuleiro.";
-      break;
-    case Reread::kLastUtterance:
-      text = narrator.LastUtterance();
-      if (text.empty()) text = "Nada dito ainda.";
-      break;
-  }
-  return text;
-}
-
 RealDevices::RealDevices(const ScreenRequest& request, double volume, bool sound_asked) {
   bool window = request.place == ScreenRequest::Place::kWindow;
   if (request.place == ScreenRequest::Place::kChosen) window = !HasTerminal() && HasDisplay() && HaveWindow();
@@ -126,7 +110,7 @@ void RealDevices::OpenReaderTerminal() {
   reader_ = ReaderTerminal::Open(error_);
   if (!reader_) return;
   narrating_ = std::make_unique<NarratingDevices>(*reader_, *reader_, *reader_);
-  reader_->SetRereadListener([this](Reread reread) { reader_->Say(RereadText(narrating_->Narration(), reread)); });
+  reader_->SetRereadListener([this](Reread reread) { reader_->Say(narrating_->Narration().ReadAgain(reread)); });
   clock_.SetSleeper(reader_.get());
   display_ = narrating_.get();
   keyboard_ = narrating_.get();
@@ -154,7 +138,7 @@ void RealDevices::OpenWindow(const ScreenRequest& request, double volume) {
 #ifdef PROBLEMAS_HAVE_SPEECH
   if (speech_) {
     narrating_ = std::make_unique<NarratingDevices>(*window_, *window_, *speech_);
-    window_->SetRereadListener([this](Reread reread) { speech_->SayNow(RereadText(narrating_->Narration(), reread)); });
+    window_->SetRereadListener([this](Reread reread) { speech_->SayNow(narrating_->Narration().ReadAgain(reread)); });
     display_ = narrating_.get();
     keyboard_ = narrating_.get();
   }

@@ -30,9 +30,6 @@ bool HaveWindow();
 // Whether this build can speak in the window (--speech).
 bool HaveSpeech();
 
-// What a re-reading key tells, from the narration of the last key read.
-std::string RereadText(const Narrator& narrator, Reread reread);
-
 class RealDevices {
  public:
   // Opens the sound card (or silence), its loudness a fraction of full, and the terminal or the window.

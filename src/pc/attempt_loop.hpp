@@ -5,6 +5,9 @@
 // asks whether to go back to the menu; both give back exactly the screen and the state they found.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "pc/pages.hpp"
 #include "pc/pc.hpp"
@@ -35,6 +38,21 @@ struct PromptPlace {
 };
 // The instruction pages' "PRIME UMA TECLA ", on the bottom row.
 inline constexpr PromptPlace kInstructionPagePrompt{TextScreen::kRows - 1, 0};
+
+// A move or a choice the rules refused. The screen shows nothing of it and goes on asking; a player who
+// hears the screen is told it as a verdict ("casa 5 vazia") by the next key read, once.
+class Refusal {
+ public:
+  void Tell(std::string phrase) { phrase_ = std::move(phrase); }
+  // The next read's targets, with the refusal among them as a verdict of words and no cells.
+  std::vector<PointerTarget> With(std::vector<PointerTarget> targets) {
+    if (!phrase_.empty()) targets.push_back({{0, 0, -1, -1}, "", std::exchange(phrase_, {}), TargetRole::kVerdict});
+    return targets;
+  }
+
+ private:
+  std::string phrase_;
+};
 
 // A problem's steps, in the order the loop calls them.
 class AttemptSteps {

@@ -183,9 +183,11 @@ TEST(NarrationTest, TheBoardsNamesFollowTheProblemsState) {
     std::string_view board;  // a part of the board's spoken model
   };
   const Case cases[] = {
-      {"SS 1 1", "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai"},
-      {"SS 1 1 ", "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém"},
-      {"SS 2 13", "recipiente 3, 7 de 19 unidades; recipiente 2, 13 de 13 unidades; recipiente 1, 0 de 7 unidades"},
+      {"SS 1 1", "margem esquerda, filho 2 e pai; barco, na margem esquerda, com filho 1"},
+      {"SS 1 1 ",
+       "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
+      // The containers side by side, in the screen's order, though their tops differ.
+      {"SS 2 13", "recipiente 1, 0 de 7 unidades; recipiente 2, 13 de 13 unidades; recipiente 3, 7 de 19 unidades"},
       {"SS 3 16", "casa 6, cavalo de baixo; casa 1, vazia"},
       {"SS 4  ", "1 rainha: linha 1 coluna 1; 72 casas livres; rainha em linha 1 coluna 1"},
       {"SS 5 ",
@@ -271,11 +273,11 @@ TEST(NarrationTest, ARereadingOfTheBoardSaysEachThingOnce) {
   };
   const Case cases[] = {
       {"travessia, a person in the boat", "SS 1 1",
-       "barco, na margem esquerda, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+       "margem esquerda, filho 2 e pai; barco, na margem esquerda, com filho 1; rio; margem direita, ninguém"},
       {"travessia, the boat just crossed", "SS 1 1 ",
-       "barco, na margem direita, com filho 1; margem esquerda, filho 2 e pai; margem direita, ninguém; rio"},
+       "margem esquerda, filho 2 e pai; rio; barco, na margem direita, com filho 1; margem direita, ninguém"},
       {"travessia, a person just out", "SS 1 12 1",
-       "barco, na margem direita, com filho 2; margem esquerda, pai; margem direita, filho 1; rio"},
+       "margem esquerda, pai; rio; barco, na margem direita, com filho 2; margem direita, filho 1"},
       {"permuta, a block selected", "SS 5 ",
        "no chão no lugar 2, bloco grande 8, seleccionado" + permuta_floor.substr(permuta_floor.find(';'))},
       {"permuta, an empty place selected", "SS 5 " + Repeated(right, 7), permuta_floor + "; lugar 9 no chão, vazio"},
@@ -422,6 +424,72 @@ TEST(NarrationTest, TheRulesPageAndTheBackToMenuQuestionAreToldLikeAnyScreen) {
   EXPECT_NE(told(board_read + 2).find("MOVER DE 1 a 9"), std::string::npos) << told(board_read + 2);
   EXPECT_EQ(told(board_read + 3), "VOLTAR AO MENU? (S/N)\n");
   EXPECT_NE(told(board_read + 4).find("MOVER DE 1 a 9"), std::string::npos) << told(board_read + 4);
+}
+
+TEST(NarrationTest, TheRereadingKeysTellTheScreenTheBoardOrTheLastAndSayWhenThereIsNone) {
+  Narrator nothing_yet;
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kLastUtterance), "Nada dito ainda.");
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kBoard), "Sem tabuleiro.");
+
+  const auto menu = PlayNarrated("SS ");
+  const Narrator& at_menu = menu->narrator();
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kScreen), at_menu.WholeScreen());
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kBoard), "Sem tabuleiro.");
+  EXPECT_EQ(at_menu.ReadAgain(Reread::kLastUtterance), at_menu.LastUtterance());
+  EXPECT_TRUE(at_menu.LastUtterance().ends_with("QUE QUERES?")) << at_menu.LastUtterance();
+
+  const auto board = PlayNarrated(kToCavalosBoard);
+  EXPECT_EQ(board->narrator().ReadAgain(Reread::kBoard), board->narrator().Board());
+  EXPECT_TRUE(board->narrator().Board().starts_with("casa 7, cavalo de cima; casa 8, vazia"));
+}
+
+TEST(NarrationTest, AMoveTheRulesRefuseIsToldAsAVerdictByTheNextRead) {
+  struct Case {
+    std::string keys;
+    std::string verdict;
+    std::string_view then;  // how the read goes on: the screen's own prompt, as ever
+  };
+  const Case cases[] = {
+      {"SS 3 51", "casa 5 vazia", "MOVER DE 1 a 9"},
+      {"SS 3 12", "de 1 não se salta para 2", "MOVER DE 1 a 9"},
+      {"SS 3 1676", "casa 6 ocupada", "MOVER DE 1 a 9"},
+      {"SS 2 31", "recipiente 3 vazio", "MOVER DO RECIPIENTE NUMERO"},
+      {"SS 2 11", "recipiente 1 para si mesmo, nada despejado", "MOVER DO RECIPIENTE NUMERO"},
+      {"SS 1 11", "filho 1 não está nesta margem", ""},
+      {"SS 1 1 2", "filho 2 não está no barco", ""},
+      {"SS 5  ", "aqui não há par", ""},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const std::vector<Utterance>& read = run->told.reads.back();
+    ASSERT_FALSE(read.empty()) << c.keys;
+    EXPECT_EQ(read.front(), (Utterance{c.verdict, true})) << c.keys;
+    EXPECT_NE(run->narrator().LastUtterance().find(c.then), std::string::npos) << c.keys;
+    // Told once: no read after it tells it again.
+    const auto verdicts = [](const NarratedRun& played) {
+      int count = 0;
+      for (const auto& told : played.told.reads) count += told.front().verdict ? 1 : 0;
+      return count;
+    };
+    EXPECT_EQ(verdicts(*PlayNarrated(c.keys + "9")), verdicts(*run)) << c.keys;
+  }
+  // A move the rules take is no verdict.
+  EXPECT_FALSE(PlayNarrated("SS 3 16")->told.reads.back().front().verdict);
+}
+
+TEST(NarrationTest, AReadingTellsTheBoardByWhatIsWhereAndTheRereadingKeyEverySquare) {
+  const auto run = PlayNarrated(kToCavalosBoard);
+  const std::string reading = run->told.reads.back().back().text;
+  EXPECT_TRUE(reading.ends_with("\ncavalo de cima: 7, 9; cavalo de baixo: 1, 3")) << reading;
+  EXPECT_EQ(reading.find("vazia"), std::string::npos) << reading;
+  EXPECT_EQ(run->narrator().ReadAgain(Reread::kBoard),
+            "casa 7, cavalo de cima; casa 8, vazia; casa 9, cavalo de cima; casa 4, vazia; casa 5, vazia; "
+            "casa 6, vazia; casa 1, cavalo de baixo; casa 2, vazia; casa 3, cavalo de baixo");
+  // Parts that each hold something of their own are told as they are.
+  const auto divisao = PlayNarrated("SS 2 ");
+  EXPECT_TRUE(divisao->narrator().LastUtterance().ends_with(
+      "recipiente 1, 7 de 7 unidades; recipiente 2, 13 de 13 unidades; recipiente 3, 0 de 19 unidades"))
+      << divisao->narrator().LastUtterance();
 }
 
 }  // namespace

@@ -127,8 +127,14 @@ lines_from "$colour_answer" | grep -qF "3 - Cavalos" || fail "the menu's lines w
 key_then 3 "PRIME UMA TECLA" "no Cavalos page"
 mark=$(size)
 key_then Space "MOVER DE" "no Cavalos board"
+# The board is told by what is where ("cavalo de cima: 7, 9; ..."); Alt+Shift+J names every square.
+lines_from "$mark" | grep -q '^cavalo de cima: [0-9, ]*; cavalo de baixo: [0-9, ]*$' ||
+  fail "the board was not told by what is where: $(lines_from "$mark" | tr '\n' '|')"
+mark=$(size)
+tmux_ send-keys -t game M-J
+wait_line "$mark" "casa " 60 || fail "Alt+Shift+J told no board"
 board_line=$(lines_from "$mark" | grep -m1 '^casa [0-9]*, ')
-[[ -n "$board_line" ]] || fail "the board was not told by its squares"
+[[ -n "$board_line" ]] || fail "the board was not re-read by its squares"
 state=$(cavalos state "$board_line")
 layout=$(cavalos layout "$board_line")
 # The goal: every knight on a square where one of the other side stood.

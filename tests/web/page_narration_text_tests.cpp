@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "narration/narration_fixture.hpp"
+
 namespace problemas {
 namespace {
 
@@ -42,20 +44,39 @@ TEST(PageNarrationTextTest, OneReadIsItsUtterancesTheMirrorAndTheGridAsJson) {
                 "\"grid\":[[\"casa 1, cavalo de cima\",\"casa 2, vazia\"]]}");
 }
 
-TEST(PageNarrationTextTest, ReReadingTellsTheScreenTheBoardOrTheLastAndSaysWhenThereIsNone) {
-  Narrator narrator;
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kReadLast), "Ainda nada foi dito.");
-  TextScreen screen;
-  WriteAt(screen, 2, 4, "ESCOLHE UM PROBLEMA");
-  narrator.AtKeyRead(screen, std::vector<PointerTarget>{{kWholeScreen, " "}});
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kReadScreen), narrator.WholeScreen());
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kReadBoard), "Este ecrã não tem tabuleiro.");
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kReadLast), narrator.LastUtterance());
-  EXPECT_NE(narrator.LastUtterance().find("ESCOLHE UM PROBLEMA"), std::string::npos);
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kGame), "");
+TEST(PageNarrationTextTest, TheRereadingKeysReadWhatTheNarrationFloorReads) {
+  // The page's three uses are the floor's three re-readings (which say the same words in every front end),
+  // by the same letters as the terminal and the window take.
+  struct Case {
+    char32_t letter;
+    DomKeyUse use;
+    Reread reread;
+  };
+  const Case cases[] = {{U'L', DomKeyUse::kReadScreen, Reread::kScreen},
+                        {U'J', DomKeyUse::kReadBoard, Reread::kBoard},
+                        {U'U', DomKeyUse::kReadLast, Reread::kLastUtterance}};
+  for (const Case& c : cases) {
+    const std::u32string key(1, c.letter);
+    const std::u32string code = U"Key" + key;
+    KeyStream keys;
+    EXPECT_EQ(TranslatePageKey({key, code, /*shift=*/true, false, /*alt=*/true}, keys), c.use);
+    EXPECT_EQ(RereadOfUse(c.use), c.reread);
+    EXPECT_EQ(RereadOfLetter(c.letter), c.reread);
+    EXPECT_EQ(UseOfReread(c.reread), c.use);
+  }
+  for (const DomKeyUse other : {DomKeyUse::kGame, DomKeyUse::kBrowsers, DomKeyUse::kToggleFullScreen}) {
+    EXPECT_EQ(RereadOfUse(other), std::nullopt);
+  }
+}
 
-  narrator.AtKeyRead(screen, std::vector<PointerTarget>{{{5, 5, 6, 6}, "7", "casa 7, vazia", TargetRole::kBoard}});
-  EXPECT_EQ(RereadText(narrator, DomKeyUse::kReadBoard), "casa 7, vazia");
+TEST(PageNarrationTextTest, DivisaosGridIsOneRowOfThreeContainersInTheScreensOrder) {
+  // The containers' tops differ with their heights; they stand side by side, 1, 2, 3 from the left.
+  const auto run = testing::PlayNarrated("SS 2 ");
+  const std::string json = NarrationJson({}, run->narrator());
+  EXPECT_TRUE(
+      json.ends_with("\"grid\":[[\"recipiente 1, 7 de 7 unidades\",\"recipiente 2, 13 de 13 unidades\","
+                     "\"recipiente 3, 0 de 19 unidades\"]]}"))
+      << json;
 }
 
 TEST(PageNarrationTextTest, APressOnACellClicksWhereItsOwnKeysAreGiven) {

@@ -141,6 +141,32 @@ std::string BoardChange(std::span<const PointerTarget> before, std::span<const P
   return Joined(told, "; ");
 }
 
+// Parts named "place, content" told by what they hold: "cavalo de cima: 7, 9; cavalo de baixo: 1, 3", each
+// content with the places' numbers in the board's order, and the content most places hold (the empty
+// squares) left for the player to infer.
+std::vector<std::string> GroupedParts(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+  for (const std::string& name : names) {
+    const std::pair<std::string, std::string> part = PlaceAndContent(name);
+    const std::string& place = part.first;
+    const std::string& content = part.second;
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == content; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {content, {}});
+    // The place's last word, its number, where every place has one.
+    const std::size_t space = place.rfind(' ');
+    group->second.push_back(space == std::string::npos ? place : place.substr(space + 1));
+  }
+  const auto most = std::max_element(groups.begin(), groups.end(),
+                                     [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+  // Grouping says less only where places share what they hold, and one thing is left to infer.
+  if (groups.size() < 2 || most->second.size() < 2) return names;
+  std::vector<std::string> told;
+  for (auto group = groups.begin(); group != groups.end(); ++group) {
+    if (group != most) told.push_back(group->first + ": " + Joined(group->second, ", "));
+  }
+  return told;
+}
+
 // How far the screen scrolled up between two reads (1..3 rows), or 0.
 int ScrolledBy(const Rows& before, const Rows& now) {
   for (int by = 1; by <= 3; ++by) {
@@ -219,12 +245,12 @@ std::vector<Utterance> Narrator::AtKeyRead(const TextScreen& screen, std::span<c
   if (new_screen) {
     std::vector<std::string> rows;
     for (int row = 0; row < TextScreen::kRows; ++row) rows.push_back(SpokenRow(spoken[row]));
-    rows.push_back(Board());
+    rows.push_back(CompactBoard());
     if (const std::string text = Joined(rows, "\n"); !text.empty()) told.push_back({text});
   } else {
     if (!std::any_of(targets_before.begin(), targets_before.end(), IsSpoken)) {
       // A board that has just appeared is told whole.
-      if (const std::string board = Board(); !board.empty()) told.push_back({board});
+      if (const std::string board = CompactBoard(); !board.empty()) told.push_back({board});
     } else if (const std::string change = BoardChange(targets_before, targets_); !change.empty()) {
       told.push_back({change});
     }
@@ -245,13 +271,32 @@ std::vector<Utterance> Narrator::AtKeyRead(const TextScreen& screen, std::span<c
   return told;
 }
 
+std::string Narrator::ReadAgain(Reread what) const {
+  switch (what) {
+    case Reread::kScreen: return WholeScreen();
+    case Reread::kBoard: {
+      std::string board = Board();
+      return board.empty() ? std::string(kNoBoardPhrase) : board;
+    }
+    case Reread::kLastUtterance: {
+      std::string last = LastUtterance();
+      return last.empty() ? std::string(kNothingToldPhrase) : last;
+    }
+  }
+  return {};
+}
+
 std::string Narrator::WholeScreen() const {
   std::vector<std::string> rows = MirrorRows();
   rows.push_back(Board());
   return Joined(rows, "\n");
 }
 
-std::string Narrator::Board() const {
+std::string Narrator::Board() const { return BoardTold(/*grouped=*/false); }
+
+std::string Narrator::CompactBoard() const { return BoardTold(/*grouped=*/true); }
+
+std::string Narrator::BoardTold(bool grouped) const {
   // The summaries in place of the parts where the board has them, then the statuses.
   std::vector<std::string> names;
   for (const PointerTarget& target : targets_) {
@@ -261,6 +306,10 @@ std::string Narrator::Board() const {
   if (parts_told) {
     for (const std::vector<GridCell>& row : BoardGrid()) {
       for (const GridCell& cell : row) names.push_back(cell.name);
+    }
+    if (grouped) {
+      std::vector<std::string> groups = GroupedParts(names);
+      if (Joined(groups, "; ").size() < Joined(names, "; ").size()) names = std::move(groups);
     }
   }
   // A status over the cells of parts just told is those parts in a phrase: said once, by the parts.
@@ -305,10 +354,21 @@ std::vector<std::vector<Narrator::GridCell>> Narrator::BoardGrid() const {
     if (a.area.top_row != b.area.top_row) return a.area.top_row < b.area.top_row;
     return a.area.left_column < b.area.left_column;
   });
+  // Cells side by side share a row though their tops differ (containers of different heights standing on
+  // one line): a cell joins the row whose rows it overlaps, and a row reads left to right.
   std::vector<std::vector<GridCell>> grid;
+  int row_bottom = -1;
   for (GridCell& cell : cells) {
-    if (grid.empty() || grid.back().front().area.top_row != cell.area.top_row) grid.emplace_back();
+    if (grid.empty() || cell.area.top_row > row_bottom) {
+      grid.emplace_back();
+      row_bottom = cell.area.bottom_row;
+    }
+    row_bottom = std::max(row_bottom, cell.area.bottom_row);
     grid.back().push_back(std::move(cell));
+  }
+  for (std::vector<GridCell>& row : grid) {
+    std::stable_sort(row.begin(), row.end(),
+                     [](const GridCell& a, const GridCell& b) { return a.area.left_column < b.area.left_column; });
   }
   return grid;
 }

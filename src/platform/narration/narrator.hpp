@@ -5,12 +5,18 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pointer.hpp"
+#include "platform/reread_keys.hpp"
 #include "platform/text_screen.hpp"
 
 namespace problemas {
+
+// What a re-reading key says where there is nothing to read again, the same in every front end.
+inline constexpr std::string_view kNoBoardPhrase = "Sem tabuleiro.";
+inline constexpr std::string_view kNothingToldPhrase = "Nada dito ainda.";
 
 // One thing to tell: UTF-8, a phrase or a few sentences, no decoration glyphs.
 struct Utterance {
@@ -27,10 +33,17 @@ class Narrator {
   // order. The first read tells the whole screen; later ones tell what changed since the previous read.
   std::vector<Utterance> AtKeyRead(const TextScreen& screen, std::span<const PointerTarget> targets);
 
+  // What a re-reading key tells, from the last read: the text below, or a phrase of its own where there is
+  // nothing to read (no board on the screen, nothing told yet).
+  std::string ReadAgain(Reread what) const;
+
   // Re-reading, from the last read. The whole screen, its rows top to bottom, decoration dropped.
   std::string WholeScreen() const;
-  // The board's spoken model from the targets of the last read; empty where the screen has no board.
+  // The board's spoken model from the targets of the last read, every part by name; empty where the screen
+  // has no board.
   std::string Board() const;
+  // The same told as a reading tells it: parts grouped by what they hold, where that is shorter.
+  std::string CompactBoard() const;
   // What was last told, all of that read's utterances; empty before anything was told.
   std::string LastUtterance() const;
   // The 25 rows as a reader reviews them, decoration dropped (a blank row is an empty string).
@@ -45,6 +58,8 @@ class Narrator {
   std::vector<std::vector<GridCell>> BoardGrid() const;
 
  private:
+  std::string BoardTold(bool grouped) const;
+
   bool seen_ = false;
   TextScreen screen_;
   std::vector<PointerTarget> targets_;

@@ -46,12 +46,9 @@ std::optional<DomKeyUse> RereadingKey(const DomKeyPress& press) {
   } else if (press.code.size() == 4 && press.code.starts_with(U"Key")) {
     letter = press.code[3] | 0x20;
   }
-  switch (letter) {
-    case U'l': return DomKeyUse::kReadScreen;
-    case U'j': return DomKeyUse::kReadBoard;
-    case U'u': return DomKeyUse::kReadLast;
-    default: return std::nullopt;
-  }
+  const std::optional<Reread> reread = RereadOfLetter(letter);
+  if (!reread) return std::nullopt;
+  return UseOfReread(*reread);
 }
 
 // A key whose meaning is the text it types: one character ("a", "ç", " "); names are longer.

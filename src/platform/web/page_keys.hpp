@@ -3,9 +3,11 @@
 // window and the terminal give. No browser: the page feeds it, the tests feed it.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/key_stream.hpp"
+#include "platform/reread_keys.hpp"
 
 namespace problemas {
 
@@ -33,6 +35,24 @@ enum class DomKeyUse {
   kReadBoard,
   kReadLast,
 };
+
+// The page's use of a re-reading key, and back; none for a use that re-reads nothing.
+constexpr DomKeyUse UseOfReread(Reread reread) {
+  switch (reread) {
+    case Reread::kScreen: return DomKeyUse::kReadScreen;
+    case Reread::kBoard: return DomKeyUse::kReadBoard;
+    case Reread::kLastUtterance: return DomKeyUse::kReadLast;
+  }
+  return DomKeyUse::kBrowsers;
+}
+constexpr std::optional<Reread> RereadOfUse(DomKeyUse use) {
+  switch (use) {
+    case DomKeyUse::kReadScreen: return Reread::kScreen;
+    case DomKeyUse::kReadBoard: return Reread::kBoard;
+    case DomKeyUse::kReadLast: return Reread::kLastUtterance;
+    default: return std::nullopt;
+  }
+}
 
 // Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed
 // character that code page 437 has as its byte; Esc 27, Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation

@@ -25,7 +25,8 @@ void PageNarration::Tell(std::span<const Utterance> utterances) {
 }
 
 std::string PageNarration::Reread(DomKeyUse use) const {
-  return narrator_ != nullptr ? RereadText(*narrator_, use) : std::string();
+  const std::optional<problemas::Reread> reread = RereadOfUse(use);
+  return narrator_ != nullptr && reread ? narrator_->ReadAgain(*reread) : std::string();
 }
 
 bool PageNarration::PressCell(int grid_row, int grid_column) {

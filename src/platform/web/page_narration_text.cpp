@@ -57,21 +57,6 @@ std::string NarrationJson(std::span<const Utterance> told, const Narrator& narra
   return out;
 }
 
-std::string RereadText(const Narrator& narrator, DomKeyUse use) {
-  switch (use) {
-    case DomKeyUse::kReadScreen: return narrator.WholeScreen();
-    case DomKeyUse::kReadBoard: {
-      std::string board = narrator.Board();
-      return board.empty() ? std::string("Este ecrã não tem tabuleiro.") : board;
-    }
-    case DomKeyUse::kReadLast: {
-      std::string last = narrator.LastUtterance();
-      return last.empty() ? std::string("Ainda nada foi dito.") : last;
-    }
-    default: return {};
-  }
-}
-
 std::optional<std::pair<int, int>> CellThatTypes(std::span<const PointerTarget> targets, const CellArea& area,
                                                  std::string_view keys) {
   if (keys.empty()) return std::nullopt;

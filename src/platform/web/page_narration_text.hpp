@@ -19,10 +19,6 @@ namespace problemas {
 // utterances in order, the rows as the narrator mirrors them, the board's cells' names row by row.
 std::string NarrationJson(std::span<const Utterance> told, const Narrator& narrator);
 
-// What a re-reading key tells, from the last read; a sentence of its own where there is nothing to read
-// (no board on the screen, nothing told yet). Empty for a use that re-reads nothing.
-std::string RereadText(const Narrator& narrator, DomKeyUse use);
-
 // A cell of the area where a click gives exactly these keys among the targets (an earlier target may
 // cover part of the area), as (row, column); none where no cell does.
 std::optional<std::pair<int, int>> CellThatTypes(std::span<const PointerTarget> targets, const CellArea& area,

@@ -34,7 +34,10 @@ void CavalosDriver::StartAttempt() {
 MoveResult CavalosDriver::PlayMove() {
   const std::optional<KnightMove> move = ReadKnightMove();
   if (!move) return MoveResult::kRetry;
-  if (!attempt_.CheckKnightMove(move->from, move->to)) return MoveResult::kGoOn;
+  if (const KnightRefusal refusal = attempt_.RefuseKnightMove(move->from, move->to); refusal != KnightRefusal::kNone) {
+    refusal_.Tell(CavalosRefusalPhrase(refusal, move->from, move->to));
+    return MoveResult::kGoOn;
+  }
   return attempt_.DoKnightMove(move->from, move->to);
 }
 
@@ -93,7 +96,7 @@ template <typename WritePrompt>
 int CavalosDriver::ReadCell(WritePrompt write_prompt) {
   do {
     write_prompt();
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(CavalosTargets(attempt_.KnightBoard())));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(refusal_.With(CavalosTargets(attempt_.KnightBoard()))));
   } while (last_key_ < '0' || last_key_ > '9');
   return last_key_ - '0';
 }

@@ -50,6 +50,7 @@ class CavalosDriver final : private AttemptSteps {
   Pc& pc_;
   KnightAttempt attempt_;
   std::uint8_t last_key_ = 0;
+  Refusal refusal_;
 };
 
 }  // namespace problemas

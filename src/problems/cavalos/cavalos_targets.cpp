@@ -16,6 +16,16 @@ std::string CavalosCellName(int k, char content) {
   }
 }
 
+std::string CavalosRefusalPhrase(KnightRefusal refusal, int from, int to) {
+  switch (refusal) {
+    case KnightRefusal::kNone: break;
+    case KnightRefusal::kNoKnight: return "casa " + std::to_string(from) + " vazia";
+    case KnightRefusal::kNoJump: return "de " + std::to_string(from) + " não se salta para " + std::to_string(to);
+    case KnightRefusal::kTaken: return "casa " + std::to_string(to) + " ocupada";
+  }
+  return {};
+}
+
 std::vector<PointerTarget> CavalosTargets(const KnightCells<char>& board) {
   std::vector<PointerTarget> targets;
   for (int k = 1; k <= 9; ++k) {

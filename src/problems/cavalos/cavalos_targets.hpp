@@ -1,6 +1,7 @@
 #pragma once
 // What a click or a tap types while Cavalos asks for a move: a cell of the board types its number.
 
+#include <string>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -17,6 +18,9 @@ inline constexpr HelpBar kCavalosHelpBar{"   1,2,3,4,5,6,7,8,9 - MOVER    ESC - 
 // ESC. A cell is named by its number and what stands on it: a knight of the top side (the knights that
 // start on 7 and 9), of the bottom side, or nothing ("casa 7, cavalo de cima").
 std::vector<PointerTarget> CavalosTargets(const KnightCells<char>& board);
+
+// A refused move as a player who hears the screen is told it: "casa 5 vazia".
+std::string CavalosRefusalPhrase(KnightRefusal refusal, int from, int to);
 
 // The spoken name of cell k as the board holds it.
 std::string CavalosCellName(int k, char content);

@@ -77,10 +77,13 @@ void KnightAttempt::DrawKnightCell(int k) {
   pc_.SetColour(kRestingColour);
 }
 
-bool KnightAttempt::CheckKnightMove(int from, int to) const {
+KnightRefusal KnightAttempt::RefuseKnightMove(int from, int to) const {
   const char to_digit = static_cast<char>('0' + to);
   const bool knights_move = targets_[from][0] == to_digit || targets_[from][1] == to_digit;
-  return knights_move && board_[from] != kEmptyCell && board_[to] == kEmptyCell;
+  if (board_[from] == kEmptyCell) return KnightRefusal::kNoKnight;
+  if (!knights_move) return KnightRefusal::kNoJump;
+  if (board_[to] != kEmptyCell) return KnightRefusal::kTaken;
+  return KnightRefusal::kNone;
 }
 
 MoveResult KnightAttempt::DoKnightMove(int from, int to) {

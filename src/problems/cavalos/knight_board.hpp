@@ -40,6 +40,10 @@ inline constexpr int kKnightMoveLimit = 20;
 int CellTopRow(int k);
 int CellLeftColumn(int k);
 
+// Why a move is refused: no knight on the cell it starts from, no knight's jump to where it goes, or a
+// knight there already.
+enum class KnightRefusal { kNone, kNoKnight, kNoJump, kTaken };
+
 class KnightAttempt {
  public:
   explicit KnightAttempt(Pc& pc) : pc_(pc) {}
@@ -54,7 +58,9 @@ class KnightAttempt {
   // written in the colour in force.
   void DrawKnightCell(int k);
   // Whether from -> to is a knight's move from a cell with a knight onto an empty one.
-  bool CheckKnightMove(int from, int to) const;
+  bool CheckKnightMove(int from, int to) const { return RefuseKnightMove(from, to) == KnightRefusal::kNone; }
+  // Why the rules refuse from -> to, the first reason that holds; kNone where they take it.
+  KnightRefusal RefuseKnightMove(int from, int to) const;
   // Makes the move from -> to (already checked), redraws both cells, counts it and rewrites the counter.
   // Past the move limit it shows the limit message and waits: kRetry, even with the knights swapped.
   // Otherwise kFinished once the knights are swapped, else kGoOn.

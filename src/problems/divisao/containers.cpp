@@ -54,7 +54,11 @@ void Containers::DrawContainer(int k) {
   }
 }
 
-bool Containers::CheckPour(int from, int to) const { return from != to && level_[from] != 0; }
+PourRefusal Containers::RefusePour(int from, int to) const {
+  if (from == to) return PourRefusal::kSameContainer;
+  if (level_[from] == 0) return PourRefusal::kEmptySource;
+  return PourRefusal::kNone;
+}
 
 MoveResult Containers::DoPour(int from, int to) {
   const int room = capacity_[to] - level_[to];

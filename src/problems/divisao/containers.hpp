@@ -13,6 +13,9 @@ namespace problemas {
 
 // The state of one attempt and the operations on it. The driver (divisao.cpp) holds one and adds the
 // prompts and the verdicts; nothing of it survives the driver.
+// Why a pour is refused: the same container twice (which undoes the choice), or an empty source.
+enum class PourRefusal { kNone, kSameContainer, kEmptySource };
+
 class Containers {
  public:
   static constexpr int kUnitWidth = 19;     // a wall, 17 columns of milk or air, a wall
@@ -35,7 +38,8 @@ class Containers {
   void DrawContainer(int k);
   // Whether the pour from -> to may be made: refused only from an empty container or into itself. A full
   // destination is a valid pour that moves nothing.
-  bool CheckPour(int from, int to) const;
+  bool CheckPour(int from, int to) const { return RefusePour(from, to) == PourRefusal::kNone; }
+  PourRefusal RefusePour(int from, int to) const;
   // Pours until the source is empty or the destination full, redraws both, counts the pour (also when
   // nothing moved) and rewrites the counter. When the credit is spent it says so and waits for a key:
   // kRetry, even if the milk is split. Otherwise kFinished once the milk is split, else kGoOn.

@@ -34,7 +34,10 @@ void DivisaoDriver::StartAttempt() {
 MoveResult DivisaoDriver::PlayMove() {
   const std::optional<Pour> pour = ReadPour();
   if (!pour) return MoveResult::kRetry;
-  if (!containers_.CheckPour(pour->from, pour->to)) return MoveResult::kGoOn;
+  if (const PourRefusal refusal = containers_.RefusePour(pour->from, pour->to); refusal != PourRefusal::kNone) {
+    refusal_.Tell(DivisaoRefusalPhrase(refusal, pour->from));
+    return MoveResult::kGoOn;
+  }
   return containers_.DoPour(pour->from, pour->to);
 }
 
@@ -102,7 +105,7 @@ std::optional<DivisaoDriver::Pour> DivisaoDriver::ReadPour() {
   do {
     pc_.MoveTo(21, 1);
     pc_.Write("MOVER DO RECIPIENTE NUMERO...");
-    last_key_ = FoldCommandKey(pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kFrom, containers_)));
+    last_key_ = FoldCommandKey(pc_.ReadCommandKey(refusal_.With(DivisaoTargets(PourQuestion::kFrom, containers_))));
   } while (last_key_ < '0' || last_key_ > '3');
   const int from = last_key_ - '0';
   std::optional<Pour> pour;

@@ -46,6 +46,7 @@ class DivisaoDriver final : private AttemptSteps {
   Pc& pc_;
   Containers containers_;
   std::uint8_t last_key_ = 0;
+  Refusal refusal_;
 };
 
 }  // namespace problemas

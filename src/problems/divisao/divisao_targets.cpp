@@ -15,6 +15,15 @@ constexpr int kTopRow = 0;
 
 }  // namespace
 
+std::string DivisaoRefusalPhrase(PourRefusal refusal, int from) {
+  switch (refusal) {
+    case PourRefusal::kNone: break;
+    case PourRefusal::kSameContainer: return "recipiente " + std::to_string(from) + " para si mesmo, nada despejado";
+    case PourRefusal::kEmptySource: return "recipiente " + std::to_string(from) + " vazio";
+  }
+  return {};
+}
+
 std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Containers& containers) {
   std::vector<PointerTarget> targets;
   for (int k = 1; k <= 3; ++k) {

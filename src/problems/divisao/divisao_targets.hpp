@@ -1,6 +1,7 @@
 #pragma once
 // What a click or a tap types while Divisao asks for a pour: a container types its number.
 
+#include <string>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -20,5 +21,8 @@ enum class PourQuestion { kFrom, kInto };
 // Each container is also named, over its walls and bottom line alone, by its number, its milk and its
 // capacity in units, which the screen draws without numbers ("recipiente 1, 7 de 7 unidades").
 std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Containers& containers);
+
+// A refused pour as a player who hears the screen is told it: "recipiente 3 vazio".
+std::string DivisaoRefusalPhrase(PourRefusal refusal, int from);
 
 }  // namespace problemas

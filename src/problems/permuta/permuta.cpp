@@ -44,6 +44,9 @@ ProblemEnd PermutaDriver::Run() { return PlayAttempts(pc_, *this); }
 MoveResult PermutaDriver::PlayMove() {
   const std::uint8_t key = ReadPermutaKey();
   if (key == command::kAbort) return MoveResult::kRetry;
+  if (const PairRefusal refusal = board_.RefusePermutaKey(key); refusal != PairRefusal::kNone) {
+    refusal_.Tell(PermutaRefusalPhrase(refusal));
+  }
   if (board_.HandlePermutaKey(key) && board_.MovePair(key) == MoveResult::kRetry) return MoveResult::kRetry;
   return board_.PermutaSolved() ? MoveResult::kFinished : MoveResult::kGoOn;
 }
@@ -105,7 +108,7 @@ std::uint8_t PermutaDriver::ReadPermutaKey() {
     // The blinking text cursor on the right half of the place, third screen row of the block row, is the
     // only mark of the selection.
     pc_.MoveTo(4 * board_.CursorRow() + 7, 2 * board_.CursorPlace() + 13);
-    const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey(PermutaTargets(board_)));
+    const std::uint8_t key = FoldCommandKey(pc_.ReadCommandKey(refusal_.With(PermutaTargets(board_))));
     if (IsPermutaKey(key)) return key;
   }
 }

@@ -148,15 +148,29 @@ bool PermutaBoard::HandlePermutaKey(std::uint8_t key) {
   }
 }
 
-void PermutaBoard::ToggleGrab() {
+bool PermutaBoard::CanToggleGrab() const {
   // Only the half of a big block that touches a small block forms a pair; a release is held to the same
   // places, so a pair comes to rest only on the floor with its middle on 3..25.
-  if (cursor_row_ != PlaceRows::kFloorRow) return;
-  if (cursor_place_ < kLeftmostGrabPlace || cursor_place_ > kRightmostGrabPlace) return;
-  if (BlockValue() <= 5) return;
+  if (cursor_row_ != PlaceRows::kFloorRow) return false;
+  if (cursor_place_ < kLeftmostGrabPlace || cursor_place_ > kRightmostGrabPlace) return false;
+  if (BlockValue() <= 5) return false;
   const bool small_on_left = IsSmallBlock(rows_(cursor_row_, cursor_place_ - 1));
   const bool small_on_right = IsSmallBlock(rows_(cursor_row_, cursor_place_ + 1));
-  if (!small_on_left && !small_on_right) return;
+  return small_on_left || small_on_right;
+}
+
+PairRefusal PermutaBoard::RefusePermutaKey(std::uint8_t key) const {
+  switch (key) {
+    case kGrabKey: return CanToggleGrab() ? PairRefusal::kNone : PairRefusal::kNoPair;
+    case command::kDown: return pair_held_ && !CanLower() ? PairRefusal::kNoRoom : PairRefusal::kNone;
+    case command::kLeft: return pair_held_ && !CanShiftLeft() ? PairRefusal::kAtEnd : PairRefusal::kNone;
+    case command::kRight: return pair_held_ && !CanShiftRight() ? PairRefusal::kAtEnd : PairRefusal::kNone;
+    default: return PairRefusal::kNone;
+  }
+}
+
+void PermutaBoard::ToggleGrab() {
+  if (!CanToggleGrab()) return;
   // A grab paints the solid look straight over the outlines; a release must blank the solid blocks first.
   if (pair_held_) ErasePair();
   pair_held_ = !pair_held_;

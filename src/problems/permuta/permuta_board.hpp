@@ -58,6 +58,10 @@ inline constexpr int kLoweringLimit = 32;
 // Grabs or releases a pair; the other keys are the command keys (pc.hpp).
 inline constexpr std::uint8_t kGrabKey = ' ';
 
+// Why a key does nothing to the pair: no pair to grab at the cursor (or, held, none to put down off the
+// floor), no room to lower it into, no further to carry it.
+enum class PairRefusal { kNone, kNoPair, kNoRoom, kAtEnd };
+
 class PermutaBoard {
  public:
   explicit PermutaBoard(Pc& pc) : pc_(pc) {}
@@ -88,6 +92,9 @@ class PermutaBoard {
   // Grabs or releases the pair at the cursor, only on the floor's places 3..25 and only with the cursor on
   // the half of a big block that touches a small one.
   void ToggleGrab();
+  bool CanToggleGrab() const;
+  // Why the rules refuse what the key asks of the pair, before it is handled; kNone where they take it.
+  PairRefusal RefusePermutaKey(std::uint8_t key) const;
   bool CanLift() const;
   bool CanLower() const;
   bool CanShiftLeft() const;

@@ -39,6 +39,7 @@ class PermutaDriver final : private AttemptSteps {
 
   Pc& pc_;
   PermutaBoard board_;
+  Refusal refusal_;
 };
 
 }  // namespace problemas

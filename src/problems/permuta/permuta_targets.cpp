@@ -155,4 +155,14 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
   return targets;
 }
 
+std::string PermutaRefusalPhrase(PairRefusal refusal) {
+  switch (refusal) {
+    case PairRefusal::kNone: break;
+    case PairRefusal::kNoPair: return "aqui não há par";
+    case PairRefusal::kNoRoom: return "sem lugar para descer";
+    case PairRefusal::kAtEnd: return "o par não vai mais longe";
+  }
+  return {};
+}
+
 }  // namespace problemas

@@ -2,6 +2,7 @@
 // What a click or a tap types on the Permuta board: it grabs the pair at a block, or carries the held
 // pair to a place and puts it down, as the arrows and Space would.
 
+#include <string>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -32,5 +33,8 @@ inline constexpr HelpBar kPermutaHelpBar{
 // typing nothing, the status of the selection ("seleccionado bloco grande 8, no chão no lugar 2",
 // "agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7").
 std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board);
+
+// A key the rules refuse for the pair, as a player who hears the screen is told it: "aqui não há par".
+std::string PermutaRefusalPhrase(PairRefusal refusal);
 
 }  // namespace problemas

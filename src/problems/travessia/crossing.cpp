@@ -46,17 +46,18 @@ void Crossing::Arrange(std::string_view left, std::string_view boat, std::string
   boat_side_ = boat_side;
 }
 
-void Crossing::MovePerson(std::uint8_t key, int from, int to) {
+bool Crossing::MovePerson(std::uint8_t key, int from, int to) {
   const int person = PersonOfKey(key);
-  if (places_[from][person] != 'X') return;
+  if (places_[from][person] != 'X') return false;
   places_[from][person] = ' ';
   places_[to][person] = 'X';
   DrawRiver();
+  return true;
 }
 
-void Crossing::PutInBoat(std::uint8_t key) { MovePerson(key, boat_side_, kBoat); }
+bool Crossing::PutInBoat(std::uint8_t key) { return MovePerson(key, boat_side_, kBoat); }
 
-void Crossing::TakeOutOfBoat(std::uint8_t key) { MovePerson(key, kBoat, boat_side_); }
+bool Crossing::TakeOutOfBoat(std::uint8_t key) { return MovePerson(key, kBoat, boat_side_); }
 
 bool Crossing::Overloaded() const {
   int load_kg = 0;

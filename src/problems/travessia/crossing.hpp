@@ -56,10 +56,12 @@ class Crossing {
   // Any position: the marks of the left bank, the boat and the right bank ("X X"), and the boat's bank.
   // Draws nothing.
   void Arrange(std::string_view left, std::string_view boat, std::string_view right, int boat_side);
-  // key "1".."3": that person steps from the bank where the boat lies into the boat, if he stands there.
-  void PutInBoat(std::uint8_t key);
-  // key "1".."3": that person steps out of the boat onto the bank where it lies, if he sits in it.
-  void TakeOutOfBoat(std::uint8_t key);
+  // key "1".."3": that person steps from the bank where the boat lies into the boat, if he stands there;
+  // false (the rules refuse it) where he does not.
+  bool PutInBoat(std::uint8_t key);
+  // key "1".."3": that person steps out of the boat onto the bank where it lies, if he sits in it; false
+  // where he does not.
+  bool TakeOutOfBoat(std::uint8_t key);
   // The whole scene from the state: weight labels, ground, water, boat, help bar.
   void DrawRiver();
   // Glides the boat picture to the other bank and moves the boat there.
@@ -78,7 +80,7 @@ class Crossing {
   int BoatSide() const { return boat_side_; }  // -1 or 1, never 0
 
  private:
-  void MovePerson(std::uint8_t key, int from, int to);
+  bool MovePerson(std::uint8_t key, int from, int to);
   void DrawBankLabels(int bank, int column);
   void WriteBoatPicture(int column);
 

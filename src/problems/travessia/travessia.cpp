@@ -139,8 +139,8 @@ void TravessiaDriver::ShowTravessiaPage() {
 void TravessiaDriver::AskPrompt(std::string_view prompt) {
   pc_.MoveTo(kMessageRow, kPromptColumn);
   pc_.Write(prompt);
-  key_ = pc_.ReadCommandKey(TravessiaTargets(
-      crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading, just_crossed_, stepped_out_));
+  key_ = pc_.ReadCommandKey(refusal_.With(TravessiaTargets(
+      crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading, just_crossed_, stepped_out_)));
   just_crossed_ = false;
   stepped_out_ = 0;
 }
@@ -153,15 +153,19 @@ void TravessiaDriver::LoadBoat() {
     while (!crossing_.BoatEmpty() && IsPersonKey(key_)) {
       AskPrompt(kUnloadPrompt);
       if (IsPersonKey(key_)) {
-        const bool aboard = crossing_.Places(Crossing::kBoat)[key_ - '0'] == 'X';
-        crossing_.TakeOutOfBoat(key_);
-        if (aboard) stepped_out_ = key_ - '0';
+        if (crossing_.TakeOutOfBoat(key_)) {
+          stepped_out_ = key_ - '0';
+        } else {
+          refusal_.Tell(TravessiaRefusalPhrase(key_ - '0', TurnPhase::kUnloading));
+        }
       }
     }
     key_ = '1';
     while (!crossing_.BankAtBoatEmpty() && IsPersonKey(key_)) {
       AskPrompt(kLoadPrompt);
-      if (IsPersonKey(key_)) crossing_.PutInBoat(key_);
+      if (IsPersonKey(key_) && !crossing_.PutInBoat(key_)) {
+        refusal_.Tell(TravessiaRefusalPhrase(key_ - '0', TurnPhase::kLoading));
+      }
     }
   } while (crossing_.BoatEmpty() && !crossing_.Solved());
 }

@@ -43,6 +43,7 @@ class TravessiaDriver final : private AttemptSteps {
   std::uint8_t key_ = '1';     // the last key of the loading turn
   bool just_crossed_ = false;  // until the read after a crossing, which tells it
   int stepped_out_ = 0;        // who left the boat, until the read after it, which tells it; 0: nobody
+  Refusal refusal_;
 };
 
 }  // namespace problemas

@@ -42,6 +42,11 @@ std::string WhoIsIn(const Place& place) {
 
 }  // namespace
 
+std::string TravessiaRefusalPhrase(int person, TurnPhase phase) {
+  return std::string(kPersonNames[person]) +
+         (phase == TurnPhase::kUnloading ? " não está no barco" : " não está nesta margem");
+}
+
 std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase) {
   return TravessiaTargets(crossing, phase, false);
 }

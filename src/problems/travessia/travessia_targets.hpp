@@ -2,6 +2,7 @@
 // What a click or a tap types during a Travessia turn: a person steps in or out, the boat or the river
 // sends the boat across, and the help bar's keys.
 
+#include <string>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -17,6 +18,10 @@ inline constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE 
 
 // The two phases of a turn, by the prompt they ask: "QUE TIRO DO BARCO ?" then "QUE PONHO NO BARCO ?".
 enum class TurnPhase { kUnloading, kLoading };
+
+// A person the rules do not move, as a player who hears the screen is told it: who is not in the boat when
+// unloading, not on the boat's bank when loading ("pai não está nesta margem").
+std::string TravessiaRefusalPhrase(int person, TurnPhase phase);
 
 // Each target gives only keys the turn takes now and that do what the click means:
 // - a person in the boat, while unloading: his digit (once loading has begun nobody leaves the boat);
