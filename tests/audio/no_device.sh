@@ -15,6 +15,7 @@ game=$(realpath "$1")
 waiter=$(realpath "$2")
 with_window=${3:-}
 source "$(dirname "$0")/../terminal/tmux_game.sh"
+source "$(dirname "$0")/../window/xvfb_display.sh"
 
 no_device=(SDL_AUDIODRIVER=alsa AUDIODEV=problemas-no-such-device)
 note="no sound: "
@@ -137,21 +138,8 @@ if [[ -n "$with_window" ]]; then
   for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is needed for this test (apt-get install xvfb xdotool)"; exit 1; }
   done
-  exec 3>"$work/display"
-  # -noreset and a client's probe, as the window test starts its display (a server that starts itself
-  # afresh drops a client that connects meanwhile).
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  exec 3>&-
+  start_display
   trap 'kill "$xvfb_pid" 2>/dev/null; cleanup' EXIT
-  deadline=$((SECONDS + 60))
-  while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
-  DISPLAY=":$(head -1 "$work/display")"
-  export DISPLAY
-  until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || { echo "Xvfb at $DISPLAY takes no connection"; cat "$work/xvfb.log"; exit 1; }
-    sleep 0.1
-  done
   rm -f "$work/pid" "$work/ending"
   "$waiter" "$work/ending" "$work/pid" env "${no_device[@]}" "$game" --window --scale 1 </dev/null \
     >/dev/null 2>"$work/stderr" &

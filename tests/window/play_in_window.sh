@@ -28,6 +28,7 @@ waiter=$(realpath "$2")
 helper=${3:-}
 last_sound=${4:+$(realpath "$4")}  # the audio_last_sound tool, in a build with sound
 source "$(dirname "$0")/../solutions.sh"
+source "$(dirname "$0")/xvfb_display.sh"
 if [[ -z "$helper" ]]; then
   echo "this build has no window: skipped"
   exit 77
@@ -54,26 +55,6 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# A display of our own, on the first free number. Xvfb names its number once it takes connections; a
-# client's probe then proves it. -noreset: by default an X server starts itself afresh whenever its last
-# client leaves, and a client that connects meanwhile (the game, while the test's own xdotool leaves) is
-# dropped before its setup is answered: SDL then finds no X11 and falls back to its invisible drivers.
-start_display() {
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  exec 3>&-
-  local deadline=$((SECONDS + 60))
-  while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
-  [[ -s "$work/display" ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  DISPLAY=":$(head -1 "$work/display")"
-  export DISPLAY
-  until xdotool getdisplaygeometry >/dev/null 2>&1; do
-    ((SECONDS < deadline)) || { echo "Xvfb at $DISPLAY takes no connection"; cat "$work/xvfb.log"; exit 1; }
-    sleep 0.1
-  done
-}
 
 # What the game is showing on, for a window that never appeared: SDL's invisible drivers are refused with
 # the reason on standard error; otherwise whether the game holds a connection to our display at all.

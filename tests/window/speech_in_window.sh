@@ -17,6 +17,7 @@ waiter=$(realpath "$2")
 narrate=$(realpath "$3")
 key_answer=$(realpath "$4")
 source "$(dirname "$0")/../solutions.sh"
+source "$(dirname "$0")/xvfb_display.sh"
 # Cavalos' moves, a key a square: the game is played on through them.
 cavalos=$(solution_keys cavalos)
 for tool in Xvfb xdotool python3; do
@@ -50,21 +51,8 @@ start_speechd() {
 }
 start_speechd
 
-exec 3>"$work/display"
-# -noreset and a client's probe, as the window test starts its display: a server that starts itself afresh
-# drops a client that connects meanwhile, and the game would find no display to reach.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>"$work/xvfb.log" &
-pids+=($!)
-exec 3>&-
-deadline=$((SECONDS + 30))
-while [[ ! -s "$work/display" ]] && ((SECONDS < deadline)); do sleep 0.1; done
-[[ -s "$work/display" ]] || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
-until xdotool getdisplaygeometry >/dev/null 2>&1; do
-  ((SECONDS < deadline)) || { echo "Xvfb at $DISPLAY takes no connection"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.1
-done
+start_display
+pids+=("$xvfb_pid")
 
 # SPEECHD_CMD: a server found gone is not started by libspeechd in the test's place (the test restarts it).
 "$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SPEECHD_CMD=false SDL_AUDIODRIVER=dummy \
