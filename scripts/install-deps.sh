@@ -6,7 +6,8 @@ set -euo pipefail
 
 mode=${1:-play}
 # The game: the terminal (ncursesw), sound and the window (SDL2, SDL2_ttf and the VGA font).
-packages=(cmake g++ make pkg-config libncurses-dev libsdl2-dev libsdl2-ttf-dev libspeechd-dev fonts-pc libpng-dev libgif-dev libsndfile1-dev)
+# python3 turns the translation catalogues into the program's tables.
+packages=(cmake g++ make pkg-config python3 libncurses-dev libsdl2-dev libsdl2-ttf-dev libspeechd-dev fonts-pc libpng-dev libgif-dev libsndfile1-dev)
 if [ "$mode" = package ] || [ "$mode" = test ]; then
   packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db groff-base)
 fi
@@ -22,6 +23,8 @@ if [ "$mode" = test ]; then
   packages+=(libgtest-dev tmux clang xvfb xauth xdotool imagemagick)
   # The style check: Debian's formatter and linters, for the C++ and for the shell scripts.
   packages+=(clang-format clang-tidy shellcheck)
+  # The translation catalogues' checks: gettext's own tools.
+  packages+=(gettext)
 fi
 
 # Installs those of the given packages that are not installed yet.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
+
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -95,6 +98,17 @@ constexpr Flag kFlags[] = {
     {"--continue", "", "start at the menu with the problems solved and the answers of the last runs",
      [](std::string_view, PlayOptions& options) -> std::string {
        options.continued = true;
+       return {};
+     }},
+    {"--language", "LANG", "the game's language: pt, the original's Portuguese (the default), or en, English",
+     [](std::string_view value, PlayOptions& options) -> std::string {
+       const std::vector<std::string_view> languages = AvailableLanguages();
+       if (std::find(languages.begin(), languages.end(), value) == languages.end()) {
+         std::string known;
+         for (std::string_view language : languages) known += (known.empty() ? "" : ", ") + std::string(language);
+         return "--language takes one of " + known + ", not '" + std::string(value) + "'";
+       }
+       options.language = std::string(value);
        return {};
      }},
     {"--help", "", "print this help and exit", nullptr, CommandLine::Action::kHelp},
@@ -228,6 +242,9 @@ std::string UsageText() {
       "\n"
       "On every screen of a problem F1 shows its rules and limits, and F2 asks whether to go back to the\n"
       "menu (S: yes, the run's progress kept); any other key returns to the screen as it was.\n"
+      "\n"
+      "The game is the original's Portuguese whatever the locale; --language en plays it in English, its\n"
+      "questions answered Y or N.\n"
       "\n"
       "Every run keeps the problems solved and the two opening answers in $XDG_STATE_HOME/problemas\n"
       "(~/.local/state/problemas); --continue starts from them, a plain start starts afresh and adds to them,\n"

@@ -25,9 +25,10 @@ struct ScreenRequest {
 
 struct PlayOptions {
   ScreenRequest screen;
-  int volume_percent = 100;   // the speaker's loudness, 0 to 100
-  bool volume_given = false;  // the player set the loudness (--volume): sound is wanted from the start
-  bool continued = false;     // start at the menu with the run remembered from the last ones
+  int volume_percent = 100;     // the speaker's loudness, 0 to 100
+  bool volume_given = false;    // the player set the loudness (--volume): sound is wanted from the start
+  bool continued = false;       // start at the menu with the run remembered from the last ones
+  std::string language = "pt";  // the game's texts: the original's Portuguese, or a translation ("en")
 };
 
 struct CommandLine {

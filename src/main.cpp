@@ -10,6 +10,7 @@
 #include "platform/real/ending_signals.hpp"
 #include "platform/real/state_file.hpp"
 #include "platform/text_screen.hpp"
+#include "platform/translation.hpp"
 #include "program/main_program.hpp"
 #include "real_devices.hpp"
 
@@ -23,6 +24,7 @@ constexpr const char* kVersion =
     "licensed CC BY-SA 4.0.\n";
 
 int RunGame(const problemas::PlayOptions& options) {
+  problemas::SetLanguage(options.language);
   int exit_code = 0;
   int ending_signal = 0;
   problemas::RealDevices devices(options.screen, options.volume_percent / 100.0, options.volume_given);

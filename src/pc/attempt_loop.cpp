@@ -4,7 +4,7 @@ namespace problemas {
 
 namespace {
 
-// Unwinds from the key read where the player said "S" to the loop, whatever screen asked.
+// Unwinds from the key read where the player said yes to the loop, whatever screen asked.
 struct LeftForMenu {};
 
 const PointerTarget kAnywhereReturns[] = {{kWholeScreen, " "}};
@@ -47,9 +47,9 @@ class ProblemKeys final : public ExtendedKeyHandler {
     pc_.MoveTo(prompt.row, prompt.column);
     pc_.Spaces(TextScreen::kColumns - prompt.column - (bottom ? 1 : 0));
     pc_.MoveTo(prompt.row, prompt.column);
-    pc_.Write(kBackToMenuQuestion);
+    pc_.Write(Translate(kBackToMenuQuestion));
     const Keystroke answer = pc_.ReadKeystroke(YesNoPromptTargets(pc_.CursorRow(), pc_.CursorColumn()));
-    if (answer.byte == 'S' || answer.byte == 's') throw LeftForMenu{};
+    if (IsYesKey(answer.byte)) throw LeftForMenu{};
     pc_.RestoreScreen(covered);
   }
 

@@ -20,7 +20,9 @@ namespace problemas {
 inline constexpr std::uint8_t kRulesKeyScanCode = scan::kF1;
 inline constexpr std::uint8_t kMenuKeyScanCode = scan::kF1 + 1;
 
-inline constexpr std::string_view kBackToMenuQuestion = "VOLTAR AO MENU? (S/N) ";
+// TRANSLATORS: asked on a problem's prompt row; it must end in the answer letters as "(S/N) " does,
+// the cursor behind them.
+inline constexpr std::string_view kBackToMenuQuestion = Translatable("VOLTAR AO MENU? (S/N) ");
 
 // How a problem's run ended: solved (the menu's mark holds), or left for the menu by the player.
 enum class ProblemEnd { kSolved, kLeft };

@@ -11,7 +11,8 @@ constexpr int kBottomRow = TextScreen::kRows - 1;
 constexpr int kHelpBarRow = kBottomRow - 1;
 
 // The text before the line's "#" marker, typed or written at once as the page is.
-void PageText(Pc& pc, const InstructionPage& page, std::string_view line) {
+void PageText(Pc& pc, const InstructionPage& page, std::string_view original_line) {
+  const std::string_view line = Translate(original_line);
   if (page.typed) {
     pc.TypeText(line);
   } else {
@@ -40,19 +41,27 @@ void ShowInstructionPage(Pc& pc, const InstructionPage& page) {
   for (std::string_view line : page.english) PageLine(pc, page, line);
   pc.NewLines(page.lines_before_prompt);
   pc.SetColour(colour::kGreen);
-  PageText(pc, page, "PRIME UMA TECLA #");
+  // TRANSLATORS: an instruction page's last line, typed up to its "#".
+  PageText(pc, page, Translatable("PRIME UMA TECLA #"));
   pc.WaitKey();
 }
 
 std::vector<std::string> RulesPageRows(const RulesPage& page) {
-  std::vector<std::string> rows = {page.title, ""};
-  rows.insert(rows.end(), page.portuguese.begin(), page.portuguese.end());
-  rows.emplace_back(kRulesPageKeysPortuguese);
-  rows.emplace_back();
-  rows.insert(rows.end(), page.english.begin(), page.english.end());
-  rows.emplace_back(kRulesPageKeysEnglish);
-  rows.emplace_back();
-  rows.emplace_back("PRIME UMA TECLA ");
+  const auto half = [&](std::vector<std::string>& rows, auto translated) {
+    for (const RulesLine& line : page.lines) {
+      const std::vector<std::string_view> values(line.values.begin(), line.values.end());
+      rows.push_back(Fill(translated(line.text), values));
+    }
+    rows.emplace_back(translated(kRulesPageKeys));
+    rows.emplace_back();
+  };
+  std::vector<std::string> rows = {std::string(Translate(page.title)), ""};
+  half(rows, [](std::string_view text) { return Translate(text); });
+  if (CurrentLanguage() == kOriginalLanguage) {
+    half(rows, [](std::string_view text) { return TranslateTo("en", text); });
+  }
+  // TRANSLATORS: a rules page's last line, on the bottom row from its first column.
+  rows.emplace_back(Translate("PRIME UMA TECLA "));
   return rows;
 }
 
@@ -75,8 +84,8 @@ void ShowRulesPage(Pc& pc, const RulesPage& page) {
 std::vector<PointerTarget> YesNoPromptTargets(int cursor_row, int cursor_column) {
   // Behind "(S/N) ": the "(" stands six columns back.
   const int open = cursor_column - 6;
-  return {{{cursor_row, open, cursor_row, open + 1}, "S", "sim"},
-          {{cursor_row, open + 3, cursor_row, open + 4}, "N", "não"}};
+  return {{{cursor_row, open, cursor_row, open + 1}, std::string(YesKey()), std::string(TranslateSpoken("sim"))},
+          {{cursor_row, open + 3, cursor_row, open + 4}, std::string(NoKey()), std::string(TranslateSpoken("não"))}};
 }
 
 void DrawHelpBar(Pc& pc, const HelpBar& bar) {
@@ -85,24 +94,26 @@ void DrawHelpBar(Pc& pc, const HelpBar& bar) {
   pc.MoveTo(kHelpBarRow, 0);
   pc.Spaces(TextScreen::kColumns);
   pc.MoveTo(kHelpBarRow, 0);
-  pc.Write(bar.legend);
+  pc.Write(Translate(bar.legend));
   pc.SetBackground(colour::kBlack);
 }
 
 void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names) {
+  const std::string_view legend = Translate(bar.legend);
   for (const NamedKey& named : names) {
-    const std::size_t at = bar.legend.find(named.name);
+    const std::string_view name = Translate(named.name);
+    const std::size_t at = legend.find(name);
     if (at == std::string_view::npos || named.keys.empty()) continue;
     const int left = static_cast<int>(at);
-    targets.push_back({{kHelpBarRow, left, kHelpBarRow, left + static_cast<int>(named.name.size()) - 1}, named.keys});
+    targets.push_back({{kHelpBarRow, left, kHelpBarRow, left + static_cast<int>(name.size()) - 1}, named.keys});
   }
 }
 
 void WriteBanner(Pc& pc, const Banner& banner) {
   pc.MoveTo(banner.row, banner.column);
-  pc.Write(banner.first_line);
+  pc.Write(Translate(banner.first_line));
   pc.MoveTo(banner.row + 1, banner.column);
-  pc.Write(banner.second_line);
+  pc.Write(Translate(banner.second_line));
 }
 
 void AddVerdictTarget(std::vector<PointerTarget>& targets, int row, int column, std::string_view line) {
@@ -117,8 +128,8 @@ void WaitKeyAfterBanner(Pc& pc, const Banner& banner) { WaitKeyAfterBanner(pc, b
 
 void WaitKeyAfterBanner(Pc& pc, const Banner& banner, std::span<const PointerTarget> board) {
   std::vector<PointerTarget> verdict;
-  AddVerdictTarget(verdict, banner.row, banner.column, banner.first_line);
-  AddVerdictTarget(verdict, banner.row + 1, banner.column, banner.second_line);
+  AddVerdictTarget(verdict, banner.row, banner.column, Translate(banner.first_line));
+  AddVerdictTarget(verdict, banner.row + 1, banner.column, Translate(banner.second_line));
   AddBoardAsShown(verdict, board);
   pc.WaitKey(verdict);
 }
@@ -132,7 +143,8 @@ void AddBoardAsShown(std::vector<PointerTarget>& targets, std::span<const Pointe
 
 void WriteMoveCounter(Pc& pc, int row, int column, int count) {
   pc.MoveTo(row, column);
-  pc.Write("movimento  actual : ");
+  // TRANSLATORS: the move counter's label; the count follows it.
+  pc.Write(Translate("movimento  actual : "));
   pc.WriteNumber(count);
 }
 

@@ -11,6 +11,7 @@
 
 #include "pc/click_targets.hpp"
 #include "pc/pc.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -30,21 +31,25 @@ struct InstructionPage {
 void ShowInstructionPage(Pc& pc, const InstructionPage& page);
 
 // A problem's rules in full, with its limits and its keys, as F1 shows them: laid out as the instruction
-// pages are (the green title, the light grey Portuguese lines, the English ones under them, the green key
-// prompt on the bottom row), written at once over a cleared black screen and resting on its bottom rows.
-// Every line ends with the two keys of ours, in its language.
-struct RulesPage {
-  std::string title;  // e.g. "     > DIVISAO: REGRAS E TECLAS"
-  std::vector<std::string> portuguese;
-  std::vector<std::string> english;
+// pages are (the green title, the light grey lines, the green key prompt on the bottom row), written at
+// once over a cleared black screen and resting on its bottom rows. In Portuguese the lines come twice,
+// as they are and then in English under them, as the instruction pages give both; in another language
+// they come once, translated. Every half ends with the two keys of ours, in its language.
+struct RulesLine {
+  std::string_view text;  // Translatable, with {1}, {2}... for the values
+  std::vector<std::string> values = {};
 };
-// The lines that close both halves of every rules page.
-inline constexpr std::string_view kRulesPageKeysPortuguese = "       F1 - estas regras      F2 - voltar ao menu";
-inline constexpr std::string_view kRulesPageKeysEnglish = "       F1 - these rules       F2 - back to the menu";
+struct RulesPage {
+  std::string_view title;  // Translatable, e.g. "     > DIVISAO: REGRAS E TECLAS"
+  std::vector<RulesLine> lines;
+};
+// The line that closes each half of every rules page.
+inline constexpr std::string_view kRulesPageKeys = Translatable("       F1 - estas regras      F2 - voltar ao menu");
 // The widest line a page may hold: a glyph in the last column of the bottom row would scroll the screen.
 inline constexpr int kRulesPageWidth = TextScreen::kColumns - 1;
 // The rows of the page as ShowRulesPage lays them out, top to bottom, the first at row 0 when it fills the
-// screen: the title, a blank, the Portuguese, a blank, the English, a blank, "PRIME UMA TECLA ".
+// screen: the title, a blank, the lines and the keys, a blank, (in Portuguese) the English lines and
+// keys and a blank, "PRIME UMA TECLA ".
 std::vector<std::string> RulesPageRows(const RulesPage& page);
 // Writes the page (no sound, no wait).
 void ShowRulesPage(Pc& pc, const RulesPage& page);
@@ -66,7 +71,8 @@ void DrawHelpBar(Pc& pc, const HelpBar& bar);
 void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names);
 
 // A verdict of two lines at a 0-based row and column, the second line under the first; the cursor stays
-// at the end of the second.
+// at the end of the second. Its lines are Translatable, as every text these pieces are given is: the
+// pieces translate them where they show them.
 struct Banner {
   int row = 0;
   int column = 0;
@@ -88,8 +94,11 @@ void WaitKeyAfterBanner(Pc& pc, const Banner& banner, std::span<const PointerTar
 void AddBoardAsShown(std::vector<PointerTarget>& targets, std::span<const PointerTarget> board);
 
 // The banner's words that the problems share.
-inline constexpr std::string_view kTooManyMovesLine = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
-inline constexpr std::string_view kTryAgainLine = "                  tenta novamente  ";
+// TRANSLATORS: a verdict banner's first line, 57 wide, centred between its frame of signs.
+inline constexpr std::string_view kTooManyMovesLine =
+    Translatable("#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######");
+// TRANSLATORS: a verdict banner's second line, 35 wide, under the first.
+inline constexpr std::string_view kTryAgainLine = Translatable("                  tenta novamente  ");
 
 // `count` blanks (0..80), for a banner line written blank.
 constexpr std::string_view Blanks(int count) {

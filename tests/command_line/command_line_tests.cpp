@@ -27,6 +27,7 @@ struct Played {
   bool screen_reader = false;
   bool speech = false;
   bool continued = false;
+  std::string_view language = "pt";
 };
 
 TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
@@ -54,6 +55,9 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
       {{"--speech", "--window", "--scale=2"}, Place::kWindow, 2, false, 100, true, false, true},
       {{"--continue"}, Place::kChosen, 0, false, 100, true, false, false, true},
       {{"--window", "--continue", "--volume=9"}, Place::kWindow, 0, false, 9, true, false, false, true},
+      {{"--language", "en"}, Place::kChosen, 0, false, 100, true, false, false, false, "en"},
+      {{"--language=pt", "--window"}, Place::kWindow, 0, false, 100, true, false, false, false, "pt"},
+      {{"--language=en", "--language", "pt"}, Place::kChosen, 0, false, 100, true, false, false, false, "pt"},
   };
   for (const Played& expected : cases) {
     std::string line;
@@ -70,6 +74,7 @@ TEST(CommandLine, EachFlagSetsItsOptionAndNothingElse) {
     EXPECT_EQ(parsed.options.screen.screen_reader, expected.screen_reader);
     EXPECT_EQ(parsed.options.screen.speech, expected.speech);
     EXPECT_EQ(parsed.options.continued, expected.continued);
+    EXPECT_EQ(parsed.options.language, expected.language);
     EXPECT_TRUE(parsed.error.empty());
   }
 }
@@ -102,6 +107,9 @@ TEST(CommandLine, WrongLinesAreUsageErrorsThatSayWhatIsWrong) {
       // A flag's value, not a request for help.
       {{"--volume", "--help"}, "--volume takes a whole number from 0 to 100, not '--help'"},
       {{"--window", "--scale", "--version"}, "--scale takes a whole number from 1 to 8, not '--version'"},
+      {{"--language", "fr"}, "--language takes one of pt, en, not 'fr'"},
+      {{"--language", "EN"}, "not 'EN'"},
+      {{"--language"}, "--language needs a value (LANG)"},
       {{"--window=yes"}, "--window takes no value"},
       {{"--square-pixels=1"}, "--square-pixels takes no value"},
       {{"--scales", "2"}, "unknown argument '--scales'"},
@@ -150,14 +158,14 @@ TEST(CommandLine, HelpAndVersionWinWhereverTheyStand) {
 
 TEST(CommandLine, TheHelpNamesEveryFlagTheParserTakes) {
   const std::string usage = UsageText();
-  EXPECT_TRUE(
-      usage.starts_with("Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
-                        "                 [--screen-reader] [--speech] [--volume PERCENT] [--continue]\n"
-                        "       problemas --help | --version\n"))
+  EXPECT_TRUE(usage.starts_with(
+      "Usage: problemas [--window | --terminal] [--scale N] [--square-pixels] [--no-mouse]\n"
+      "                 [--screen-reader] [--speech] [--volume PERCENT] [--continue] [--language LANG]\n"
+      "       problemas --help | --version\n"))
       << usage;
-  for (const std::string_view flag :
-       {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ", "  --no-mouse  ",
-        "  --screen-reader  ", "  --speech  ", "  --volume PERCENT  ", "  --help  ", "  --version  "}) {
+  for (const std::string_view flag : {"  --window  ", "  --terminal  ", "  --scale N  ", "  --square-pixels  ",
+                                      "  --no-mouse  ", "  --screen-reader  ", "  --speech  ", "  --volume PERCENT  ",
+                                      "  --language LANG  ", "  --help  ", "  --version  "}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag << " missing from\n" << usage;
   }
   for (std::size_t start = 0, end = 0; (end = usage.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -20,8 +20,9 @@ allowed_for() {
   local file=$1
   case $file in
     main.cpp | real_devices.* | web_main.cpp | page_devices.*) echo '.*' ;;
-    # The command line's parser stands beside main.cpp and knows no device.
-    command_line.*) echo 'command_line\.hpp' ;;
+    # The command line's parser stands beside main.cpp and knows no device (the languages it takes are
+    # the platform's core).
+    command_line.*) echo "command_line\\.hpp|$platform_core" ;;
     platform/window/*) echo "$platform_core|platform/window/|platform/vga/|platform/real/|platform/narration/" ;;
     platform/web/*) echo "$platform_core|platform/web/|platform/vga/|platform/wave/|platform/real/|platform/narration/" ;;
     platform/speech/*) echo "$platform_core|platform/speech/|platform/narration/" ;;

@@ -56,28 +56,19 @@ RulesPage CavalosDriver::Rules() const {
   }
   const std::string fewest = std::to_string(kKnightFewestMoves);
   const std::string limit = std::to_string(kKnightMoveLimit);
+  // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
+  // ({1}, {2}... are numbers and lists of squares).
   return {
-      "     > CAVALOS: REGRAS E TECLAS",
+      Translatable("     > CAVALOS: REGRAS E TECLAS"),
       {
-          "     > Troca os cavalos de cima com os de baixo. Cada movimento leva um cavalo",
-          "       com o salto do cavalo do xadrez (duas casas a direito e uma ao lado)",
-          std::string("       para uma casa vazia. As casas têm os números do teclado numérico:"_cp437),
-          "       7 8 9 em cima, 4 5 6 no meio, 1 2 3 em baixo.",
-          "       Saltos: " + jumps + "; o " + stuck + std::string(" nao salta."_cp437),
-          std::string("       Sao precisos "_cp437) + fewest +
-              std::string(" movimentos; uma soluçao só conta com "_cp437) + fewest + std::string(" no máximo;"_cp437),
-          "       com mais de " + limit + " a tentativa acaba.",
-          "       1..9 - casa de partida, depois casa de chegada     ESC ou 0 - abortar",
-      },
-      {
-          "     > Swap the upper knights with the lower ones. Each move takes a knight",
-          "       with the chess knight's jump (two squares straight and one aside)",
-          "       to an empty square. The squares are numbered as on the numeric keypad:",
-          "       7 8 9 at the top, 4 5 6 in the middle, 1 2 3 at the bottom.",
-          "       Jumps: " + jumps + "; " + stuck + " has none.",
-          "       " + fewest + " moves are needed; a solution counts only with " + fewest + " at most;",
-          "       with more than " + limit + " the attempt ends.",
-          "       1..9 - the square to move from, then the one to go to   ESC or 0 - abort",
+          {Translatable("     > Troca os cavalos de cima com os de baixo. Cada movimento leva um cavalo")},
+          {Translatable("       com o salto do cavalo do xadrez (duas casas a direito e uma ao lado)")},
+          {Translatable("       para uma casa vazia. As casas têm os números do teclado numérico:"_cp437)},
+          {Translatable("       7 8 9 em cima, 4 5 6 no meio, 1 2 3 em baixo.")},
+          {Translatable("       Saltos: {1}; o {2} nao salta."), {jumps, stuck}},
+          {Translatable("       Sao precisos {1} movimentos; uma soluçao só conta com {1} no máximo;"_cp437), {fewest}},
+          {Translatable("       com mais de {1} a tentativa acaba."), {limit}},
+          {Translatable("       1..9 - casa de partida, depois casa de chegada     ESC ou 0 - abortar")},
       },
   };
 }

@@ -43,39 +43,29 @@ MoveResult DivisaoDriver::PlayMove() {
 
 RulesPage DivisaoDriver::Rules() const {
   using std::to_string;
-  const auto three = [](const std::array<int, 3>& n, std::string_view and_word) {
-    return to_string(n[0]) + ", " + to_string(n[1]) + std::string(and_word) + to_string(n[2]);
-  };
+  const auto& capacity = Containers::kCapacities;
+  const auto& start = Containers::kStartLevels;
   const std::string milk = to_string(Containers::kMilkUnits);
   const std::string half = to_string(Containers::kHalfUnits);
   const std::string least = to_string(Containers::kLeastPours);
   const std::string most = to_string(Containers::kMostAccepted);
   const std::string credit = to_string(Containers::kCredit);
+  // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
+  // ({1}, {2}... are numbers).
   return {
-      "     > DIVISAO: REGRAS E TECLAS",
+      Translatable("     > DIVISAO: REGRAS E TECLAS"),
       {
-          std::string("     > Há "_cp437) + milk + std::string(" unidades de leite em três recipientes de "_cp437) +
-              three(Containers::kCapacities, " e ") + " unidades.",
-          std::string("       No início têm "_cp437) + three(Containers::kStartLevels, " e ") + " unidades.",
-          "       Divide o leite em duas partes iguais: " + half + " no recipiente 2 e " + half + " no 3.",
-          std::string("       Despeja-se sempre até esvaziar um recipiente ou encher o outro."_cp437),
-          std::string("       Sao precisos "_cp437) + least +
-              std::string(" movimentos no mínimo; uma soluçao só conta"_cp437),
-          "       com " + most + std::string(" movimentos no máximo; com mais de "_cp437) + credit +
-              " a tentativa acaba.",
-          "       1,2,3 - de que recipiente e para qual (o mesmo duas vezes desfaz)",
-          "       ESC ou 0 - abortar (na primeira pergunta)",
-      },
-      {
-          "     > " + milk + " units of milk are in three containers of " + three(Containers::kCapacities, " and ") +
-              " units.",
-          "       At the start they hold " + three(Containers::kStartLevels, " and ") + " units.",
-          "       Split the milk in two equal parts: " + half + " in container 2 and " + half + " in 3.",
-          "       A pour goes on until one container is empty or the other is full.",
-          "       " + least + " pours at least are needed; a solution counts only with " + most,
-          "       pours at most; with more than " + credit + " the attempt ends.",
-          "       1,2,3 - from which container and into which (the same twice undoes it)",
-          "       ESC or 0 - abort (at the first question)",
+          {Translatable("     > Há {1} unidades de leite em três recipientes de {2}, {3} e {4} unidades."_cp437),
+           {milk, to_string(capacity[0]), to_string(capacity[1]), to_string(capacity[2])}},
+          {Translatable("       No início têm {1}, {2} e {3} unidades."_cp437),
+           {to_string(start[0]), to_string(start[1]), to_string(start[2])}},
+          {Translatable("       Divide o leite em duas partes iguais: {1} no recipiente 2 e {1} no 3."), {half}},
+          {Translatable("       Despeja-se sempre até esvaziar um recipiente ou encher o outro."_cp437)},
+          {Translatable("       Sao precisos {1} movimentos no mínimo; uma soluçao só conta"_cp437), {least}},
+          {Translatable("       com {1} movimentos no máximo; com mais de {2} a tentativa acaba."_cp437),
+           {most, credit}},
+          {Translatable("       1,2,3 - de que recipiente e para qual (o mesmo duas vezes desfaz)")},
+          {Translatable("       ESC ou 0 - abortar (na primeira pergunta)")},
       },
   };
 }

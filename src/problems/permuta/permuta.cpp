@@ -62,28 +62,20 @@ RulesPage PermutaDriver::Rules() const {
   const std::string bigs = std::to_string(big_halves / 2);
   const std::string most = std::to_string(kMostLoweringsForSolution);
   const std::string limit = std::to_string(kLoweringLimit);
+  // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
+  // ({1}, {2}... are numbers).
   return {
-      "     > PERMUTA: REGRAS E TECLAS",
+      Translatable("     > PERMUTA: REGRAS E TECLAS"),
       {
-          std::string("     > Poe as "_cp437) + smalls + std::string(" peças pequenas à esquerda das "_cp437) + bigs +
-              " grandes, todas juntas",
-          std::string("       no fim do chao, à direita. Move-se sempre um par: uma peça pequena e"_cp437),
-          std::string("       uma grande, lado a lado. O cursor na metade da grande que toca a pequena"_cp437),
-          "       agarra o par (SPACE); o par sobe (cima), anda no ar (esquerda, direita)",
-          std::string("       e desce (baixo) só para três lugares livres junto de outra peça; SPACE"_cp437),
-          "       larga-o. Cada descida conta um movimento: uma soluçao só conta com " + most,
-          std::string("       no máximo; com mais de "_cp437) + limit + " a tentativa acaba.",
-          "       setas - seleccionar/mover   SPACE - agarrar/largar   ESC ou 0 - abortar",
-      },
-      {
-          "     > Put the " + smalls + " small blocks left of the " + bigs + " big ones, all together at the",
-          "       right end of the floor. A pair always moves: a small and a big block,",
-          "       side by side. The cursor on the half of the big block that touches the",
-          "       small one grabs the pair (SPACE); the pair goes up, along (left, right)",
-          "       and down only onto three free places next to another block; SPACE lets",
-          "       it go. Each lowering counts one move: a solution counts only with " + most,
-          "       at most; with more than " + limit + " the attempt ends.",
-          "       arrows - select/move   SPACE - grab/let go   ESC or 0 - abort",
+          {Translatable("     > Poe as {1} peças pequenas à esquerda das {2} grandes, todas juntas"_cp437),
+           {smalls, bigs}},
+          {Translatable("       no fim do chao, à direita. Move-se sempre um par: uma peça pequena e"_cp437)},
+          {Translatable("       uma grande, lado a lado. O cursor na metade da grande que toca a pequena"_cp437)},
+          {Translatable("       agarra o par (SPACE); o par sobe (cima), anda no ar (esquerda, direita)")},
+          {Translatable("       e desce (baixo) só para três lugares livres junto de outra peça; SPACE"_cp437)},
+          {Translatable("       larga-o. Cada descida conta um movimento: uma soluçao só conta com {1}"_cp437), {most}},
+          {Translatable("       no máximo; com mais de {1} a tentativa acaba."_cp437), {limit}},
+          {Translatable("       setas - seleccionar/mover   SPACE - agarrar/largar   ESC ou 0 - abortar")},
       },
   };
 }

@@ -50,28 +50,23 @@ MoveResult RainhasDriver::PlayMove() {
 RulesPage RainhasDriver::Rules() const {
   const std::string size = std::to_string(QueenBoard::kSize);
   const std::string queens = std::to_string(kQueensNeeded);
+  // The verdict's own words, as the banner shows them in this language.
+  std::string too_many(Translate(kTooManyQueens.first_line));
+  too_many = too_many.substr(too_many.find_first_not_of("#*=- "));
+  too_many = too_many.substr(0, too_many.find_first_of("#*=-") - 1);
+  // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
+  // ({1}, {2}... are numbers, and the too-many-queens verdict's words).
   return {
-      "     > RAINHAS: REGRAS E TECLAS",
+      Translatable("     > RAINHAS: REGRAS E TECLAS"),
       {
-          "     > Domina o tabuleiro de " + size + " x " + size + " com exactamente " + queens +
-              " rainhas: cada casa tem",
-          std::string("       uma rainha ou está na linha, na coluna ou numa diagonal de uma rainha"_cp437),
-          std::string("       (as linhas passam por cima das outras rainhas). Quando nao há mais casas"_cp437),
-          std::string("       livres, com "_cp437) + queens +
-              std::string(" rainhas está resolvido; com mais, a tentativa"_cp437),
-          "       acaba (DEMASIADAS RAINHAS), e ESC ou 0 com mais de " + queens + " rainhas acaba assim",
-          std::string("       também. Com menos nao há soluçao."_cp437),
-          std::string("       setas - escolher a casa   SPACE - pôr/tirar rainha   ESC ou 0 - abortar"_cp437),
-      },
-      {
-          "     > Dominate the " + size + " x " + size + " board with exactly " + queens +
-              " queens: every square holds",
-          "       a queen or lies on the row, the column or a diagonal of a queen",
-          "       (the lines go past other queens). When no square is left free,",
-          "       " + queens + " queens solve it; with more, the attempt ends (DEMASIADAS RAINHAS),",
-          "       and so does ESC or 0 with more than " + queens + " queens. With fewer there is no",
-          "       solution.",
-          "       arrows - choose a square   SPACE - put/take a queen   ESC or 0 - abort",
+          {Translatable("     > Domina o tabuleiro de {1} x {1} com exactamente {2} rainhas: cada casa tem"),
+           {size, queens}},
+          {Translatable("       uma rainha ou está na linha, na coluna ou numa diagonal de uma rainha"_cp437)},
+          {Translatable("       (as linhas passam por cima das outras rainhas). Quando nao há mais casas"_cp437)},
+          {Translatable("       livres, com {1} rainhas está resolvido; com mais, a tentativa"_cp437), {queens}},
+          {Translatable("       acaba ({2}), e ESC ou 0 com mais de {1} rainhas acaba assim"), {queens, too_many}},
+          {Translatable("       também. Com menos nao há soluçao."_cp437)},
+          {Translatable("       setas - escolher a casa   SPACE - pôr/tirar rainha   ESC ou 0 - abortar"_cp437)},
       },
   };
 }

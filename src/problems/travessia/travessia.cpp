@@ -103,29 +103,26 @@ RulesPage TravessiaDriver::Rules() const {
   const std::string most = std::to_string(kBoatCapacityKg);
   const std::string sons = std::to_string(2 * kSonWeightKg);
   const std::string father_and_son = std::to_string(kFatherWeightKg + kSonWeightKg);
+  // The two questions of a turn, as the screen asks them in this language.
+  const auto question = [](std::string_view prompt) {
+    const std::string_view asked = Translate(prompt);
+    return std::string(asked.substr(0, asked.find_last_not_of(' ') + 1));
+  };
+  // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
+  // ({1}, {2}... are numbers, and the turn's two questions as the screen asks them).
   return {
-      "     > TRAVESSIA: REGRAS E TECLAS",
+      Translatable("     > TRAVESSIA: REGRAS E TECLAS"),
       {
-          "     > Um pai (" + father + " Kg) e dois filhos (" + son +
-              std::string(" Kg cada um) têm que passar o rio."_cp437),
-          std::string("       O barco leva no máximo "_cp437) + most + " Kg: os dois filhos juntos pesam " + sons +
-              " Kg,",
-          "       o pai com um filho " + father_and_son + " Kg. Com mais de " + most + " Kg no barco, tudo",
-          std::string("       recomeça do início."_cp437),
-          "       Cada vez tem dois passos: primeiro tira-se quem se quiser do barco",
-          std::string("       (QUE TIRO DO BARCO ?), depois poe-se gente no barco (QUE PONHO NO"_cp437),
-          "       BARCO ?); depois o barco atravessa. O barco nunca atravessa vazio.",
-          "       1,2,3 - filho 1, filho 2, pai     outra tecla (SPACE) - passo seguinte",
-      },
-      {
-          "     > A father (" + father + " kg) and two sons (" + son + " kg each) must cross the river.",
-          "       The boat carries " + most + " kg at most: the two sons together weigh " + sons + " kg,",
-          "       the father with a son " + father_and_son + " kg. With more than " + most + " kg in the boat, it",
-          "       all starts again.",
-          "       Each turn has two steps: first take out of the boat whoever you like",
-          "       (QUE TIRO DO BARCO ?), then put people in it (QUE PONHO NO BARCO ?);",
-          "       then the boat crosses. The boat never crosses empty.",
-          "       1,2,3 - son 1, son 2, father     any other key (SPACE) - next step",
+          {Translatable("     > Um pai ({1} Kg) e dois filhos ({2} Kg cada um) têm que passar o rio."_cp437),
+           {father, son}},
+          {Translatable("       O barco leva no máximo {1} Kg: os dois filhos juntos pesam {2} Kg,"_cp437),
+           {most, sons}},
+          {Translatable("       o pai com um filho {1} Kg. Com mais de {2} Kg no barco, tudo"), {father_and_son, most}},
+          {Translatable("       recomeça do início."_cp437)},
+          {Translatable("       Cada vez tem dois passos: primeiro tira-se quem se quiser do barco")},
+          {Translatable("       ({1}), depois poe-se gente no barco"), {question(kUnloadPrompt)}},
+          {Translatable("       ({1}); depois o barco atravessa, nunca vazio."), {question(kLoadPrompt)}},
+          {Translatable("       1,2,3 - filho 1, filho 2, pai     outra tecla (SPACE) - passo seguinte")},
       },
   };
 }
