@@ -10,7 +10,7 @@
 // Targets: the terminal's program thread at most 1 wake-up a second (it draws no blink: the terminal
 // blinks its own cursor), the window's at most the cursor's 8.75 edges a second plus 1.
 //
-// Usage: rest_bench [terminal|window]   (default both, about 15 s each)
+// Usage: rest_bench [terminal|window]   (default both, about 18 s each)
 
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -44,6 +44,9 @@ constexpr int kRestS = 10;
 constexpr double kTerminalTarget = 1.0;
 constexpr double kWindowTarget = 8.75 + 1.0;
 constexpr int kRunTimeoutS = 60;
+// The count starts this far into the wait: the prompt's beep played, the sound device rested after its
+// silence (SdlSpeaker::kRestSilentMs) and the sound server's sink suspended after it (1 s).
+constexpr std::chrono::milliseconds kLeadIn{3500};
 constexpr const char* kServerPidVariable = "PROBLEMAS_REST_SERVER_PID";
 
 struct ThreadCounts {
@@ -97,7 +100,7 @@ class RestWatch {
  public:
   RestWatch()
       : thread_([this] {
-          std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the wait under way
+          std::this_thread::sleep_for(kLeadIn);
           before_ = CountThreads();
           server_before_ = CountServer();
           const auto start = Steady::now();
@@ -186,7 +189,7 @@ void RestAtKeyWait(problemas::Pc& pc, problemas::bench::BenchSpeaker& speaker, c
     out << "device_opening_ms " << std::chrono::duration<double, std::milli>(sdl->LastWakeTime()).count() << "\n";
   }
 #endif
-  // Drawn over the watch's whole span, the 0.3 s before its count included.
+  // Drawn over the watch's whole span, the lead-in before its count included.
   if (frames) out << "frames_drawn " << frames_drawn << "\n";
   watch.Write(out, ended);
 }
@@ -230,17 +233,19 @@ int InsideWindow(const std::string& result_path) {
 #endif
 
 // A PulseAudio of the benchmark's own, in a private runtime folder, its only sink a null one; gone with
-// the object.
+// the object. It suspends its sink when no stream plays, as a desktop's does (there after 5 s, here 1 s to
+// keep the run short): the server's own figures then tell whether the program's stream let it rest.
 class NullSinkServer {
  public:
   bool Start() {
     char folder[] = "/tmp/problemas-rest-pulse-XXXXXX";
     if (mkdtemp(folder) == nullptr) return false;
     folder_ = folder;
-    const std::string command = "cd " + folder_ + " && env HOME=" + folder_ + " XDG_RUNTIME_DIR=" + folder_ +
-                                " pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit "
-                                "-L module-native-protocol-unix -L 'module-null-sink sink_name=rest' "
-                                ">/dev/null 2>&1";
+    const std::string command =
+        "cd " + folder_ + " && env HOME=" + folder_ + " XDG_RUNTIME_DIR=" + folder_ +
+        " pulseaudio -n --daemonize=yes --exit-idle-time=-1 --disallow-exit "
+        "-L module-native-protocol-unix -L 'module-null-sink sink_name=rest' -L 'module-suspend-on-idle timeout=1' "
+        ">/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     started_ = true;
     // The daemon is ready once its socket answers.
@@ -305,8 +310,9 @@ bool Report(const std::string& front_end, const std::string& figures, double tar
   // A drawing on X11 waits once more, for the server's answer to the library's sync after the picture is
   // put: one wake-up and one round trip per frame is this front end's floor.
   if (frames > 0.0 && seconds > 0.0) {
-    std::printf("  frames drawn %.2f a second; program thread's switches per frame %.2f\n", frames / (seconds + 0.3),
-                main_wakeups * seconds / frames);
+    const double frames_a_second = frames / (seconds + std::chrono::duration<double>(kLeadIn).count());
+    std::printf("  frames drawn %.2f a second; program thread's switches per frame %.2f\n", frames_a_second,
+                main_wakeups / frames_a_second);
   }
   const bool met = main_wakeups >= 0.0 && main_wakeups <= target;
   std::printf("  program thread %.2f wake-ups/s (target <= %.2f): %s\n", main_wakeups, target, met ? "met" : "MISSED");

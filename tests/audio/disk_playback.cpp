@@ -1,8 +1,8 @@
 // The speaker through the sound library's disk driver: what the audio callback really rendered, timed by
 // its sample count, not by the wall clock.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
