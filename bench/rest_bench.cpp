@@ -10,7 +10,7 @@
 // Targets: the terminal's program thread at most 1 wake-up a second (it draws no blink: the terminal
 // blinks its own cursor), the window's at most the cursor's 8.75 edges a second plus 1.
 //
-// Usage: rest_bench [terminal|window]   (default both, about 18 s each)
+// Usage: rest_bench [terminal|window]   (default both, about 20 s each)
 
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -45,8 +45,9 @@ constexpr double kTerminalTarget = 1.0;
 constexpr double kWindowTarget = 8.75 + 1.0;
 constexpr int kRunTimeoutS = 60;
 // The count starts this far into the wait: the prompt's beep played, the sound device rested after its
-// silence (SdlSpeaker::kRestSilentMs) and the sound server's sink suspended after it (1 s).
-constexpr std::chrono::milliseconds kLeadIn{3500};
+// silence (SdlSpeaker::kRestSilentMs, counted in the samples it rendered, which in the terminal start up
+// to 2 s late) and the sound server's sink suspended after it (1 s).
+constexpr std::chrono::milliseconds kLeadIn{5000};
 constexpr const char* kServerPidVariable = "PROBLEMAS_REST_SERVER_PID";
 
 struct ThreadCounts {
