@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "audio/tone_analysis.hpp"
@@ -63,6 +64,29 @@ class LatenessMeter final : public RealClock::Sleeper {
   RealClock::SteadyClock::duration worst{};
 };
 
+// A run on the disk driver by the real clock, noting how late this thread woke up.
+struct TimedDiskRun {
+  explicit TimedDiskRun(const std::string& path) {
+    clock.SetSleeper(&lateness);
+    speaker = OpenOnDisk(clock, path);
+    if (speaker) pc.emplace(Devices{hw.screen, hw.keys, clock, *speaker, hw.display});
+  }
+  // Late by half the latency, this thread itself made events late: then why the run judges nothing.
+  std::string Inconclusive(std::uint64_t late) const {
+    const double worst_late_ms = WorstLateMs();
+    if (late == 0 || worst_late_ms < SdlSpeaker::kLatencyMs / 2.0) return {};
+    return "inconclusive: " + std::to_string(late) + " late events, and the test's own thread woke up as much as " +
+           std::to_string(worst_late_ms) + " ms late (a busy machine)";
+  }
+  double WorstLateMs() const { return std::chrono::duration<double, std::milli>(lateness.worst).count(); }
+
+  RealClock clock;
+  LatenessMeter lateness;
+  std::unique_ptr<SdlSpeaker> speaker;
+  HeadlessPc hw;
+  std::optional<Pc> pc;
+};
+
 // The melody's edges in a capture, from its first onset at or after sample `from`: that onset fixes the
 // offset, and every later boundary must follow from the durations alone. The worst distance in samples.
 struct EdgeFit {
@@ -105,27 +129,19 @@ void FitMelody(const std::vector<float>& out, std::size_t from, EdgeFit& fit) {
 
 TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
   const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
-  RealClock clock;
-  LatenessMeter lateness;
-  clock.SetSleeper(&lateness);
-  auto speaker = OpenOnDisk(clock, path);
-  ASSERT_TRUE(speaker);
-  HeadlessPc hw;
-  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
+  TimedDiskRun run(path);
+  ASSERT_TRUE(run.speaker);
+  SdlSpeaker& speaker = *run.speaker;
+  Pc& pc = *run.pc;
   PlayMelody(pc);
   pc.Delay(300);  // the latency and the last buffers
-  const std::uint64_t late = speaker->LateEvents();
-  const std::uint64_t dropped = speaker->DroppedEvents();
-  speaker->Close();
+  const std::uint64_t late = speaker.LateEvents();
+  const std::uint64_t dropped = speaker.DroppedEvents();
+  speaker.Close();
 
   const std::vector<float> out = ReadCapture(path);
   ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
-  // Late by half the latency, this thread itself made events late: the run judges nothing.
-  const double worst_late_ms = std::chrono::duration<double, std::milli>(lateness.worst).count();
-  if (late > 0 && worst_late_ms >= SdlSpeaker::kLatencyMs / 2.0) {
-    GTEST_SKIP() << "inconclusive: " << late << " late events, and the test's own thread woke up as much as "
-                 << worst_late_ms << " ms late (a busy machine)";
-  }
+  if (const std::string why = run.Inconclusive(late); !why.empty()) GTEST_SKIP() << why;
 
   EdgeFit fit;
   FitMelody(out, 0, fit);
@@ -134,7 +150,7 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
       "disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
       "%llu late, %llu dropped; the test's thread woke up at most %.2f ms late\n",
       out.size(), fit.onset, fit.checked, fit.worst, static_cast<unsigned long long>(late),
-      static_cast<unsigned long long>(dropped), worst_late_ms);
+      static_cast<unsigned long long>(dropped), run.WorstLateMs());
   EXPECT_LE(fit.worst, 1.0);
   EXPECT_EQ(late, 0u);
   EXPECT_EQ(dropped, 0u);
@@ -378,36 +394,29 @@ class PipeCapture {
 TEST(SdlSpeakerOnDisk, SilentAtAKeyWaitTheDeviceRestsAndTheNextMelodyIsExactFromItsFirstSample) {
   const std::string path = "/tmp/problemas-disk-rest-" + std::to_string(getpid()) + ".fifo";
   PipeCapture capture(path);
-  RealClock clock;
-  LatenessMeter lateness;
-  clock.SetSleeper(&lateness);
-  auto speaker = OpenOnDisk(clock, path);
-  ASSERT_TRUE(speaker);
-  HeadlessPc hw;
-  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
+  TimedDiskRun run(path);
+  ASSERT_TRUE(run.speaker);
+  SdlSpeaker& speaker = *run.speaker;
+  Pc& pc = *run.pc;
   pc.Delay(50);
   pc.KeyClick();
   // The key wait: the player thinks until the device has stopped rendering (nothing for 300 ms).
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::int64_t rendered = -1;
-  while (speaker->RenderedSamples() != rendered && std::chrono::steady_clock::now() < give_up) {
-    rendered = speaker->RenderedSamples();
+  while (speaker.RenderedSamples() != rendered && std::chrono::steady_clock::now() < give_up) {
+    rendered = speaker.RenderedSamples();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  ASSERT_EQ(speaker->RenderedSamples(), rendered) << "the device never rested";
+  ASSERT_EQ(speaker.RenderedSamples(), rendered) << "the device never rested";
   const std::size_t before_rest = static_cast<std::size_t>(rendered);
-  clock.Resync();
+  run.clock.Resync();
   PlayMelody(pc);
   pc.Delay(300);
-  const std::uint64_t late = speaker->LateEvents();
-  speaker->Close();
+  const std::uint64_t late = speaker.LateEvents();
+  speaker.Close();
 
   const std::vector<float> out = capture.Samples();
-  const double worst_late_ms = std::chrono::duration<double, std::milli>(lateness.worst).count();
-  if (late > 0 && worst_late_ms >= SdlSpeaker::kLatencyMs / 2.0) {
-    GTEST_SKIP() << "inconclusive: " << late << " late events, and the test's own thread woke up as much as "
-                 << worst_late_ms << " ms late (a busy machine)";
-  }
+  if (const std::string why = run.Inconclusive(late); !why.empty()) GTEST_SKIP() << why;
   // The click, whole, before the rest; then the melody, every boundary where the schedule says.
   const auto stretches = SoundStretches(std::vector<float>(out.begin(), out.begin() + static_cast<long>(before_rest)));
   ASSERT_EQ(stretches.size(), 1u);
