@@ -130,6 +130,9 @@ class BenchSpeaker {
 
   Speaker& Get() { return *speaker_; }
   bool HasSound() const { return sdl_ != nullptr; }
+#ifdef PROBLEMAS_HAVE_SDL2
+  SdlSpeaker* Sdl() const { return sdl_; }
+#endif
   long long LateEvents() const {
 #ifdef PROBLEMAS_HAVE_SDL2
     if (sdl_ != nullptr) return static_cast<long long>(sdl_->LateEvents());

@@ -1,11 +1,15 @@
 // The speaker through the sound library's disk driver: what the audio callback really rendered, timed by
 // its sample count, not by the wall clock.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "audio/tone_analysis.hpp"
@@ -59,47 +64,52 @@ class LatenessMeter final : public RealClock::Sleeper {
   RealClock::SteadyClock::duration worst{};
 };
 
-TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
-  const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
+// A run on the disk driver by the real clock, noting how late this thread woke up.
+struct TimedDiskRun {
+  explicit TimedDiskRun(const std::string& path) {
+    clock.SetSleeper(&lateness);
+    speaker = OpenOnDisk(clock, path);
+    if (speaker) pc.emplace(Devices{hw.screen, hw.keys, clock, *speaker, hw.display});
+  }
+  // Late by half the latency, this thread itself made events late: then why the run judges nothing.
+  std::string Inconclusive(std::uint64_t late) const {
+    const double worst_late_ms = WorstLateMs();
+    if (late == 0 || worst_late_ms < SdlSpeaker::kLatencyMs / 2.0) return {};
+    return "inconclusive: " + std::to_string(late) + " late events, and the test's own thread woke up as much as " +
+           std::to_string(worst_late_ms) + " ms late (a busy machine)";
+  }
+  double WorstLateMs() const { return std::chrono::duration<double, std::milli>(lateness.worst).count(); }
+
   RealClock clock;
   LatenessMeter lateness;
-  clock.SetSleeper(&lateness);
-  auto speaker = OpenOnDisk(clock, path);
-  ASSERT_TRUE(speaker);
+  std::unique_ptr<SdlSpeaker> speaker;
   HeadlessPc hw;
-  Pc pc({hw.screen, hw.keys, clock, *speaker, hw.display});
-  PlayMelody(pc);
-  pc.Delay(300);  // the latency and the last buffers
-  const std::uint64_t late = speaker->LateEvents();
-  const std::uint64_t dropped = speaker->DroppedEvents();
-  speaker->Close();
+  std::optional<Pc> pc;
+};
 
-  const std::vector<float> out = ReadCapture(path);
-  ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
-  // Late by half the latency, this thread itself made events late: the run judges nothing.
-  const double worst_late_ms = std::chrono::duration<double, std::milli>(lateness.worst).count();
-  if (late > 0 && worst_late_ms >= SdlSpeaker::kLatencyMs / 2.0) {
-    GTEST_SKIP() << "inconclusive: " << late << " late events, and the test's own thread woke up as much as "
-                 << worst_late_ms << " ms late (a busy machine)";
-  }
+// The melody's edges in a capture, from its first onset at or after sample `from`: that onset fixes the
+// offset, and every later boundary must follow from the durations alone. The worst distance in samples.
+struct EdgeFit {
+  double onset = 0.0;
+  std::size_t checked = 0;
+  double worst = 0.0;
+};
 
+void FitMelody(const std::vector<float>& out, std::size_t from, EdgeFit& fit) {
   // The same melody on the headless PC: the events as the schedule has them, from 0.
   HeadlessPc reference;
   Pc reference_pc(reference.AsDevices());
   PlayMelody(reference_pc);
   const std::vector<ToneEvent> events = ToSamples(reference.speaker.Events());
 
-  // The first onset fixes the offset; every later boundary must follow from the durations alone.
-  std::size_t first = 0;
+  std::size_t first = from;
   while (first < out.size() && std::abs(out[first]) < SquareSynth::kAmplitude / 2) ++first;
   ASSERT_LT(first, out.size());
   const auto onset = CrossingNear(out, static_cast<double>(first), SquareSynth::kAmplitude / 2, 1.5);
   ASSERT_TRUE(onset);
+  fit.onset = *onset;
   const double offset = std::round(*onset) - static_cast<double>(events.front().sample);
   const std::vector<ExpectedEdge> edges = TimerEdges(events, offset);
-
-  double worst = 0.0;
-  std::size_t checked = 0;
   for (std::size_t i = 0; i < edges.size(); ++i) {
     const bool alone = (i == 0 || edges[i].time - edges[i - 1].time >= 1.0) &&
                        (i + 1 == edges.size() || edges[i + 1].time - edges[i].time >= 1.0);
@@ -107,20 +117,41 @@ TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
     const double level = SquareSynth::kAmplitude * (edges[i].from + edges[i].to) / 2.0;
     const auto found = CrossingNear(out, edges[i].time, level, 3.0);
     ASSERT_TRUE(found) << "no edge near sample " << edges[i].time;
-    worst = std::max(worst, std::abs(*found - edges[i].time));
-    ++checked;
+    fit.worst = std::max(fit.worst, std::abs(*found - edges[i].time));
+    ++fit.checked;
   }
   for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
     if (edges[i + 1].time - edges[i].time < 3.0) continue;
     const auto middle = static_cast<std::size_t>(std::lround((edges[i].time + edges[i + 1].time) / 2.0));
     ASSERT_NEAR(out[middle], SquareSynth::kAmplitude * edges[i].to, 0.25 * SquareSynth::kAmplitude) << middle;
   }
+}
+
+TEST(SdlSpeakerOnDisk, FanfareBoundariesFallWhereTheScheduleSaysToTheSample) {
+  const std::string path = "/tmp/problemas-disk-" + std::to_string(getpid()) + ".raw";
+  TimedDiskRun run(path);
+  ASSERT_TRUE(run.speaker);
+  SdlSpeaker& speaker = *run.speaker;
+  Pc& pc = *run.pc;
+  PlayMelody(pc);
+  pc.Delay(300);  // the latency and the last buffers
+  const std::uint64_t late = speaker.LateEvents();
+  const std::uint64_t dropped = speaker.DroppedEvents();
+  speaker.Close();
+
+  const std::vector<float> out = ReadCapture(path);
+  ASSERT_GT(out.size(), static_cast<std::size_t>(kRate * 4));
+  if (const std::string why = run.Inconclusive(late); !why.empty()) GTEST_SKIP() << why;
+
+  EdgeFit fit;
+  FitMelody(out, 0, fit);
+  if (HasFatalFailure()) return;
   std::printf(
       "disk driver: %zu samples, first onset at sample %.3f, %zu edges checked, worst %.4f samples, "
       "%llu late, %llu dropped; the test's thread woke up at most %.2f ms late\n",
-      out.size(), *onset, checked, worst, static_cast<unsigned long long>(late),
-      static_cast<unsigned long long>(dropped), worst_late_ms);
-  EXPECT_LE(worst, 1.0);
+      out.size(), fit.onset, fit.checked, fit.worst, static_cast<unsigned long long>(late),
+      static_cast<unsigned long long>(dropped), run.WorstLateMs());
+  EXPECT_LE(fit.worst, 1.0);
   EXPECT_EQ(late, 0u);
   EXPECT_EQ(dropped, 0u);
 }
@@ -312,6 +343,96 @@ TEST(SdlSpeakerOnDisk, AfterAStopOfTheWholeProcessTheTonesAreAsLongAsWithoutIt) 
     EXPECT_LE(ms(stopped[i].second, stopped[i + 1].first), kRestMs + 1.0);
     EXPECT_GE(ms(stopped[i].second, stopped[i + 1].first), kRestMs - 50.0);
   }
+}
+
+// What the disk driver writes to a named pipe, gathered across every opening of the device: the pipe
+// keeps one writer of the test's own, so that a device closed at a rest and opened again makes one
+// continuous capture (a file would start afresh at each opening).
+class PipeCapture {
+ public:
+  explicit PipeCapture(std::string path) : path_(std::move(path)) {
+    EXPECT_EQ(mkfifo(path_.c_str(), 0600), 0) << std::strerror(errno);
+    read_end_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    held_writer_ = open(path_.c_str(), O_WRONLY);
+    EXPECT_GE(read_end_, 0);
+    EXPECT_GE(held_writer_, 0);
+    fcntl(read_end_, F_SETFL, fcntl(read_end_, F_GETFL) & ~O_NONBLOCK);
+    reader_ = std::thread([this] {
+      std::array<char, 1 << 16> chunk{};
+      for (;;) {
+        const ssize_t got = read(read_end_, chunk.data(), chunk.size());
+        if (got <= 0) return;
+        bytes_.insert(bytes_.end(), chunk.data(), chunk.data() + got);
+      }
+    });
+  }
+  ~PipeCapture() { Samples(); }
+  PipeCapture(const PipeCapture&) = delete;
+  PipeCapture& operator=(const PipeCapture&) = delete;
+
+  // Everything written, once every writer has gone.
+  std::vector<float> Samples() {
+    if (reader_.joinable()) {
+      close(held_writer_);
+      reader_.join();
+      close(read_end_);
+      std::remove(path_.c_str());
+    }
+    std::vector<float> out(bytes_.size() / sizeof(float));
+    std::memcpy(out.data(), bytes_.data(), out.size() * sizeof(float));
+    return out;
+  }
+
+ private:
+  std::string path_;
+  int read_end_ = -1;
+  int held_writer_ = -1;
+  std::vector<char> bytes_;
+  std::thread reader_;
+};
+
+TEST(SdlSpeakerOnDisk, SilentAtAKeyWaitTheDeviceRestsAndTheNextMelodyIsExactFromItsFirstSample) {
+  const std::string path = "/tmp/problemas-disk-rest-" + std::to_string(getpid()) + ".fifo";
+  PipeCapture capture(path);
+  TimedDiskRun run(path);
+  ASSERT_TRUE(run.speaker);
+  SdlSpeaker& speaker = *run.speaker;
+  Pc& pc = *run.pc;
+  pc.Delay(50);
+  pc.KeyClick();
+  // The key wait: the player thinks until the device has stopped rendering (nothing for 300 ms).
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::int64_t rendered = -1;
+  while (speaker.RenderedSamples() != rendered && std::chrono::steady_clock::now() < give_up) {
+    rendered = speaker.RenderedSamples();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  ASSERT_EQ(speaker.RenderedSamples(), rendered) << "the device never rested";
+  const std::size_t before_rest = static_cast<std::size_t>(rendered);
+  run.clock.Resync();
+  PlayMelody(pc);
+  pc.Delay(300);
+  const std::uint64_t late = speaker.LateEvents();
+  speaker.Close();
+
+  const std::vector<float> out = capture.Samples();
+  if (const std::string why = run.Inconclusive(late); !why.empty()) GTEST_SKIP() << why;
+  // The click, whole, before the rest; then the melody, every boundary where the schedule says.
+  const auto stretches = SoundStretches(std::vector<float>(out.begin(), out.begin() + static_cast<long>(before_rest)));
+  ASSERT_EQ(stretches.size(), 1u);
+  EXPECT_NEAR(static_cast<double>(stretches[0].second - stretches[0].first + 1), kRate / 100.0, 2.0);
+  EdgeFit fit;
+  FitMelody(out, before_rest, fit);
+  if (HasFatalFailure()) return;
+  std::printf(
+      "disk driver: rested after sample %zu (%.2f s), the melody's first onset %.1f ms into the device's next "
+      "opening, %zu edges checked, worst %.4f samples, %llu late\n",
+      before_rest, static_cast<double>(before_rest) / kRate, (fit.onset - static_cast<double>(before_rest)) / 48.0,
+      fit.checked, fit.worst, static_cast<unsigned long long>(late));
+  EXPECT_LE(fit.worst, 1.0);
+  EXPECT_EQ(late, 0u);
+  // The first tone a latency after the device went on, not seconds of rest later.
+  EXPECT_LT(fit.onset - static_cast<double>(before_rest), 0.2 * kRate);
 }
 
 }  // namespace

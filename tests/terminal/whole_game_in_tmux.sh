@@ -334,7 +334,8 @@ wait_for_exit || { echo "FAIL: the game did not end after the final screen"; exi
 check_restored "the end"
 # The speaker: 32-bit float samples, 48000 a second, from about the game's start. Sound before the answer,
 # at the latest a second after it (the answer's own click, the audio latency), then only zeros: the title
-# alone would have sounded for 18 s.
+# alone would have sounded for 18 s. With nothing more to play, the device rests (closed) once its silence
+# has lasted a moment, so the capture ends seconds after the answer, not with the game.
 if [[ -e "$work/speaker.raw" ]]; then
   [[ -n "$screens_dir" ]] && cp "$work/speaker.raw" "$screens_dir/"
   silent_from=$(awk "BEGIN { printf \"%d\", ($sound_answered - $(cat "$work/started") + 1) * 48000 }")
@@ -344,7 +345,8 @@ if [[ -e "$work/speaker.raw" ]]; then
     fail "no sound from the opening page while the sound was on"
   (($(tail -c +$((4 * silent_from + 1)) "$work/speaker.raw" | nonzero_bytes) == 0)) ||
     fail "sound off, yet the speaker sounded after $((silent_from / 48000)) s"
-  ((samples - silent_from >= 60 * 48000)) || fail "the speaker rendered only $((samples / 48000)) s"
+  ((samples <= silent_from + 10 * 48000)) ||
+    fail "sound off, yet the speaker rendered $(((samples - silent_from) / 48000)) s past the answer: it never rested"
   echo "the speaker rendered $((samples / 48000)) s, checked for silence from $((silent_from / 48000)) s on"
 else
   echo "no speaker output to check (a build without SDL2 audio)"

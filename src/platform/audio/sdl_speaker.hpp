@@ -1,14 +1,18 @@
 #pragma once
 // The PC speaker on the sound card: the speaker's wave (platform/wave) stamped on the clock's schedule and
 // handed through a lock-free queue to the audio callback, which renders each change at exactly its sample,
-// a fixed latency later.
+// a fixed latency later. Silent for a while (the player thinking at a key wait), the device is closed, so
+// that neither the sound library's thread nor the sound server wakes for silence; the next change opens it
+// again before it is stamped.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/audio/event_queue.hpp"
 #include "platform/real/real_clock.hpp"
@@ -29,6 +33,9 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   // and only once it exceeds this.
   static constexpr int kDriftToleranceMs = 5;
   static constexpr int kQueueCapacity = 8192;
+  // Silent this long with nothing left to play, the device rests (closed). Long enough that a player's
+  // quick answer finds it open; a rest costs an opening of the device on the next tone.
+  static constexpr int kRestSilentMs = 1500;
 
   // Opens the default audio device, or returns null and says why. volume: the wave's gain, 0 to 1.
   // A device that does not open leaves the library's audio part to be shut down, which waits for the
@@ -57,13 +64,27 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   // Events dropped because the callback was not taking them.
   std::uint64_t DroppedEvents() const { return dropped_events_; }
   std::int64_t RenderedSamples() const { return rendered_samples_.load(std::memory_order_relaxed); }
+  // How often the device has rested, and how long its last opening after a rest took.
+  std::uint64_t Rests() const;
+  std::chrono::nanoseconds LastWakeTime() const;
 
   // The audio thread's side: fills the next count samples.
   void Fill(float* out, int count);
 
  private:
-  SdlSpeaker(const RealClock& clock, std::uint32_t device, double volume);
+  SdlSpeaker(const RealClock& clock, double volume);
   using TimePoint = RealClock::SteadyClock::time_point;
+
+  // Opens the device and starts it; false with the library's reason.
+  bool OpenDevice(std::string& error);
+  // Opens the rested device again, before anything is stamped on it.
+  bool Wake();
+  // The resting thread: closes the device each time the callback says it has been quiet long enough and
+  // the game thread has sent nothing since.
+  void RestWhenQuiet();
+  void StopResting();
+  // The audio thread's side: tells the resting thread once the wave has been silent kRestSilentMs.
+  void NoteQuiet();
 
   // The callback's sample position estimated for a moment of the system clock.
   double DevicePosition(TimePoint moment) const;
@@ -72,8 +93,15 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   void FollowClock(TimePoint due);
 
   const RealClock& clock_;
-  std::uint32_t device_;
   TimePoint epoch_;
+
+  // Game thread and resting thread, under device_mutex_.
+  mutable std::mutex device_mutex_;
+  std::uint32_t device_ = 0;  // 0 while resting or closed
+  bool closed_ = true;        // closed for good (or never opened)
+  std::uint64_t pushed_ = 0;  // events given to the queue
+  std::uint64_t rests_ = 0;
+  std::chrono::nanoseconds last_wake_{};
 
   // Game thread.
   SpeakerWave wave_{kSampleRate, kLatencyMs, kDriftToleranceMs, *this};
@@ -85,10 +113,18 @@ class SdlSpeaker final : public Speaker, private ToneSink {
   std::atomic<double> device_origin_{0.0};  // callback sample minus rate * seconds since epoch_
   std::atomic<std::int64_t> rendered_samples_{0};
   std::atomic<std::uint64_t> late_events_{0};
+  // The callback's word to the resting thread: quiet, having taken quiet_taken_ events in all.
+  std::atomic<bool> quiet_{false};
+  std::atomic<std::uint64_t> quiet_taken_{0};
+  std::atomic<bool> stopping_{false};
+  std::thread resting_thread_;
 
   // Audio thread.
   SquareSynth synth_{kSampleRate};
   std::uint64_t callbacks_ = 0;
+  std::uint64_t taken_ = 0;       // events taken from the queue
+  std::int64_t quiet_from_ = -1;  // the sample from which the wave has been silent, or -1
+  bool quiet_told_ = false;
 };
 
 }  // namespace problemas
