@@ -76,6 +76,23 @@ def read_catalogue(path):
     return entries
 
 
+# Code page 437 as the PC screen shows it: Python's codec takes the bytes below 0x20 and 0x7F for control
+# characters, where the screen has glyphs (the arrows of a help bar, say).
+SCREEN_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
+TO_CP437 = {ord(char): byte for byte, char in enumerate(SCREEN_GLYPHS) if byte > 0}
+TO_CP437[ord("⌂")] = 0x7F
+
+
+def to_cp437(text):
+    out = bytearray()
+    for char in text:
+        if ord(char) in TO_CP437:
+            out.append(TO_CP437[ord(char)])
+        else:
+            out.extend(char.encode("cp437"))
+    return bytes(out)
+
+
 def cpp_literal(data: bytes):
     # Every byte as an octal escape outside printable ASCII, so the table holds any encoding exactly.
     out = []
@@ -115,7 +132,7 @@ def rows_of(path):
                 )
         forms = [(context.encode(), original.encode(), translation.encode())]
         try:
-            cp437 = (context.encode(), original.encode("cp437"), translation.encode("cp437"))
+            cp437 = (context.encode(), to_cp437(original), to_cp437(translation))
         except UnicodeEncodeError:
             if not spoken:
                 raise SystemExit(f'{path}: "{original}" or its translation is not in code page 437')
