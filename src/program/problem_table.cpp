@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "platform/translation.hpp"
 #include "problems/cavalos/cavalos.hpp"
 #include "problems/divisao/divisao.hpp"
 #include "problems/permuta/permuta.hpp"
 #include "problems/rainhas/rainhas.hpp"
-#include "platform/translation.hpp"
 #include "problems/travessia/travessia.hpp"
 
 namespace problemas {

@@ -20,8 +20,7 @@ inline constexpr int kMakerNoticeRow = 22;
 inline constexpr int kMakerNoticeColumn = 12;
 // TRANSLATORS: the title's notice, row 22 from column 12; width 54. "TelBrix Corporation" must stand at
 // its characters 27 to 45 (counted from 0): the flying name settles there.
-inline constexpr std::string_view kMakerNotice =
-    Translatable("Programa desenvolvido pela TelBrix Corporation em 1996");
+inline constexpr std::string_view kMakerNotice = Translatable("Programa desenvolvido pela TelBrix Corporation em 1996");
 static_assert(kMakerNotice.size() == 54);
 static_assert(kMakerNotice.substr(27, kCompanyNameLength) == kCompanyName);
 

@@ -253,23 +253,24 @@ TEST_F(MainProgramInEnglishTest, OpeningPageAsksItsQuestionsWhereThePortugueseOn
 
 TEST_F(MainProgramInEnglishTest, MenuEntrySixAndTheFinalScreen) {
   EXPECT_EQ(Rows(ScreenAfter("YY24")), RowsWith({{16, " AVAILABLE PROBLEMS:"},
-                                                  {18, "  1 - Travessia2 (river crossing)"},
-                                                  {19, "  3 - Cavalos (knights)"},
-                                                  {20, "  5 - Permuta (swap the blocks)"},
-                                                  {21, "  6 - Ratoeira (mousetrap)"},
-                                                  {22, "  0 - quit"},
-                                                  {24, "YOUR CHOICE?"}}));
+                                                 {18, "  1 - Travessia2 (river crossing)"},
+                                                 {19, "  3 - Cavalos (knights)"},
+                                                 {20, "  5 - Permuta (swap the blocks)"},
+                                                 {21, "  6 - Ratoeira (mousetrap)"},
+                                                 {22, "  0 - quit"},
+                                                 {24, "YOUR CHOICE?"}}));
   EXPECT_EQ(Rows(ScreenAfter("YY6")), RowsWith({{20, "   First you have to finish the other problems."}}));
   const std::string credit = "     " + std::string(kCreditLine);
-  EXPECT_EQ(Rows(ScreenAfter("YY12345")), RowsWith({{2, credit},
-                                                     {8, "     Congratulations!!"},
-                                                     {9, "     You have solved every problem."},
-                                                     {12, "     If you know of good problems for these programs, write to:"},
-                                                     {14, "     TelBrix Corporation"},
-                                                     {15, "     P.O. Box 1996"},
-                                                     {16, "     4000 Porto"},
-                                                     {17, "     Portugal"},
-                                                     {19, "     KORVANE3 is now available."}}));
+  EXPECT_EQ(Rows(ScreenAfter("YY12345")),
+            RowsWith({{2, credit},
+                      {8, "     Congratulations!!"},
+                      {9, "     You have solved every problem."},
+                      {12, "     If you know of good problems for these programs, write to:"},
+                      {14, "     TelBrix Corporation"},
+                      {15, "     P.O. Box 1996"},
+                      {16, "     4000 Porto"},
+                      {17, "     Portugal"},
+                      {19, "     KORVANE3 is now available."}}));
 }
 
 TEST(MainProgramLanguageTest, F2sQuestionGoesBackToTheMenuOnTheLanguagesYes) {

@@ -143,8 +143,7 @@ TEST_F(TitleTest, FinishedScreenHoldsTheFourPartsInTheirColoursAndNothingElseInE
     }
     for (int row = 0; row < TextScreen::kRows; ++row) {
       for (int column = 0; column < TextScreen::kColumns; ++column) {
-        EXPECT_EQ(Attribute::Background(machine.CellAt(row, column).attribute), colour::kBlack)
-            << column << "," << row;
+        EXPECT_EQ(Attribute::Background(machine.CellAt(row, column).attribute), colour::kBlack) << column << "," << row;
         if (part_of_title[row][column]) continue;
         EXPECT_EQ(machine.CellAt(row, column).glyph, ' ') << "stray glyph at column " << column << ", row " << row;
       }
@@ -222,8 +221,7 @@ TEST_F(TitleTest, SequenceTakes17748MsInPortugueseAnd17088MsInEnglishBeforeTheKe
       // One key read only, after the animations and the wait's 100 ms cue.
       EXPECT_EQ(reads, std::vector<std::int64_t>{animations_ms + 100});
       const auto& events = machine.speaker.Events();
-      const bool any_tone =
-          std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz > 0; });
+      const bool any_tone = std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz > 0; });
       EXPECT_EQ(any_tone, sound);
       if (sound) {
         const auto cue = std::find(events.begin(), events.end(), SpeakerEvent{animations_ms, 400});
@@ -242,12 +240,9 @@ TEST_F(TitleTest, EachAnimationTakesItsOwnTime) {
   };
   // A spelled slogan takes 125 ms a letter; a slid one 3 ms a step, 68 - p steps for its character p.
   const Case cases[] = {
-      {"pt", "FlyInName", FlyInName, 66 * 50 + 11 * 77},
-      {"pt", "DropLogo", DropLogo, (95 + 90) * 35},
-      {"pt", "SpellSlogan", SpellSlogan, 23 * 125},
-      {"pt", "SlideInSlogan", SlideInSlogan, 1417 * 3},
-      {"en", "FlyInName", FlyInName, 66 * 50 + 11 * 77},
-      {"en", "SpellSlogan", SpellSlogan, 23 * 125},
+      {"pt", "FlyInName", FlyInName, 66 * 50 + 11 * 77}, {"pt", "DropLogo", DropLogo, (95 + 90) * 35},
+      {"pt", "SpellSlogan", SpellSlogan, 23 * 125},      {"pt", "SlideInSlogan", SlideInSlogan, 1417 * 3},
+      {"en", "FlyInName", FlyInName, 66 * 50 + 11 * 77}, {"en", "SpellSlogan", SpellSlogan, 23 * 125},
       {"en", "SlideInSlogan", SlideInSlogan, 1197 * 3},
   };
   for (const Case& c : cases) {
