@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/translation.hpp"
 #include "program/program_targets.hpp"
 #include "title/title_sequence.hpp"
 
@@ -9,36 +10,54 @@ namespace problemas {
 
 namespace {
 
+// The lines with words are translated where they are typed; the blank lines and the maker's name and
+// town are the same in every language.
 constexpr std::array<std::string_view, 7> kOpeningTexts = {
-    "     Este programa serve para demonstrar aos nossos clientes que o nosso #",
-    "trabalho nao e' brincadeira. #",
+    // TRANSLATORS: the opening page's paragraph, its first line, typed from column 0 up to the "#" (not
+    // shown); width 74, the paragraph's right margin, with the closing " #".
+    Translatable("     Este programa serve para demonstrar aos nossos clientes que o nosso #"),
+    // TRANSLATORS: the opening page's paragraph, its second line, from column 0; width 74 with the " #".
+    Translatable("trabalho nao e' brincadeira. #"),
     "   #",
     "   #",
-    "     O que se segue  sao alguns  dos problemas  que os nossos  criadores #",
-    "têm que resolver para entrar na nossa empresa. #"_cp437,
+    // TRANSLATORS: the opening page's second paragraph, its first line, from column 0; width 74 with the
+    // closing " #".
+    Translatable("     O que se segue  sao alguns  dos problemas  que os nossos  criadores #"),
+    // TRANSLATORS: the opening page's second paragraph, its second line, from column 0; width 74 with
+    // the closing " #".
+    Translatable("têm que resolver para entrar na nossa empresa. #"_cp437),
     "   #",
 };
 
 constexpr std::array<std::string_view, 13> kFinalTexts = {
-    "     Parabens!! #",
-    "     Conseguiste resolver todos os problemas. #",
+    // TRANSLATORS: the final screen, after the last problem is solved; from column 0, width 74 with the
+    // closing " #".
+    Translatable("     Parabens!! #"),
+    // TRANSLATORS: the final screen, from column 0; width 74 with the closing " #".
+    Translatable("     Conseguiste resolver todos os problemas. #"),
     "   #",
     "   #",
-    "     Se souberes de problemas bons para estes programas escreve para: #",
+    // TRANSLATORS: the final screen, from column 0, above the maker's address; width 74 with the
+    // closing " #".
+    Translatable("     Se souberes de problemas bons para estes programas escreve para: #"),
     "   #",
     "     TelBrix Corporation #",
-    "     Apartado 1996 #",
+    // TRANSLATORS: the final screen, the maker's address (a post office box), from column 0; width 74
+    // with the closing " #".
+    Translatable("     Apartado 1996 #"),
     "     4000 Porto #",
     "     Portugal #",
     "     #",
-    "     Ja' esta' disponivel o KORVANE3. #",
+    // TRANSLATORS: the final screen's last line, from column 0; width 74 with the closing " #".
+    Translatable("     Ja' esta' disponivel o KORVANE3. #"),
     "     #",
 };
 
 // The pages below are written from the row above the bottom one, and their line breaks scroll them up.
 constexpr int kPageStartRow = TextScreen::kRows - 2;
-
-bool IsYesNo(std::uint8_t key) { return key == 'S' || key == 's' || key == 'N' || key == 'n'; }
+// The opening questions stand behind the version, from this column.
+constexpr std::string_view kVersion = "VER. 96.01";
+constexpr int kQuestionColumn = 21;
 
 }  // namespace
 
@@ -109,10 +128,17 @@ void MainProgram::ShowOpeningPage() {
   pc_.SetColour(colour::kLightGrey);
   WriteCreditPage(kOpeningTexts);
   pc_.SetColour(colour::kGreen);
-  pc_.Write("VER. 96.01           QUERES SOM?  (S/N) ");
+  pc_.Write(kVersion);
+  pc_.Spaces(kQuestionColumn - static_cast<int>(kVersion.size()));
+  // TRANSLATORS: the opening page's first question, row 24 from column 21; width 19. It must end in
+  // the answer letters as "(S/N) " does, the cursor behind them.
+  pc_.Write(Translate("QUERES SOM?  (S/N) "));
   pc_.SetSoundOn(AskYesNo());
   pc_.NewLines(1);
-  pc_.Write("                     QUERES COR?  (S/N) ");
+  pc_.Spaces(kQuestionColumn);
+  // TRANSLATORS: the opening page's second question, under the first, row 24 from column 21; width
+  // 19. It must end in the answer letters as "(S/N) " does, the cursor behind them.
+  pc_.Write(Translate("QUERES COR?  (S/N) "));
   pc_.SetColour(colour::kLightGrey);
   pc_.SetColourOn(AskYesNo());
   pc_.ClearScreen();
@@ -122,8 +148,8 @@ bool MainProgram::AskYesNo() {
   const auto targets = YesNoPromptTargets(pc_.CursorRow(), pc_.CursorColumn());
   do {
     menu_key_ = pc_.ReadCommandKey(targets);
-  } while (!IsYesNo(menu_key_));
-  return menu_key_ == 'S' || menu_key_ == 's';
+  } while (!IsYesKey(menu_key_) && !IsNoKey(menu_key_));
+  return IsYesKey(menu_key_);
 }
 
 void MainProgram::WriteCreditPage(std::span<const std::string_view> lines) {
@@ -134,7 +160,7 @@ void MainProgram::WriteCreditPage(std::span<const std::string_view> lines) {
   pc_.NewLines(1);
   pc_.SetColour(colour::kLightGrey);
   pc_.NewLines(5);
-  for (std::string_view line : lines) pc_.TypeLine(line);
+  for (std::string_view line : lines) pc_.TypeLine(Translate(line));
   pc_.NewLines(3);
 }
 
@@ -142,20 +168,26 @@ void MainProgram::ShowMenu() {
   pc_.ClearScreen();
   pc_.NewLines(23);
   pc_.SetColour(colour::kGreen);
-  pc_.Write(" PROBLEMAS DISPONIVEIS:");
+  // TRANSLATORS: the menu's heading, from column 0 above the problems' lines; width 40.
+  pc_.Write(Translate(" PROBLEMAS DISPONIVEIS:"));
   pc_.NewLines(2);
   pc_.SetColour(colour::kLightGrey);
   for (const ProblemEntry& entry : problems_) {
     if (solved_marks_[entry.key - '1'] == 'x') continue;
-    pc_.Write(entry.line);
+    pc_.Write(Translate(entry.line));
     pc_.NewLines(1);
   }
-  pc_.Write("  6 - Ratoeira");
+  // TRANSLATORS: the menu's sixth entry (a problem locked until the other five are solved), from column
+  // 0; width 40. Its "6" stays where it is, the key that chooses it.
+  pc_.Write(Translate("  6 - Ratoeira"));
   pc_.NewLines(1);
-  pc_.Write("  0 - abandonar");
+  // TRANSLATORS: the menu's entry that ends the game, from column 0; width 40. Its "0" stays where it
+  // is, the key that chooses it.
+  pc_.Write(Translate("  0 - abandonar"));
   pc_.NewLines(2);
   pc_.SetColour(colour::kGreen);
-  pc_.Write("QUE QUERES? ");
+  // TRANSLATORS: the menu's prompt, on the bottom row from column 0, the cursor behind it; width 40.
+  pc_.Write(Translate("QUE QUERES? "));
   pc_.SetColour(colour::kLightGrey);
 }
 
@@ -175,7 +207,9 @@ void MainProgram::ShowRatoeiraLocked() {
   pc_.ClearScreen();
   pc_.MoveTo(kPageStartRow, 0);
   pc_.NewLines(5);
-  pc_.TypeLine("   Primeiro tens que acabar os outros problemas. #");
+  // TRANSLATORS: the page of the menu's sixth entry while it is locked, row 20 typed from column 0 up
+  // to the "#" (not shown); width 74 with the closing " #".
+  pc_.TypeLine(Translate("   Primeiro tens que acabar os outros problemas. #"));
   pc_.NewLines(3);
   pc_.WaitKey();
   pc_.ClearScreen();

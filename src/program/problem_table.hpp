@@ -16,7 +16,7 @@ using TitleDriver = void (*)(Pc&);
 
 struct ProblemEntry {
   char key;               // "1".."5", also the entry's place in SolvedMarks
-  std::string_view line;  // as the menu writes it
+  std::string_view line;  // as the menu writes it, translated where it is written
   ProblemDriver driver;
 };
 

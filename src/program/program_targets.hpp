@@ -11,7 +11,8 @@
 
 namespace problemas {
 
-// The opening page's "(S/N) " prompts take YesNoPromptTargets (pc/pages.hpp).
+// The opening page's "(S/N) " prompts ("(Y/N) " in English) take YesNoPromptTargets (pc/pages.hpp), which
+// offer the answer letters of the run's language.
 
 // The menu as it stands, its "QUE QUERES? " prompt on `prompt_row`: each line shown types its digit, the
 // lines of solved problems being gone.

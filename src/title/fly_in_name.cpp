@@ -36,8 +36,8 @@ class NameFlyIn {
     pc_.SetColour(colour::kLightGrey);
     WriteNameOnRow(12);
     RunNameDown();
-    pc_.MoveTo(22, 12);
-    pc_.Write(kMakerNotice);
+    pc_.MoveTo(kMakerNoticeRow, kMakerNoticeColumn);
+    pc_.Write(Translate(kMakerNotice));
     ClearNameCopies();
     pc_.SpeakerOff();
     pc_.SetColour(colour::kLightGrey);

@@ -6,6 +6,7 @@
 
 #include "pc/pc.hpp"
 #include "pc/range_array.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -13,9 +14,13 @@ inline constexpr std::string_view kCompanyName = "TelBrix Corporation";
 inline constexpr int kCompanyNameLength = 19;
 static_assert(kCompanyName.size() == kCompanyNameLength);
 
-// Written at column 12 of row 22; its characters 27 to 45 (counted from 0) are the company name, so that
-// the name inside the line stands on columns 39 to 57, where the flown-in name settles.
-inline constexpr std::string_view kMakerNotice = "Programa desenvolvido pela TelBrix Corporation em 1996";
+// Written (translated) at column 12 of row 22; its characters 27 to 45 (counted from 0) are the company
+// name, so that the name inside the line stands on columns 39 to 57, where the flown-in name settles.
+inline constexpr int kMakerNoticeRow = 22;
+inline constexpr int kMakerNoticeColumn = 12;
+// TRANSLATORS: the title's notice, row 22 from column 12; width 54. "TelBrix Corporation" must stand at
+// its characters 27 to 45 (counted from 0): the flying name settles there.
+inline constexpr std::string_view kMakerNotice = Translatable("Programa desenvolvido pela TelBrix Corporation em 1996");
 static_assert(kMakerNotice.size() == 54);
 static_assert(kMakerNotice.substr(27, kCompanyNameLength) == kCompanyName);
 

@@ -17,6 +17,9 @@ constexpr int kSlideStartColumn = 78;    // never the last column
 constexpr int kFirstPathRow = 1;
 constexpr int kTurnRow = 5;
 
+// The slogan as shown: the text before its marker.
+std::string_view ShownSlogan(std::string_view slogan) { return slogan.substr(0, slogan.find('#')); }
+
 void WriteAt(Pc& pc, int row, int column, char ch) { pc.PutCharAt(row, column, static_cast<std::uint8_t>(ch)); }
 
 class SloganSpelling {
@@ -27,8 +30,9 @@ class SloganSpelling {
     pc_.SetColour(colour::kGreen);
     pc_.MoveTo(0, kAlphabetColumn);
     pc_.Write("ABCDEFGHIJKLMNOPQRSTUVWXYZ?");
-    for (int p = 1; kSpelledSlogan[p - 1] != '#'; ++p) {
-      const char ch = kSpelledSlogan[p - 1];
+    const std::string_view slogan = ShownSlogan(Translate(kSpelledSlogan));
+    for (int p = 1; p <= static_cast<int>(slogan.size()); ++p) {
+      const char ch = slogan[p - 1];
       if (ch == ' ') continue;
       // A letter starts from its own cell of the alphabet row; anything below 'A' from the question mark.
       source_column_ = static_cast<unsigned char>(ch) - 53;
@@ -77,12 +81,13 @@ void SpellSlogan(Pc& pc) { SloganSpelling(pc).Play(); }
 // column on, and the closing blank wipes the last letter's streak.
 void SlideInSlogan(Pc& pc) {
   pc.SetColour(colour::kLightRed);
-  for (int p = 1; kSlidSlogan[p - 1] != '#'; ++p) {
+  const std::string_view slogan = ShownSlogan(Translate(kSlidSlogan));
+  for (int p = 1; p <= static_cast<int>(slogan.size()); ++p) {
     const double target_hz = Pc::Power(2.0, p / 2.0);
     const double step = (target_hz - 2000.0) / (p + 77);
     double frequency = 2000.0;
     for (int column = kSlideStartColumn; column >= p + kSloganColumnOffset; --column) {
-      WriteAt(pc, kSlideRow, column, kSlidSlogan[p - 1]);
+      WriteAt(pc, kSlideRow, column, slogan[p - 1]);
       pc.Tone(frequency, 3.0);
       frequency += step;
     }

@@ -15,7 +15,7 @@ void TitleSequence(Pc& pc) {
   SpellSlogan(pc);
   SlideInSlogan(pc);
   // Just behind the notice line's last character.
-  pc.MoveTo(22, 66);
+  pc.MoveTo(kMakerNoticeRow, kMakerNoticeColumn + static_cast<int>(Translate(kMakerNotice).size()));
   pc.WaitKey();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "headless_fixture.hpp"
+#include "language_guard.hpp"
 
 namespace problemas::testing {
 namespace {
@@ -175,6 +176,129 @@ TEST_F(MainProgramTest, FinalScreenFollowsTheFifthProblemAtOnce) {
   machine.keys.Type("SS53142 ");
   EXPECT_EQ(run.Run(), 0);
   for (int row = 0; row < TextScreen::kRows; ++row) EXPECT_EQ(machine.Row(row), std::string(80, ' ')) << row;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// In English
+
+TEST(MainProgramLanguageTest, OpeningQuestionsTakeTheLanguagesOwnAnswerLettersAndIgnoreTheOthers) {
+  struct Case {
+    const char* language;
+    const char* keys;  // each question's ignored letter, then its answer
+    bool sound;
+    bool colour;
+  };
+  const Case cases[] = {
+      {"pt", "YSyN", true, false},
+      {"pt", "ynYs", false, true},
+      {"en", "SYsN", true, false},
+      {"en", "snSy", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.keys);
+    const LanguageGuard language(c.language);
+    HeadlessPc machine;
+    Pc local(machine.AsDevices());
+    MainProgram run(local, kInstantProblems, CountingTitle);
+    machine.keys.Type(c.keys);
+    EXPECT_THROW(run.Run(), KeysExhausted);
+    EXPECT_EQ(local.SoundOn(), c.sound);
+    EXPECT_EQ(local.ColourOn(), c.colour);
+    EXPECT_EQ(machine.screen.CursorRow(), 24);
+    EXPECT_EQ(machine.screen.CursorColumn(), std::string_view(c.language) == "en" ? 13 : 12) << "at the menu";
+  }
+}
+
+// The whole run in English, page by page: each text where its Portuguese one stands.
+class MainProgramInEnglishTest : public ::testing::Test {
+ protected:
+  LanguageGuard language{"en"};
+
+  // The screen of a fresh run that has been given `keys` and waits for one more.
+  static TextScreen ScreenAfter(std::string_view keys) {
+    HeadlessPc machine;
+    Pc local(machine.AsDevices());
+    MainProgram run(local, kInstantProblems, CountingTitle);
+    machine.keys.Type(keys);
+    EXPECT_THROW(run.Run(), KeysExhausted);
+    return machine.screen;
+  }
+  // Every row of a screen, trailing blanks removed.
+  static std::vector<std::string> Rows(const TextScreen& screen) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < TextScreen::kRows; ++row) rows.push_back(TrimmedRow(screen, row));
+    return rows;
+  }
+  static std::vector<std::string> RowsWith(std::initializer_list<std::pair<int, std::string>> texts) {
+    std::vector<std::string> rows(TextScreen::kRows);
+    for (const auto& [row, text] : texts) rows[static_cast<std::size_t>(row)] = text;
+    return rows;
+  }
+};
+
+TEST_F(MainProgramInEnglishTest, OpeningPageAsksItsQuestionsWhereThePortugueseOnesStand) {
+  const std::string credit = "     " + std::string(kCreditLine);
+  EXPECT_EQ(Rows(ScreenAfter("")),
+            RowsWith({{8, credit},
+                      {14, "     This program is here to show our clients that our work is no"},
+                      {15, "joke."},
+                      {18, "     What follows are some of the problems our developers have to solve"},
+                      {19, "to get into our company."},
+                      {24, "VER. 96.01           WANT SOUND?  (Y/N)"}}));
+  const TextScreen second = ScreenAfter("Y");
+  EXPECT_EQ(second.RowText(23).substr(0, 40), "VER. 96.01           WANT SOUND?  (Y/N) ");
+  EXPECT_EQ(second.RowText(24).substr(0, 40), "                     WANT COLOUR? (Y/N) ");
+  EXPECT_EQ(second.CursorColumn(), 40);
+}
+
+TEST_F(MainProgramInEnglishTest, MenuEntrySixAndTheFinalScreen) {
+  EXPECT_EQ(Rows(ScreenAfter("YY24")), RowsWith({{16, " AVAILABLE PROBLEMS:"},
+                                                 {18, "  1 - Travessia2 (river crossing)"},
+                                                 {19, "  3 - Cavalos (knights)"},
+                                                 {20, "  5 - Permuta (swap the blocks)"},
+                                                 {21, "  6 - Ratoeira (mousetrap)"},
+                                                 {22, "  0 - quit"},
+                                                 {24, "YOUR CHOICE?"}}));
+  EXPECT_EQ(Rows(ScreenAfter("YY6")), RowsWith({{20, "   First you have to finish the other problems."}}));
+  const std::string credit = "     " + std::string(kCreditLine);
+  EXPECT_EQ(Rows(ScreenAfter("YY12345")),
+            RowsWith({{2, credit},
+                      {8, "     Congratulations!!"},
+                      {9, "     You have solved every problem."},
+                      {12, "     If you know of good problems for these programs, write to:"},
+                      {14, "     TelBrix Corporation"},
+                      {15, "     P.O. Box 1996"},
+                      {16, "     4000 Porto"},
+                      {17, "     Portugal"},
+                      {19, "     KORVANE3 is now available."}}));
+}
+
+TEST(MainProgramLanguageTest, F2sQuestionGoesBackToTheMenuOnTheLanguagesYes) {
+  struct Case {
+    const char* language;
+    const char* answers;  // the opening questions' answers, then F2's
+    bool back_at_menu;
+    const char* prompt;
+  };
+  const Case cases[] = {
+      {"en", "YYY", true, "YOUR CHOICE?"},
+      {"en", "YYS", false, "YOUR CHOICE?"},
+      {"pt", "SSS", true, "QUE QUERES?"},
+      {"pt", "SSY", false, "QUE QUERES?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.answers);
+    const LanguageGuard language(c.language);
+    HeadlessPc machine;
+    Pc local(machine.AsDevices());
+    MainProgram run(local, StandardProblems(), [](Pc&) {});
+    // Cavalos, past its instruction page, then F2 at its first prompt.
+    const std::string_view answers = c.answers;
+    machine.keys.Type(answers.substr(0, 2)).Type("3 ").F(2).Type(answers.substr(2));
+    EXPECT_THROW(run.Run(), KeysExhausted);
+    EXPECT_EQ(TrimmedRow(machine.screen, 24) == c.prompt, c.back_at_menu);
+    EXPECT_EQ(run.SolvedMarks(), c.back_at_menu ? "12345" : "12x45");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "language_guard.hpp"
 #include "program/main_program.hpp"
 
 namespace problemas::testing {
@@ -20,20 +21,29 @@ class ProgramTargetsTest : public HeadlessTest {
   MainProgram program{pc, kInstantProblems, NoTitle};
 };
 
-TEST_F(ProgramTargetsTest, EachPromptOffersItsOwnSAndN) {
+TEST_F(ProgramTargetsTest, EachPromptOffersItsOwnYesAndNoInTheRunsLanguage) {
+  struct Case {
+    const char* language;
+    const char* answered;  // before the question looked at
+    std::string yes;
+  };
+  const Case cases[] = {{"pt", "", "S"}, {"pt", "S", "S"}, {"en", "", "Y"}, {"en", "Y", "Y"}};
   // What the screen shows under each target, while each question waits.
-  for (std::string_view answered : {"", "S"}) {
-    SCOPED_TRACE(answered);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " after \"" + c.answered + "\"");
+    const LanguageGuard language(c.language);
     HeadlessPc machine;
     Pc local(machine.AsDevices());
     MainProgram run(local, kInstantProblems, NoTitle);
-    machine.keys.Type(answered);
+    machine.keys.Type(c.answered);
     EXPECT_THROW(run.Run(), KeysExhausted);
     const std::vector<PointerTarget>& targets = machine.keys.OfferedTargets();
     ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[0].keys, c.yes);
+    EXPECT_EQ(targets[1].keys, "N");
     for (const PointerTarget& target : targets) {
       EXPECT_EQ(target.area.top_row, 24);
-      EXPECT_EQ(TextUnder(machine.screen, target), target.keys == "S" ? "(S" : "N)");
+      EXPECT_EQ(TextUnder(machine.screen, target), target.keys == "N" ? "N)" : "(" + c.yes);
     }
   }
 }
@@ -62,13 +72,20 @@ TEST_F(ProgramTargetsTest, MenuLinesTypeTheirDigitsAndSolvedLinesAreGone) {
   }
 }
 
-TEST_F(ProgramTargetsTest, MenuTargetsStandOnTheLinesShown) {
-  hw.keys.Type("SS25");
-  PlayUntilKeysRunOut([&] { program.Run(); });
-  for (const PointerTarget& target : hw.keys.OfferedTargets()) {
-    EXPECT_EQ(hw.screen.RowText(target.area.top_row).substr(0, 4), "  " + target.keys + " ");
+TEST_F(ProgramTargetsTest, MenuTargetsStandOnTheLinesShownInEitherLanguage) {
+  for (const char* answers : {"SS25", "YY25"}) {
+    SCOPED_TRACE(answers);
+    const LanguageGuard language(answers[0] == 'S' ? "pt" : "en");
+    HeadlessPc machine;
+    Pc local(machine.AsDevices());
+    MainProgram run(local, kInstantProblems, NoTitle);
+    machine.keys.Type(answers);
+    EXPECT_THROW(run.Run(), KeysExhausted);
+    for (const PointerTarget& target : machine.keys.OfferedTargets()) {
+      EXPECT_EQ(machine.screen.RowText(target.area.top_row).substr(0, 4), "  " + target.keys + " ");
+    }
+    EXPECT_EQ(machine.keys.OfferedTargets().size(), 5u);
   }
-  EXPECT_EQ(hw.keys.OfferedTargets().size(), 5u);
 }
 
 TEST_F(ProgramTargetsTest, AClickOffTheTargetsTypesNothingAndTheNextKeyIsRead) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless_fixture.hpp"
+#include "language_guard.hpp"
 #include "title/drop_logo.hpp"
 #include "title/fly_in_name.hpp"
 #include "title/slogans.hpp"
@@ -89,50 +90,73 @@ struct ScreenPart {
   int colour;
 };
 
-std::vector<ScreenPart> FinishedTitleParts() {
+// The title's texts in a language, as the finished screen shows them.
+struct TitleTexts {
+  const char* language;
+  std::string spelled;
+  std::string slid;
+  std::string notice;
+};
+const TitleTexts kPortugueseTitle = {"pt", "PENSAR E' A NOSSA PROFISSAO", "DEIXE-NOS PENSAR POR VOCE",
+                                     std::string(kMakerNotice)};
+const TitleTexts kEnglishTitle = {"en", "THINKING IS OUR PROFESSION", "LET US THINK FOR YOU",
+                                  "Program written in 1996 by TelBrix Corporation"};
+
+std::vector<ScreenPart> FinishedTitleParts(const TitleTexts& texts = kPortugueseTitle) {
   std::vector<ScreenPart> parts = {
-      {10, 12, "PENSAR E' A NOSSA PROFISSAO", colour::kGreen},
-      {12, 12, "DEIXE-NOS PENSAR POR VOCE", colour::kLightRed},
-      {22, 12, std::string(kMakerNotice), colour::kLightGrey},
+      {10, 12, texts.spelled, colour::kGreen},
+      {12, 12, texts.slid, colour::kLightRed},
+      {22, 12, texts.notice, colour::kLightGrey},
   };
   for (int i = 1; i <= 5; ++i) parts.push_back({21 - i, 12, std::string(kLogoRows[i]), colour::kBlue});
   return parts;
 }
 
-TEST_F(TitleTest, FinishedScreenHoldsTheFourPartsInTheirColoursAndNothingElse) {
-  int cursor_row = -1;
-  int cursor_column = -1;
-  hw.keys.Key(' ');
-  hw.keys.before_read = [&] {
-    cursor_row = hw.screen.CursorRow();
-    cursor_column = hw.screen.CursorColumn();
-  };
-  TitleSequence(filmed);
+TEST_F(TitleTest, FinishedScreenHoldsTheFourPartsInTheirColoursAndNothingElseInEitherLanguage) {
+  for (const TitleTexts& texts : {kPortugueseTitle, kEnglishTitle}) {
+    SCOPED_TRACE(texts.language);
+    const LanguageGuard language(texts.language);
+    HeadlessPc machine;
+    Pc local(machine.AsDevices());
+    local.SetColour(colour::kLightGrey);
+    local.ClearScreen();
+    int cursor_row = -1;
+    int cursor_column = -1;
+    machine.keys.Key(' ');
+    machine.keys.before_read = [&] {
+      cursor_row = machine.screen.CursorRow();
+      cursor_column = machine.screen.CursorColumn();
+    };
+    TitleSequence(local);
 
-  bool part_of_title[TextScreen::kRows][TextScreen::kColumns] = {};
-  for (const ScreenPart& part : FinishedTitleParts()) {
-    SCOPED_TRACE("row " + std::to_string(part.row));
-    EXPECT_EQ(Text(part.row, part.column, static_cast<int>(part.text.size())), part.text);
-    for (int i = 0; i < static_cast<int>(part.text.size()); ++i) {
-      part_of_title[part.row][part.column + i] = true;
-      if (part.text[i] != ' ') {
-        EXPECT_EQ(Foreground(part.row, part.column + i), part.colour) << "column " << part.column + i;
+    bool part_of_title[TextScreen::kRows][TextScreen::kColumns] = {};
+    for (const ScreenPart& part : FinishedTitleParts(texts)) {
+      SCOPED_TRACE("row " + std::to_string(part.row));
+      EXPECT_EQ(machine.Row(part.row).substr(part.column, part.text.size()), part.text);
+      for (int i = 0; i < static_cast<int>(part.text.size()); ++i) {
+        part_of_title[part.row][part.column + i] = true;
+        if (part.text[i] != ' ') {
+          EXPECT_EQ(Attribute::Foreground(machine.CellAt(part.row, part.column + i).attribute), part.colour)
+              << "column " << part.column + i;
+        }
       }
     }
-  }
-  for (int row = 0; row < TextScreen::kRows; ++row) {
-    for (int column = 0; column < TextScreen::kColumns; ++column) {
-      EXPECT_EQ(Background(row, column), colour::kBlack) << column << "," << row;
-      if (part_of_title[row][column]) continue;
-      EXPECT_EQ(hw.CellAt(row, column).glyph, ' ') << "stray glyph at column " << column << ", row " << row;
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      for (int column = 0; column < TextScreen::kColumns; ++column) {
+        EXPECT_EQ(Attribute::Background(machine.CellAt(row, column).attribute), colour::kBlack) << column << "," << row;
+        if (part_of_title[row][column]) continue;
+        EXPECT_EQ(machine.CellAt(row, column).glyph, ' ') << "stray glyph at column " << column << ", row " << row;
+      }
     }
+    // The company name in the notice stands where the flown-in name settled, over its last copy.
+    EXPECT_EQ(machine.Row(22).substr(39, kCompanyNameLength), kCompanyName);
+    // Waiting just behind the notice line, in light grey, silent.
+    EXPECT_EQ(cursor_row, 22);
+    EXPECT_EQ(cursor_column, 12 + static_cast<int>(texts.notice.size()));
+    EXPECT_EQ(Attribute::Foreground(machine.screen.CurrentAttribute()), colour::kLightGrey);
+    EXPECT_EQ(machine.speaker.CurrentHz(), 0);
+    EXPECT_EQ(machine.keys.Pending(), 0u);
   }
-  // Waiting just behind the notice line, in light grey, silent.
-  EXPECT_EQ(cursor_row, 22);
-  EXPECT_EQ(cursor_column, 66);
-  EXPECT_EQ(Attribute::Foreground(hw.screen.CurrentAttribute()), colour::kLightGrey);
-  EXPECT_EQ(hw.speaker.CurrentHz(), 0);
-  EXPECT_EQ(hw.keys.Pending(), 0u);
 }
 
 TEST_F(TitleTest, LogoIsSevenBlockLettersTwoBlankColumnsApart) {
@@ -179,43 +203,52 @@ TEST_F(TitleTest, WithoutColourEverythingIsDrawnInTheColourCurrentAtTheStart) {
 // ---------------------------------------------------------------------------------------------------------
 // Timing and the bottom row
 
-TEST_F(TitleTest, SequenceTakes17748MsBeforeTheKeyWaitWithOrWithoutSound) {
-  for (bool sound : {true, false}) {
-    SCOPED_TRACE(sound ? "with sound" : "without sound");
-    HeadlessPc machine;
-    Pc pc2(machine.AsDevices());
-    pc2.SetSoundOn(sound);
-    std::vector<std::int64_t> reads;
-    machine.keys.Key('x');
-    machine.keys.before_read = [&] { reads.push_back(machine.clock.Now()); };
-    TitleSequence(pc2);
-    // One key read only, after the animations and the wait's 100 ms cue.
-    EXPECT_EQ(reads, std::vector<std::int64_t>{17748 + 100});
-    const auto& events = machine.speaker.Events();
-    const bool any_tone = std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz > 0; });
-    EXPECT_EQ(any_tone, sound);
-    if (sound) {
-      const auto cue = std::find(events.begin(), events.end(), SpeakerEvent{17748, 400});
-      EXPECT_NE(cue, events.end()) << "the key wait's cue starts when the animations end";
+// In English the slid slogan is 5 characters shorter, and the characters it lacks are those with the
+// longest slides (p = 22 to 26, 46 to 42 steps of 3 ms): 660 ms less. The spelled one has 23 letters in
+// both languages.
+TEST_F(TitleTest, SequenceTakes17748MsInPortugueseAnd17088MsInEnglishBeforeTheKeyWaitWithOrWithoutSound) {
+  for (const auto& [language, animations_ms] : {std::pair{"pt", 17748}, std::pair{"en", 17088}}) {
+    const LanguageGuard in_language(language);
+    for (bool sound : {true, false}) {
+      SCOPED_TRACE(std::string(language) + (sound ? " with sound" : " without sound"));
+      HeadlessPc machine;
+      Pc pc2(machine.AsDevices());
+      pc2.SetSoundOn(sound);
+      std::vector<std::int64_t> reads;
+      machine.keys.Key('x');
+      machine.keys.before_read = [&] { reads.push_back(machine.clock.Now()); };
+      TitleSequence(pc2);
+      // One key read only, after the animations and the wait's 100 ms cue.
+      EXPECT_EQ(reads, std::vector<std::int64_t>{animations_ms + 100});
+      const auto& events = machine.speaker.Events();
+      const bool any_tone = std::any_of(events.begin(), events.end(), [](const SpeakerEvent& e) { return e.hz > 0; });
+      EXPECT_EQ(any_tone, sound);
+      if (sound) {
+        const auto cue = std::find(events.begin(), events.end(), SpeakerEvent{animations_ms, 400});
+        EXPECT_NE(cue, events.end()) << "the key wait's cue starts when the animations end";
+      }
     }
   }
 }
 
 TEST_F(TitleTest, EachAnimationTakesItsOwnTime) {
   struct Case {
+    const char* language;
     const char* name;
     void (*animation)(Pc&);
     std::int64_t duration_ms;
   };
+  // A spelled slogan takes 125 ms a letter; a slid one 3 ms a step, 68 - p steps for its character p.
   const Case cases[] = {
-      {"FlyInName", FlyInName, 66 * 50 + 11 * 77},
-      {"DropLogo", DropLogo, (95 + 90) * 35},
-      {"SpellSlogan", SpellSlogan, 23 * 125},
-      {"SlideInSlogan", SlideInSlogan, 1417 * 3},
+      {"pt", "FlyInName", FlyInName, 66 * 50 + 11 * 77}, {"pt", "DropLogo", DropLogo, (95 + 90) * 35},
+      {"pt", "SpellSlogan", SpellSlogan, 23 * 125},      {"pt", "SlideInSlogan", SlideInSlogan, 1417 * 3},
+      {"en", "FlyInName", FlyInName, 66 * 50 + 11 * 77}, {"en", "SpellSlogan", SpellSlogan, 23 * 125},
+      {"en", "SlideInSlogan", SlideInSlogan, 1197 * 3},
   };
   for (const Case& c : cases) {
+    const LanguageGuard language(c.language);
     for (bool sound : {true, false}) {
-      SCOPED_TRACE(std::string(c.name) + (sound ? " with sound" : " without sound"));
+      SCOPED_TRACE(std::string(c.language) + " " + c.name + (sound ? " with sound" : " without sound"));
       HeadlessPc machine;
       Pc pc2(machine.AsDevices());
       pc2.SetSoundOn(sound);
