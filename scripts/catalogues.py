@@ -76,6 +76,16 @@ def read_catalogue(path):
     return entries
 
 
+# Python's cp437 codec takes the bytes 1..31 and 127 for control characters; the PC screen shows them as
+# glyphs (arrows, card suits), as src/platform/cp437.hpp has them.
+LOW_GLYPHS = {ord(glyph): byte for byte, glyph in enumerate("☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼", start=1)}
+LOW_GLYPHS[ord("⌂")] = 0x7F
+
+
+def encode_cp437(text):
+    return text.translate(LOW_GLYPHS).encode("cp437")
+
+
 def cpp_literal(data: bytes):
     # Every byte as an octal escape outside printable ASCII, so the table holds any encoding exactly.
     out = []
@@ -115,7 +125,7 @@ def rows_of(path):
                 )
         forms = [(context.encode(), original.encode(), translation.encode())]
         try:
-            cp437 = (context.encode(), original.encode("cp437"), translation.encode("cp437"))
+            cp437 = (context.encode(), encode_cp437(original), encode_cp437(translation))
         except UnicodeEncodeError:
             if not spoken:
                 raise SystemExit(f'{path}: "{original}" or its translation is not in code page 437')
