@@ -1,5 +1,6 @@
 // Rainhas: the queen board's attack rules and drawing, and the play loop as the player meets it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "pc/pages.hpp"
 #include "platform/cp437.hpp"
+#include "platform/translation.hpp"
 #include "problems/rainhas/queen_board.hpp"
 #include "problems/rainhas/rainhas.hpp"
+#include "problems/rainhas/rainhas_driver.hpp"
 #include "solutions.hpp"
 
 namespace problemas::testing {
@@ -532,6 +537,63 @@ TEST_F(RainhasTest, EscapeOrZeroWithFiveQueensOrFewerGoesStraightToThePage) {
     ExpectInstructionPage();
     EXPECT_EQ(Row(21).find("DEMASIADAS"), std::string::npos);
   }
+}
+
+// The problem played in English: every text where the Portuguese one stands, in its field.
+class RainhasInEnglishTest : public RainhasTest {
+ protected:
+  RainhasInEnglishTest() { EXPECT_TRUE(SetLanguage("en")); }
+  ~RainhasInEnglishTest() override { SetLanguage(kOriginalLanguage); }
+
+  void ExpectEnglishPage() const {
+    EXPECT_EQ(Row(13), "     > RAINHAS (QUEENS)");
+    EXPECT_EQ(Row(16), "     > The attack of the queens.");
+    EXPECT_EQ(Row(17), "       Dominate the board with the fewest queens you can.");
+    EXPECT_EQ(Row(20), "     > The attack of the killer queens.");
+    EXPECT_EQ(Row(21), "       The queens must attack all the board.");
+    EXPECT_EQ(Row(24), "PRESS A KEY");
+  }
+};
+
+TEST_F(RainhasInEnglishTest, SolvedInEnglishWithTheCountsLeftOfTheBoard) {
+  PressAnyKeyOnPage();
+  ToggleQueensAt(kFiveQueenCover);
+  Play();  // up to the key wait after the fanfare
+  // The counts end left of the board's first column (19), the label's blank over the digit a count lost.
+  EXPECT_EQ(Text(0, 0, 19), "5 QUEENS           ");
+  EXPECT_EQ(Text(2, 0, 19), "0 FREE SQUARES     ");
+  EXPECT_EQ(Text(21, 0, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(21, 19, 61), "###**=- YOU DID IT! WELL DONE! -=**###" + std::string(23, ' '));
+  EXPECT_EQ(Row(23), "   " + std::string("◄,►,▲,▼"_cp437) + " - SELECT     SPACE - PUT/TAKE QUEEN     ESC - ABORT");
+  EXPECT_EQ(TargetsOnRow(hw, 21), (std::vector<std::pair<std::string, std::string>>{
+                                      {"###**=- YOU DID IT! WELL DONE! -=**###", " "}}));
+}
+
+TEST_F(RainhasInEnglishTest, SixQueensAreJudgedInEnglishThenThePageComesBack) {
+  std::vector<Square> six = {{10, 10}};
+  six.insert(six.end(), kFiveQueenCover.begin(), kFiveQueenCover.end());
+  PressAnyKeyOnPage();
+  ToggleQueensAt(six);
+  SnapshotAtNextKey();
+  hw.keys.Enter();  // the banner's key
+  Play();
+  EXPECT_EQ(SeenRow(0).substr(0, 19), "6 QUEENS           ");
+  // The words centred in the Portuguese frame; "try again" ends where the line above it does.
+  EXPECT_EQ(SeenRow(21), std::string(19, ' ') + "###**=--  TOO MANY QUEENS   --=**###");
+  EXPECT_EQ(SeenRow(22), std::string(19, ' ') + "                           try again");
+  ExpectEnglishPage();  // as the problem opens with it
+}
+
+// The rules page names the verdict by the words its banner shows, without the blanks that centre them.
+TEST_F(RainhasTest, TheRulesNameTheTooManyVerdictByItsOwnWords) {
+  for (const auto& [language, words] : {std::pair{"pt", "(DEMASIADAS RAINHAS)"}, {"en", "(TOO MANY QUEENS)"}}) {
+    ASSERT_TRUE(SetLanguage(language));
+    const std::vector<std::string> rows = RulesPageRows(RainhasDriver(pc).Rules());
+    const bool named = std::any_of(rows.begin(), rows.end(),
+                                   [&](const std::string& row) { return row.find(words) != std::string::npos; });
+    EXPECT_TRUE(named) << language;
+  }
+  SetLanguage(kOriginalLanguage);
 }
 
 }  // namespace
