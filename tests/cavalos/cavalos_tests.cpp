@@ -423,7 +423,7 @@ TEST_F(CavalosInEnglishTest, SolvedInEnglishFromThePageToTheBanner) {
   EXPECT_EQ(RowOf(banner, 13).substr(40), "FROM 4 TO...  [3,9]" + std::string(21, ' '));
 }
 
-TEST_F(CavalosInEnglishTest, TooManyMovesAreJudgedInEnglish) {
+TEST_F(CavalosInEnglishTest, TooManyMovesAreJudgedInEnglishThenThePageComesBack) {
   hw.keys.Type(" ").Type(kEighteenMoves);
   const std::size_t verdict_key = hw.keys.Pending();
   hw.keys.Type(" ");
@@ -431,7 +431,11 @@ TEST_F(CavalosInEnglishTest, TooManyMovesAreJudgedInEnglish) {
   const TextScreen& verdict = AtRead(verdict_key).screen;
   EXPECT_EQ(TrimmedRow(verdict, 18), "#######*****===--    TOO MANY MOVES    --===*****#######");
   EXPECT_EQ(TrimmedRow(verdict, 19), "                  try again");
+  EXPECT_EQ(RowOf(verdict, 5).substr(40, 23), "fewest moves needed: 16");
   EXPECT_EQ(RowOf(verdict, 6).substr(40, 22), "current move count: 18");
+  EXPECT_EQ(RowOf(verdict, 13).substr(40), "FROM 4 TO...  [3,9]" + std::string(21, ' '));
+  EXPECT_EQ(Row(16), "     > CAVALOS (KNIGHTS)");
+  EXPECT_EQ(Row(24), "PRESS A KEY");
 }
 
 // What a player who hears the screen is told: the cells as they stand, and a move the rules refuse, as
