@@ -449,8 +449,7 @@ TEST_F(CavalosInEnglishTest, TheCellsAndTheRefusedMovesAreToldInEnglish) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"square 1, lower knight", "square 2, empty", "square 3, lower knight",
                                              "square 4, empty", "square 5, empty", "square 6, empty",
-                                             "square 7, upper knight", "square 8, empty",
-                                             "square 9, upper knight"}));
+                                             "square 7, upper knight", "square 8, empty", "square 9, upper knight"}));
   // The help bar's key names, clicked as translated.
   EXPECT_EQ(TargetsOnRow(hw, 23).back(), (std::pair<std::string, std::string>{"ESC - ABORT", "\x1b"}));
 
@@ -458,8 +457,8 @@ TEST_F(CavalosInEnglishTest, TheCellsAndTheRefusedMovesAreToldInEnglish) {
     std::string_view keys;
     std::string_view told;
   };
-  for (const Case& c : {Case{"51", "square 5 is empty"}, Case{"12", "no jump from 1 to 2"},
-                        Case{"1676", "square 6 is taken"}}) {
+  for (const Case& c :
+       {Case{"51", "square 5 is empty"}, Case{"12", "no jump from 1 to 2"}, Case{"1676", "square 6 is taken"}}) {
     SCOPED_TRACE(std::string(c.keys));
     HeadlessPc machine;
     Pc local_pc(machine.AsDevices());

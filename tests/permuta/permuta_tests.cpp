@@ -35,6 +35,21 @@ class PermutaTest : public HeadlessTest {
   void PlayPermuta() {
     PlayUntilKeysRunOut([&] { RunPermuta(pc); });
   }
+  // The page's key, the first pair lifted and put straight back (a lowering that gains nothing), the
+  // shortest solution, and the key of the verdict that follows: the mark of that key.
+  std::size_t ScriptTenLowerings(bool letters) {
+    MoveScript script(hw.keys, letters);
+    hw.keys.Type("k");
+    script.TravelTo(5);
+    script.Space();
+    script.Up();
+    script.Down();
+    script.Space();
+    script.PlayAll(kNineLoweringSolution);
+    const std::size_t banner = Mark();
+    hw.keys.Type("k");
+    return banner;
+  }
 
   static bool SameCells(const TextScreen& a, const TextScreen& b) {
     for (int row = 0; row < TextScreen::kRows; ++row) {
@@ -263,17 +278,7 @@ TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
 }
 
 TEST_F(PermutaTest, TenLoweringsAreRefusedAndThePageComesBack) {
-  MoveScript script(hw.keys, /*letters=*/true);
-  hw.keys.Type("k");
-  // The first pair lifted and put straight back: a lowering that gains nothing.
-  script.TravelTo(5);
-  script.Space();
-  script.Up();
-  script.Down();
-  script.Space();
-  script.PlayAll(kNineLoweringSolution);
-  const std::size_t banner = Mark();
-  hw.keys.Type("k");
+  const std::size_t banner = ScriptTenLowerings(/*letters=*/true);
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
@@ -530,16 +535,7 @@ TEST_F(PermutaInEnglishTest, SolvedInEnglishFromThePageToTheBanner) {
 }
 
 TEST_F(PermutaInEnglishTest, TenLoweringsAreJudgedInEnglishThenThePageComesBack) {
-  MoveScript script(hw.keys);
-  hw.keys.Type("k");
-  script.TravelTo(5);
-  script.Space();
-  script.Up();
-  script.Down();
-  script.Space();
-  script.PlayAll(kNineLoweringSolution);
-  const std::size_t banner = Mark();
-  hw.keys.Type("k");
+  const std::size_t banner = ScriptTenLowerings(/*letters=*/false);
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
