@@ -76,21 +76,14 @@ def read_catalogue(path):
     return entries
 
 
-# Code page 437 as the PC screen shows it: Python's codec takes the bytes below 0x20 and 0x7F for control
-# characters, where the screen has glyphs (the arrows of a help bar, say).
-SCREEN_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
-TO_CP437 = {ord(char): byte for byte, char in enumerate(SCREEN_GLYPHS) if byte > 0}
-TO_CP437[ord("⌂")] = 0x7F
+# Python's cp437 codec takes the bytes 1..31 and 127 for control characters; the PC screen shows them as
+# glyphs (arrows, card suits), as src/platform/cp437.hpp has them.
+LOW_GLYPHS = {ord(glyph): byte for byte, glyph in enumerate("☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼", start=1)}
+LOW_GLYPHS[ord("⌂")] = 0x7F
 
 
-def to_cp437(text):
-    out = bytearray()
-    for char in text:
-        if ord(char) in TO_CP437:
-            out.append(TO_CP437[ord(char)])
-        else:
-            out.extend(char.encode("cp437"))
-    return bytes(out)
+def encode_cp437(text):
+    return text.translate(LOW_GLYPHS).encode("cp437")
 
 
 def cpp_literal(data: bytes):
@@ -132,7 +125,7 @@ def rows_of(path):
                 )
         forms = [(context.encode(), original.encode(), translation.encode())]
         try:
-            cp437 = (context.encode(), to_cp437(original), to_cp437(translation))
+            cp437 = (context.encode(), encode_cp437(original), encode_cp437(translation))
         except UnicodeEncodeError:
             if not spoken:
                 raise SystemExit(f'{path}: "{original}" or its translation is not in code page 437')

@@ -4,7 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "platform/translation.hpp"
 #include "problems/cavalos/cavalos.hpp"
 #include "problems/cavalos/knight_board.hpp"
 #include "solutions.hpp"
@@ -382,6 +384,92 @@ TEST_F(CavalosTest, TheTwentyFirstMoveIsMadeThenTheAttemptEnds) {
 
   EXPECT_EQ(Row(16), kTitleRow);
   EXPECT_EQ(hw.Row(24).substr(0, 16), "PRIME UMA TECLA ");
+}
+
+// The problem played in English: every text where the Portuguese one stands, in its field.
+class CavalosInEnglishTest : public CavalosTest {
+ protected:
+  CavalosInEnglishTest() { EXPECT_TRUE(SetLanguage("en")); }
+  ~CavalosInEnglishTest() override { SetLanguage(kOriginalLanguage); }
+};
+
+TEST_F(CavalosInEnglishTest, SolvedInEnglishFromThePageToTheBanner) {
+  hw.keys.Type(" ").Type(kSixteenMoves);
+  const std::size_t banner_key = hw.keys.Pending();
+  hw.keys.Type(" ");
+  ASSERT_TRUE(Play());
+
+  const TextScreen& page = AtRead(0).screen;
+  EXPECT_EQ(TrimmedRow(page, 16), "     > CAVALOS (KNIGHTS)");
+  EXPECT_EQ(TrimmedRow(page, 19), "     > Swap the knights at the top with the knights at the bottom.");
+  EXPECT_EQ(TrimmedRow(page, 21), kEnglishRow);
+  EXPECT_EQ(TrimmedRow(page, 24), "PRESS A KEY");
+
+  // The texts right of the board, each from the Portuguese one's column; the prompt within the 28 columns
+  // its blanks clear, the cursor behind its trailing blanks.
+  const TextScreen& board = AtRead(1).screen;
+  EXPECT_EQ(RowOf(board, 5).substr(29), std::string(11, ' ') + "fewest moves needed: 16" + std::string(17, ' '));
+  EXPECT_EQ(RowOf(board, 6).substr(29), std::string(11, ' ') + "current move count: 0" + std::string(19, ' '));
+  EXPECT_EQ(RowOf(board, 13).substr(29), std::string(11, ' ') + "MOVE FROM...  [1..9]" + std::string(20, ' '));
+  EXPECT_EQ(board.CursorColumn(), 63);
+  EXPECT_EQ(TrimmedRow(board, 23), "   1,2,3,4,5,6,7,8,9 - MOVE     ESC - ABORT");
+  EXPECT_EQ(RowOf(AtRead(2).screen, 13).substr(40), "FROM 1 TO...  [6,8]" + std::string(21, ' '));
+  EXPECT_EQ(AtRead(2).screen.CursorColumn(), 64);
+
+  const TextScreen& banner = AtRead(banner_key).screen;
+  EXPECT_EQ(TrimmedRow(banner, 18), "              #######*****===-- WELL DONE! --===*****#######");
+  EXPECT_EQ(TrimmedRow(banner, 19), "");
+  EXPECT_EQ(RowOf(banner, 6).substr(40, 22), "current move count: 16");
+  EXPECT_EQ(RowOf(banner, 13).substr(40), "FROM 4 TO...  [3,9]" + std::string(21, ' '));
+}
+
+TEST_F(CavalosInEnglishTest, TooManyMovesAreJudgedInEnglishThenThePageComesBack) {
+  hw.keys.Type(" ").Type(kEighteenMoves);
+  const std::size_t verdict_key = hw.keys.Pending();
+  hw.keys.Type(" ");
+  EXPECT_FALSE(Play());
+  const TextScreen& verdict = AtRead(verdict_key).screen;
+  EXPECT_EQ(TrimmedRow(verdict, 18), "#######*****===--    TOO MANY MOVES    --===*****#######");
+  EXPECT_EQ(TrimmedRow(verdict, 19), "                  try again");
+  EXPECT_EQ(RowOf(verdict, 5).substr(40, 23), "fewest moves needed: 16");
+  EXPECT_EQ(RowOf(verdict, 6).substr(40, 22), "current move count: 18");
+  EXPECT_EQ(RowOf(verdict, 13).substr(40), "FROM 4 TO...  [3,9]" + std::string(21, ' '));
+  EXPECT_EQ(Row(16), "     > CAVALOS (KNIGHTS)");
+  EXPECT_EQ(Row(24), "PRESS A KEY");
+}
+
+// What a player who hears the screen is told: the cells as they stand, and a move the rules refuse, as
+// the verdict of the next read.
+TEST_F(CavalosInEnglishTest, TheCellsAndTheRefusedMovesAreToldInEnglish) {
+  hw.keys.Type(" ");
+  EXPECT_FALSE(Play());
+  std::vector<std::string> names;
+  for (const PointerTarget& target : hw.keys.OfferedTargets()) {
+    if (target.role == TargetRole::kBoard) names.push_back(target.name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"square 1, lower knight", "square 2, empty", "square 3, lower knight",
+                                             "square 4, empty", "square 5, empty", "square 6, empty",
+                                             "square 7, upper knight", "square 8, empty", "square 9, upper knight"}));
+  // The help bar's key names, clicked as translated.
+  EXPECT_EQ(TargetsOnRow(hw, 23).back(), (std::pair<std::string, std::string>{"ESC - ABORT", "\x1b"}));
+
+  struct Case {
+    std::string_view keys;
+    std::string_view told;
+  };
+  for (const Case& c :
+       {Case{"51", "square 5 is empty"}, Case{"12", "no jump from 1 to 2"}, Case{"1676", "square 6 is taken"}}) {
+    SCOPED_TRACE(std::string(c.keys));
+    HeadlessPc machine;
+    Pc local_pc(machine.AsDevices());
+    machine.keys.Type(" ").Type(c.keys);
+    EXPECT_THROW(RunCavalos(local_pc), KeysExhausted);
+    std::vector<std::string> verdicts;
+    for (const PointerTarget& target : machine.keys.OfferedTargets()) {
+      if (target.role == TargetRole::kVerdict) verdicts.push_back(target.name);
+    }
+    EXPECT_EQ(verdicts, std::vector<std::string>{std::string(c.told)});
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "headless_fixture.hpp"
 #include "pc/click_targets.hpp"
 #include "permuta/permuta_play.hpp"
+#include "platform/translation.hpp"
 #include "problems/permuta/permuta.hpp"
 
 namespace problemas::testing {
@@ -172,6 +173,52 @@ TEST_F(PermutaTargetsTest, NineLoweringsByClicksPlayAsTyped) {
       },
       [](Pc& local) { RunPermuta(local); });
   EXPECT_EQ(clicks, 1u + 18u + 1u);
+}
+
+// What a player who hears the board is told in English: the blocks, the selection or the pair held, and
+// the keys the rules refuse.
+TEST_F(PermutaTargetsTest, TheBoardIsToldInEnglish) {
+  ASSERT_TRUE(SetLanguage("en"));
+  struct Case {
+    PermutaBoard board;
+    std::vector<std::string> told;  // the blocks, then the status
+  };
+  const Case cases[] = {
+      {Board(std::string(kStartFloorRow), std::string(kStartLiftedRow), PlaceRows::kFloorRow, 2, false),
+       {"on the floor at place 2, big block 8, selected", "on the floor at place 4, big block 9",
+        "on the floor at place 6, small block 1", "on the floor at place 7, small block 2",
+        "on the floor at place 8, small block 3", "selected big block 8, on the floor at place 2"}},
+      {Board("  88    23                  ", "    991                     ", PlaceRows::kLiftedRow, 5, true),
+       {"in the air at place 4, big block 9, held", "in the air at place 6, small block 1, held",
+        "on the floor at place 2, big block 8", "on the floor at place 8, small block 2",
+        "on the floor at place 9, small block 3", "held big block 9 and small block 1, in the air at places 4 to 6"}},
+      {Board(std::string(kStartFloorRow), std::string(kStartLiftedRow), PlaceRows::kFloorRow, 12, false),
+       {"on the floor at place 2, big block 8", "on the floor at place 4, big block 9",
+        "on the floor at place 6, small block 1", "on the floor at place 7, small block 2",
+        "on the floor at place 8, small block 3", "place 12 on the floor, empty"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> told;
+    for (const PointerTarget& target : PermutaTargets(c.board)) {
+      if (target.role == TargetRole::kBoard || target.role == TargetRole::kStatus) told.push_back(target.name);
+    }
+    EXPECT_EQ(told, c.told);
+  }
+  EXPECT_EQ(PermutaRefusalPhrase(PairRefusal::kNoPair), "no pair here");
+  EXPECT_EQ(PermutaRefusalPhrase(PairRefusal::kNoRoom), "no room to lower it");
+  EXPECT_EQ(PermutaRefusalPhrase(PairRefusal::kAtEnd), "the pair goes no further");
+  SetLanguage(kOriginalLanguage);
+}
+
+TEST_F(PermutaTargetsTest, TheHelpBarsKeysStandOnTheirEnglishNames) {
+  ASSERT_TRUE(SetLanguage("en"));
+  hw.keys.Type(" ");
+  PlayUntilKeysRunOut([&] { RunPermuta(pc); });
+  SetLanguage(kOriginalLanguage);
+  const Bar bar = TargetsOnRow(hw, 23);
+  ASSERT_EQ(bar.size(), 6u);
+  EXPECT_EQ(bar[4], (std::pair<std::string, std::string>{"SPACE - GRAB/LET GO", " "}));
+  EXPECT_EQ(bar[5], (std::pair<std::string, std::string>{"ESC - ABORT", "\x1b"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "headless_fixture.hpp"
 #include "permuta/permuta_play.hpp"
+#include "platform/translation.hpp"
 #include "problems/permuta/permuta.hpp"
 #include "problems/permuta/permuta_board.hpp"
 #include "program/main_program.hpp"
@@ -33,6 +34,21 @@ class PermutaTest : public HeadlessTest {
 
   void PlayPermuta() {
     PlayUntilKeysRunOut([&] { RunPermuta(pc); });
+  }
+  // The page's key, the first pair lifted and put straight back (a lowering that gains nothing), the
+  // shortest solution, and the key of the verdict that follows: the mark of that key.
+  std::size_t ScriptTenLowerings(bool letters) {
+    MoveScript script(hw.keys, letters);
+    hw.keys.Type("k");
+    script.TravelTo(5);
+    script.Space();
+    script.Up();
+    script.Down();
+    script.Space();
+    script.PlayAll(kNineLoweringSolution);
+    const std::size_t banner = Mark();
+    hw.keys.Type("k");
+    return banner;
   }
 
   static bool SameCells(const TextScreen& a, const TextScreen& b) {
@@ -262,17 +278,7 @@ TEST_F(PermutaTest, NineLoweringsSolveItWithTheBannerAndTheFanfare) {
 }
 
 TEST_F(PermutaTest, TenLoweringsAreRefusedAndThePageComesBack) {
-  MoveScript script(hw.keys, /*letters=*/true);
-  hw.keys.Type("k");
-  // The first pair lifted and put straight back: a lowering that gains nothing.
-  script.TravelTo(5);
-  script.Space();
-  script.Up();
-  script.Down();
-  script.Space();
-  script.PlayAll(kNineLoweringSolution);
-  const std::size_t banner = Mark();
-  hw.keys.Type("k");
+  const std::size_t banner = ScriptTenLowerings(/*letters=*/true);
   PlayPermuta();
 
   const TextScreen& shown = ScreenBefore(banner);
@@ -489,6 +495,55 @@ TEST_F(PermutaInTheGameTest, PermutaSolvedFifthShowsTheFinalScreenAtOnce) {
   EXPECT_TRUE(MenuShows("     Parabens!!"));
   EXPECT_TRUE(MenuShows("     Conseguiste resolver todos os problemas."));
   EXPECT_FALSE(MenuShows(" PROBLEMAS DISPONIVEIS:"));
+}
+
+// The problem played in English: every text where the Portuguese one stands, in its field.
+class PermutaInEnglishTest : public PermutaTest {
+ protected:
+  PermutaInEnglishTest() { EXPECT_TRUE(SetLanguage("en")); }
+  ~PermutaInEnglishTest() override { SetLanguage(kOriginalLanguage); }
+
+  static void ExpectEnglishPage(const TextScreen& screen) {
+    EXPECT_EQ(TrimmedRow(screen, 9), "     > PERMUTA (SWAPPING)");
+    EXPECT_EQ(TrimmedRow(screen, 12), "     > Swap the blocks:");
+    EXPECT_EQ(TrimmedRow(screen, 13), "       Put the small blocks on the left and");
+    EXPECT_EQ(TrimmedRow(screen, 14), "       the big blocks on the right.");
+    EXPECT_EQ(TrimmedRow(screen, 15), "       You have to move two different blocks at a time.");
+    EXPECT_EQ(TrimmedRow(screen, 18), "     > Swap the blocks:");
+    EXPECT_EQ(TrimmedRow(screen, 24), "PRESS A KEY");
+  }
+};
+
+TEST_F(PermutaInEnglishTest, SolvedInEnglishFromThePageToTheBanner) {
+  MoveScript script(hw.keys);
+  hw.keys.Type("k");
+  const std::size_t first_move = Mark();
+  script.PlayAll(kNineLoweringSolution);
+  const std::size_t banner = Mark();
+  hw.keys.Type("k");
+  EXPECT_NO_THROW(RunPermuta(pc));
+
+  ExpectEnglishPage(ScreenBefore(0));
+  const TextScreen& board = ScreenBefore(first_move);
+  EXPECT_EQ(TrimmedRow(board, 0), "current move count: 0");
+  EXPECT_EQ(TrimmedRow(board, 23), "   \x11,\x10,\x1E,\x1F - SELECT/MOVE     SPACE - GRAB/LET GO     ESC - ABORT");
+  // The running count's label covers the first one.
+  const TextScreen& shown = ScreenBefore(banner);
+  EXPECT_EQ(TrimmedRow(shown, 0), "current move count: 9");
+  EXPECT_EQ(TrimmedRow(shown, 20), "              ###**=- YOU DID IT! WELL DONE! -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 21), "");
+}
+
+TEST_F(PermutaInEnglishTest, TenLoweringsAreJudgedInEnglishThenThePageComesBack) {
+  const std::size_t banner = ScriptTenLowerings(/*letters=*/false);
+  PlayPermuta();
+
+  const TextScreen& shown = ScreenBefore(banner);
+  EXPECT_EQ(TrimmedRow(shown, 0), "current move count: 10");
+  // The words centred in the Portuguese frame; "try again" ends where the line above it does.
+  EXPECT_EQ(TrimmedRow(shown, 20), "              ###**=-    TOO MANY MOVES     -=**###");
+  EXPECT_EQ(TrimmedRow(shown, 21), std::string(42, ' ') + "try again");
+  ExpectEnglishPage(hw.screen);
 }
 
 }  // namespace

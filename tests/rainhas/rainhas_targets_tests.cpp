@@ -9,6 +9,7 @@
 #include "click_identity.hpp"
 #include "headless_fixture.hpp"
 #include "pc/click_targets.hpp"
+#include "platform/translation.hpp"
 #include "problems/rainhas/rainhas.hpp"
 #include "solutions.hpp"
 
@@ -91,6 +92,45 @@ TEST_F(RainhasTargetsTest, TheHelpBarsArrowsAndAQueenTakenBackByClicksPlayAsType
                                                                                                                     23);
                           },
                           [](Pc& local) { RunRainhas(local); });
+}
+
+// What a player who hears the board is told in English: each square, the queens and the free squares, and
+// the selection.
+TEST_F(RainhasTargetsTest, TheBoardIsToldInEnglish) {
+  ASSERT_TRUE(SetLanguage("en"));
+  QueenBoard board(pc);
+  for (auto [row, column] : {Square{1, 3}, Square{3, 9}, Square{5, 5}}) board.PlaceQueen(row, column, false);
+  const std::vector<PointerTarget> targets = RainhasTargets(1, 3, board);
+  SetLanguage(kOriginalLanguage);
+  std::vector<std::string> squares;
+  std::vector<std::string> summaries;
+  std::string status;
+  for (const PointerTarget& target : targets) {
+    if (target.role == TargetRole::kBoard && target.area.top_row == 0 && target.area.left_column < 35) {
+      squares.push_back(target.name);
+    }
+    if (target.role == TargetRole::kSummary) summaries.push_back(target.name);
+    if (target.role == TargetRole::kStatus) status = target.name;
+  }
+  EXPECT_EQ(squares, (std::vector<std::string>{"row 1 column 1, attacked", "row 1 column 2, attacked",
+                                               "row 1 column 3, queen, selected", "row 1 column 4, attacked"}));
+  ASSERT_EQ(summaries.size(), 2u);
+  EXPECT_EQ(summaries[0], "3 queens: row 1 column 3, row 3 column 9 and row 5 column 5");
+  EXPECT_TRUE(summaries[1].ends_with(" free squares")) << summaries[1];
+  EXPECT_EQ(status, "queen on row 1 column 3");
+}
+
+TEST_F(RainhasTargetsTest, TheHelpBarsKeysStandOnTheirEnglishNames) {
+  ASSERT_TRUE(SetLanguage("en"));
+  hw.keys.Type(" ");
+  PlayUntilKeysRunOut([&] { RunRainhas(pc); });
+  SetLanguage(kOriginalLanguage);
+  EXPECT_EQ(TargetsOnRow(hw, 23), (Bar{{"\x11", kLeft},
+                                       {"\x10", kRight},
+                                       {"\x1e", kUp},
+                                       {"\x1f", kDown},
+                                       {"SPACE - PUT/TAKE QUEEN", " "},
+                                       {"ESC - ABORT", "\x1b"}}));
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 // Rainhas: the queen board's attack rules and drawing, and the play loop as the player meets it.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "pc/pages.hpp"
 #include "platform/cp437.hpp"
+#include "platform/translation.hpp"
 #include "problems/rainhas/queen_board.hpp"
 #include "problems/rainhas/rainhas.hpp"
+#include "problems/rainhas/rainhas_driver.hpp"
 #include "solutions.hpp"
 
 namespace problemas::testing {
@@ -275,6 +281,16 @@ class RainhasTest : public HeadlessTest {
   void Play() {
     PlayUntilKeysRunOut([&] { RunRainhas(pc); });
   }
+  // The cover and a sixth queen on (10, 10), then the banner's key: SeenRow shows the banner.
+  void PlaySixQueensCoveringTheBoard() {
+    std::vector<Square> six = {{10, 10}};
+    six.insert(six.end(), kFiveQueenCover.begin(), kFiveQueenCover.end());
+    PressAnyKeyOnPage();
+    ToggleQueensAt(six);
+    SnapshotAtNextKey();
+    hw.keys.Enter();
+    Play();
+  }
 
   // The screen rows as they stood when the key about to be scripted next was read: lets a test look at a
   // screen that the same run later leaves.
@@ -296,13 +312,20 @@ class RainhasTest : public HeadlessTest {
     EXPECT_EQ(hw.screen.CursorRow(), 2 * row - 1);
     EXPECT_EQ(hw.screen.CursorColumn(), 4 * column + 17);
   }
-  void ExpectInstructionPage() const {
-    EXPECT_EQ(Row(13), "     > RAINHAS");
-    EXPECT_EQ(Row(16), "     > O ataque das rainhas.");
-    EXPECT_EQ(Row(17), "       Domina o tabuleiro com o minimo numero de rainhas.");
-    EXPECT_EQ(Row(20), "     > The attack of the killer queens.");
-    EXPECT_EQ(Row(21), "       The queens must attack all the board.");
-    EXPECT_EQ(Row(24), "PRIME UMA TECLA");
+  // The page's rows 13 (the title), 16 and 17 (its lines in the run's language), 20 and 21 (the original's
+  // English) and 24 (the key prompt).
+  using PageRows = std::array<std::string_view, 6>;
+  static constexpr PageRows kPortuguesePage = {
+      "     > RAINHAS",
+      "     > O ataque das rainhas.",
+      "       Domina o tabuleiro com o minimo numero de rainhas.",
+      "     > The attack of the killer queens.",
+      "       The queens must attack all the board.",
+      "PRIME UMA TECLA",
+  };
+  void ExpectInstructionPage(const PageRows& page = kPortuguesePage) const {
+    const std::array<int, 6> rows = {13, 16, 17, 20, 21, 24};
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Row(rows[i]), page[i]) << "row " << rows[i];
   }
 };
 
@@ -470,13 +493,7 @@ TEST_F(RainhasTest, SuccessBannerComesTheMomentTheFifthQueenCoversTheBoard) {
 }
 
 TEST_F(RainhasTest, SixQueensCoveringTheBoardShowTheTooManyBannerThenThePage) {
-  std::vector<Square> six = {{10, 10}};
-  six.insert(six.end(), kFiveQueenCover.begin(), kFiveQueenCover.end());
-  PressAnyKeyOnPage();
-  ToggleQueensAt(six);
-  SnapshotAtNextKey();
-  hw.keys.Enter();  // the banner's key
-  Play();
+  PlaySixQueensCoveringTheBoard();
   EXPECT_EQ(SeenRow(0).substr(0, 19), "6 RAINHAS          ");
   EXPECT_EQ(SeenRow(2).substr(0, 19), "0 LIVRES           ");
   EXPECT_EQ(SeenRow(21), std::string(19, ' ') + "###**=-- DEMASIADAS RAINHAS --=**###");
@@ -532,6 +549,58 @@ TEST_F(RainhasTest, EscapeOrZeroWithFiveQueensOrFewerGoesStraightToThePage) {
     ExpectInstructionPage();
     EXPECT_EQ(Row(21).find("DEMASIADAS"), std::string::npos);
   }
+}
+
+// The problem played in English: every text where the Portuguese one stands, in its field.
+class RainhasInEnglishTest : public RainhasTest {
+ protected:
+  RainhasInEnglishTest() { EXPECT_TRUE(SetLanguage("en")); }
+  ~RainhasInEnglishTest() override { SetLanguage(kOriginalLanguage); }
+
+  static constexpr PageRows kEnglishPage = {
+      "     > RAINHAS (QUEENS)",
+      "     > The attack of the queens.",
+      "       Dominate the board with the fewest queens you can.",
+      "     > The attack of the killer queens.",
+      "       The queens must attack all the board.",
+      "PRESS A KEY",
+  };
+};
+
+TEST_F(RainhasInEnglishTest, SolvedInEnglishWithTheCountsLeftOfTheBoard) {
+  PressAnyKeyOnPage();
+  ToggleQueensAt(kFiveQueenCover);
+  Play();  // up to the key wait after the fanfare
+  // The counts end left of the board's first column (19), the label's blank over the digit a count lost.
+  EXPECT_EQ(Text(0, 0, 19), "5 QUEENS           ");
+  EXPECT_EQ(Text(2, 0, 19), "0 FREE SQUARES     ");
+  EXPECT_EQ(Text(21, 0, 19), std::string(19, ' '));
+  EXPECT_EQ(Text(21, 19, 61), "###**=- YOU DID IT! WELL DONE! -=**###" + std::string(23, ' '));
+  EXPECT_EQ(Row(23), "   " + std::string("◄,►,▲,▼"_cp437) + " - SELECT     SPACE - PUT/TAKE QUEEN     ESC - ABORT");
+  EXPECT_EQ(TargetsOnRow(hw, 21),
+            (std::vector<std::pair<std::string, std::string>>{{"###**=- YOU DID IT! WELL DONE! -=**###", " "}}));
+}
+
+TEST_F(RainhasInEnglishTest, SixQueensAreJudgedInEnglishThenThePageComesBack) {
+  PlaySixQueensCoveringTheBoard();
+  EXPECT_EQ(SeenRow(0).substr(0, 19), "6 QUEENS           ");
+  // The words centred in the Portuguese frame; "try again" ends where the line above it does.
+  EXPECT_EQ(SeenRow(21), std::string(19, ' ') + "###**=--  TOO MANY QUEENS   --=**###");
+  EXPECT_EQ(SeenRow(22), std::string(19, ' ') + "                           try again");
+  ExpectInstructionPage(kEnglishPage);  // as the problem opens with it
+}
+
+// The rules page names the verdict by the words its banner shows, without the blanks that centre them.
+TEST_F(RainhasTest, TheRulesNameTheTooManyVerdictByItsOwnWords) {
+  using LanguageAndWords = std::pair<std::string_view, std::string_view>;
+  for (const LanguageAndWords& c : {LanguageAndWords{"pt", "(DEMASIADAS RAINHAS)"}, {"en", "(TOO MANY QUEENS)"}}) {
+    ASSERT_TRUE(SetLanguage(c.first));
+    const std::vector<std::string> rows = RulesPageRows(RainhasDriver(pc).Rules());
+    const bool named = std::any_of(rows.begin(), rows.end(),
+                                   [&](const std::string& row) { return row.find(c.second) != std::string::npos; });
+    EXPECT_TRUE(named) << c.first;
+  }
+  SetLanguage(kOriginalLanguage);
 }
 
 }  // namespace

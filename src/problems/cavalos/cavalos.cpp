@@ -14,12 +14,18 @@ namespace problemas {
 namespace {
 
 constexpr std::array<std::string_view, 1> kPortugueseLines = {
-    "     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #"};
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("     > Troca as posicoes entre os cavalos de cima e os cavalos de baixo. #")};
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Swap the horses. #"};
-constexpr InstructionPage kCavalosPage{"     > CAVALOS #", kPortugueseLines, kEnglishLines, /*lines_between=*/1};
+// TRANSLATORS: an instruction page's green title, typed from column 0 up to its "#": width 79 with the "#".
+constexpr InstructionPage kCavalosPage{Translatable("     > CAVALOS #"), kPortugueseLines, kEnglishLines,
+                                       /*lines_between=*/1};
 
-// On screen rows 18 and 19, under the board.
-constexpr Banner kCavalosSolved{18, 0, "              #######*****===-- PARABENS! --===*****#######", Blanks(31)};
+// On screen rows 18 and 19, under the board; the second line is blanks.
+// TRANSLATORS: row 18, column 0, width 79: the words centred between the frame of signs, as they stand
+// under the board's middle.
+constexpr Banner kCavalosSolved{18, 0, Translatable("              #######*****===-- PARABENS! --===*****#######"),
+                                Blanks(31)};
 
 }  // namespace
 
@@ -78,7 +84,8 @@ void CavalosDriver::ShowCavalosPage() { ShowInstructionPage(pc_, kCavalosPage); 
 void CavalosDriver::StartCavalosAttempt() {
   attempt_.SetUpKnights();
   pc_.MoveTo(5, 40);
-  pc_.Write("movimentos minimos: ");
+  // TRANSLATORS: row 5, column 40, width 37: the fewest moves (16) follow it, above the move counter.
+  pc_.Write(Translate("movimentos minimos: "));
   pc_.WriteNumber(kKnightFewestMoves);
   attempt_.WriteKnightMoveCount();
 }
@@ -97,19 +104,20 @@ std::optional<CavalosDriver::KnightMove> CavalosDriver::ReadKnightMove() {
   pc_.Spaces(28);
   const int from = ReadCell([this] {
     pc_.MoveTo(13, 40);
-    pc_.Write("MOVER DE...  [1..9]   ");
+    // TRANSLATORS: row 13, column 40, width 28 (the blanks written before it): the first question of a
+    // move; the cursor waits behind its trailing blanks.
+    pc_.Write(Translate("MOVER DE...  [1..9]   "));
   });
   if (from == 0) return std::nullopt;
   // The brackets name where a knight on that cell could go, whether or not a knight stands there.
   const int to = ReadCell([this, from] {
+    const std::array<char, 2>& targets = attempt_.KnightTargets(from);
     pc_.MoveTo(13, 40);
-    pc_.Write("DE ");
-    pc_.WriteNumber(from);
-    pc_.Write(" PARA...  [");
-    pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets(from)[0]));
-    pc_.Write(",");
-    pc_.WriteGlyph(static_cast<std::uint8_t>(attempt_.KnightTargets(from)[1]));
-    pc_.Write("]     ");
+    // TRANSLATORS: row 13, column 40, width 30 as written: 28 once {1}, {2} and {3} are filled, as the
+    // blanks written before it are. The second question of a move, over the first: {1} is the square left,
+    // {2} and {3} the two it jumps to ("-" for none). The cursor waits behind its trailing blanks.
+    pc_.Write(Fill(Translate("DE {1} PARA...  [{2},{3}]     "),
+                   {std::to_string(from), std::string(1, targets[0]), std::string(1, targets[1])}));
   });
   if (to == 0) return std::nullopt;
   return KnightMove{from, to};

@@ -11,7 +11,9 @@
 namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets.
-inline constexpr HelpBar kCavalosHelpBar{"   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR"};
+// TRANSLATORS: the help bar, row 23 from column 0, width 80; the digits and "ESC - ABORTAR" as translated
+// must stand in it, for a click on them.
+inline constexpr HelpBar kCavalosHelpBar{Translatable("   1,2,3,4,5,6,7,8,9 - MOVER    ESC - ABORTAR")};
 
 // Both questions of a move take any cell's digit and ESC: each cell of the board (its inside and the
 // frame's column on either side) and each digit of the help bar types its number, "ESC - ABORTAR" types

@@ -14,10 +14,14 @@ namespace problemas {
 namespace {
 
 constexpr std::array<std::string_view, 4> kPortugueseLines = {
-    "     > Troca os objectos: #",
-    "       Coloca as peças pequenas à esquerda e, #"_cp437,
-    "       as peças grandes à direita. #"_cp437,
-    "       Tens que mover duas peças diferentes de cada vez. #"_cp437,
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("     > Troca os objectos: #"),
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("       Coloca as peças pequenas à esquerda e, #"_cp437),
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("       as peças grandes à direita. #"_cp437),
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("       Tens que mover duas peças diferentes de cada vez. #"_cp437),
 };
 
 constexpr std::array<std::string_view, 4> kEnglishLines = {
@@ -27,10 +31,13 @@ constexpr std::array<std::string_view, 4> kEnglishLines = {
     "       You must move two different blocks each time. #",
 };
 
-constexpr InstructionPage kPermutaPage{"     > PERMUTA #", kPortugueseLines, kEnglishLines};
+// TRANSLATORS: an instruction page's green title, typed from column 0 up to its "#": width 79 with the "#".
+constexpr InstructionPage kPermutaPage{Translatable("     > PERMUTA #"), kPortugueseLines, kEnglishLines};
 
 // On screen rows 20 and 21, under the floor; the second line is blanks.
-constexpr Banner kPermutaSolved{20, 14, "###**=- CONSEGUISTE! PARABENS! -=**###", Blanks(38)};
+// TRANSLATORS: a solved problem's verdict, under its board (row 21, column 19 or row 20, column 14), width 38:
+// the words centred between the frame of signs.
+constexpr Banner kPermutaSolved{20, 14, Translatable("###**=- CONSEGUISTE! PARABENS! -=**###"), Blanks(38)};
 
 constexpr bool IsPermutaKey(std::uint8_t key) {
   return key == command::kAbort || key == kGrabKey || key == command::kUp || key == command::kDown ||
@@ -87,7 +94,9 @@ void PermutaDriver::StartPermutaAttempt() {
   pc_.ClearScreen();
   // The first move rewrites this with the longer label of the running count, which covers it.
   pc_.MoveTo(0, 0);
-  pc_.Write("movimento  actual: ");
+  // TRANSLATORS: row 0, column 0, width 20: the count (0) follows it, and the move counter's label
+  // ("movimento  actual : ", as translated) with the count must cover both.
+  pc_.Write(Translate("movimento  actual: "));
   pc_.WriteNumber(board_.PairMoveCount());
 
   DrawHelpBar(pc_, kPermutaHelpBar);

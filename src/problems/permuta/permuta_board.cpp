@@ -40,8 +40,12 @@ constexpr int kLastSmallGoal = 22;
 constexpr int kLastBigGoal = 26;
 
 // On screen rows 20 and 21, under the floor.
-constexpr Banner kTooManyLowerings{20, 14, "###**=- DEMASIADOS MOVIMENTOS -=**###",
-                                   "                      tenta novamente"};
+constexpr Banner kTooManyLowerings{
+    20, 14,
+    // TRANSLATORS: row 20, column 14, width 37: the words centred between the frame of signs, under the floor.
+    Translatable("###**=- DEMASIADOS MOVIMENTOS -=**###"),
+    // TRANSLATORS: row 21, column 14, width 37: the words end where the line above them ends.
+    Translatable("                      tenta novamente")};
 
 }  // namespace
 

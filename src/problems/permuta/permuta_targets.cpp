@@ -3,8 +3,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "pc/click_targets.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -69,7 +71,24 @@ std::string PutDownKeys(const PermutaBoard& board, int place) {
 }
 
 std::string BlockName(char block) {
-  return std::string(IsBigBlock(block) ? "bloco grande " : "bloco pequeno ") + block;
+  const std::string digit(1, block);
+  return Fill(IsBigBlock(block) ? TranslateSpoken("bloco grande {1}") : TranslateSpoken("bloco pequeno {1}"), {digit});
+}
+
+std::string_view RowName(int row) {
+  return row == PlaceRows::kLiftedRow ? TranslateSpoken("no ar") : TranslateSpoken("no chão");
+}
+
+// A block's place: its row and its first place, the place's last word its number, as the narration groups
+// the board's parts by what they hold.
+std::string BlockPlace(int row, int place) {
+  // TRANSLATORS: {1} is the row ("no ar", "no chão"), {2} the place's number, which must come last.
+  return Fill(TranslateSpoken("{1} no lugar {2}"), {RowName(row), std::to_string(place)});
+}
+
+// "bloco grande 9 e bloco pequeno 1".
+std::string BothBlocks(const std::string& first, const std::string& second) {
+  return Fill(TranslateSpoken("{1} e {2}"), {first, second});
 }
 
 // What the cursor is on and its place, or the pair it holds and where: "seleccionado bloco grande 9, no chão
@@ -77,22 +96,25 @@ std::string BlockName(char block) {
 // "agarrados bloco grande 9 e bloco pequeno 1, no ar nos lugares 5 a 7". A carry step changes only this.
 std::string SelectionStatus(const PermutaBoard& board) {
   const int row = board.CursorRow();
-  const std::string row_said = row == PlaceRows::kLiftedRow ? "no ar" : "no chão";
   const int place = board.CursorPlace();
   if (!board.PairHeld()) {
     const char block = board.BlockRows()(row, place);
-    if (block == ' ') return "lugar " + std::to_string(place) + " " + row_said + ", vazio";
+    // TRANSLATORS: the selected place holds nothing; {1} is its number, {2} its row ("no ar", "no chão").
+    if (block == ' ') return Fill(TranslateSpoken("lugar {1} {2}, vazio"), {std::to_string(place), RowName(row)});
     // The cursor's own place, which a step from one half of a big block to the other changes.
-    return "seleccionado " + BlockName(block) + ", " + row_said + " no lugar " + std::to_string(place);
+    // TRANSLATORS: {1} is the selected block ("bloco grande 9"), {2} where it is ("no chão no lugar 5").
+    return Fill(TranslateSpoken("seleccionado {1}, {2}"), {BlockName(block), BlockPlace(row, place)});
   }
   std::string held;
   for (int p = place - 1; p <= place + 1; ++p) {
     const char block = board.BlockRows()(row, p);
     if (block == ' ' || (p > place - 1 && board.BlockRows()(row, p - 1) == block)) continue;
-    held += (held.empty() ? "" : " e ") + BlockName(block);
+    held = held.empty() ? BlockName(block) : BothBlocks(held, BlockName(block));
   }
-  return "agarrados " + held + ", " + row_said + " nos lugares " + std::to_string(place - 1) + " a " +
-         std::to_string(place + 1);
+  // TRANSLATORS: the pair held: {1} its blocks ("bloco grande 9 e bloco pequeno 1"), {2} its row ("no ar",
+  // "no chão"), {3} to {4} the places it covers.
+  return Fill(TranslateSpoken("agarrados {1}, {2} nos lugares {3} a {4}"),
+              {held, RowName(row), std::to_string(place - 1), std::to_string(place + 1)});
 }
 
 }  // namespace
@@ -120,8 +142,10 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
                      {"\x10", kRightKeyBytes},
                      {"\x1e", kUpKeyBytes},
                      {"\x1f", kDownKeyBytes},
-                     {"SPACE - AGARRAR/LARGAR", " "},
-                     {"ESC - ABORTAR", kEscapeKeyBytes}});
+                     // TRANSLATORS: a key's name on the help bar; its translation stands in the bar's.
+                     {Translatable("SPACE - AGARRAR/LARGAR"), " "},
+                     // TRANSLATORS: a key's name on the help bar; its translation stands in the bar's.
+                     {Translatable("ESC - ABORTAR"), kEscapeKeyBytes}});
   // The blocks, named after the click targets so that a click finds those first and types the same.
   std::vector<PointerTarget> blocks;
   for (int row : {PlaceRows::kLiftedRow, PlaceRows::kFloorRow}) {
@@ -134,11 +158,10 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
       }
       const int width = IsBigBlock(block) ? 2 : 1;
       const CellArea area{top, FirstColumn(place), top + 3, FirstColumn(place + width) - 1};
-      std::string name = std::string(row == PlaceRows::kLiftedRow ? "no ar" : "no chão") + " no lugar " +
-                         std::to_string(place) + ", bloco " + (width == 2 ? "grande " : "pequeno ") + block;
+      std::string name = BlockPlace(row, place) + ", " + BlockName(block);
       if (row == board.CursorRow() && place + width - 1 >= board.CursorPlace() - (board.PairHeld() ? 1 : 0) &&
           place <= board.CursorPlace() + (board.PairHeld() ? 1 : 0)) {
-        name += board.PairHeld() ? ", agarrado" : ", seleccionado";
+        name += ", " + std::string(board.PairHeld() ? TranslateSpoken("agarrado") : TranslateSpoken("seleccionado"));
       }
       blocks.push_back({area, std::string(KeysForClick(targets, area.top_row, area.left_column)), std::move(name),
                         TargetRole::kBoard});
@@ -158,9 +181,9 @@ std::vector<PointerTarget> PermutaTargets(const PermutaBoard& board) {
 std::string PermutaRefusalPhrase(PairRefusal refusal) {
   switch (refusal) {
     case PairRefusal::kNone: break;
-    case PairRefusal::kNoPair: return "aqui não há par";
-    case PairRefusal::kNoRoom: return "sem lugar para descer";
-    case PairRefusal::kAtEnd: return "o par não vai mais longe";
+    case PairRefusal::kNoPair: return std::string(TranslateSpoken("aqui não há par"));
+    case PairRefusal::kNoRoom: return std::string(TranslateSpoken("sem lugar para descer"));
+    case PairRefusal::kAtEnd: return std::string(TranslateSpoken("o par não vai mais longe"));
   }
   return {};
 }

@@ -12,8 +12,10 @@
 namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets.
+// TRANSLATORS: the help bar, row 23 from column 0, width 80; the arrows, "SPACE - AGARRAR/LARGAR" and
+// "ESC - ABORTAR" as translated must stand in it, for a click on them.
 inline constexpr HelpBar kPermutaHelpBar{
-    "   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437};
+    Translatable("   ◄,►,▲,▼ - SELECCIONAR/MOVER     SPACE - AGARRAR/LARGAR     ESC - ABORTAR"_cp437)};
 
 // With no pair held, a block that can be grabbed with a neighbour types the Left or Right arrows that
 // bring the cursor onto the big block's half that touches the small one, then Space. A big block with a

@@ -18,19 +18,29 @@ namespace {
 constexpr std::uint8_t kToggleKey = ' ';
 
 constexpr std::array<std::string_view, 2> kPortugueseLines = {
-    "     > O ataque das rainhas. #",
-    "       Domina o tabuleiro com o minimo numero de rainhas. #",
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("     > O ataque das rainhas. #"),
+    // TRANSLATORS: an instruction page's line, typed from column 0 up to its "#": width 79 with the "#".
+    Translatable("       Domina o tabuleiro com o minimo numero de rainhas. #"),
 };
 constexpr std::array<std::string_view, 2> kEnglishLines = {
     "     > The attack of the killer queens. #",
     "       The queens must attack all the board. #",
 };
-constexpr InstructionPage kRainhasPage{"     > RAINHAS #", kPortugueseLines, kEnglishLines};
+// TRANSLATORS: an instruction page's green title, typed from column 0 up to its "#": width 79 with the "#".
+constexpr InstructionPage kRainhasPage{Translatable("     > RAINHAS #"), kPortugueseLines, kEnglishLines};
 
 // On screen rows 21 and 22, under the board.
-constexpr Banner kTooManyQueens{21, 19, "###**=-- DEMASIADAS RAINHAS --=**###", "                     tenta novamente"};
+constexpr Banner kTooManyQueens{
+    21, 19,
+    // TRANSLATORS: row 21, column 19, width 36: the words centred between the frame of signs, under the board.
+    Translatable("###**=-- DEMASIADAS RAINHAS --=**###"),
+    // TRANSLATORS: row 22, column 19, width 36: the words end where the line above them ends.
+    Translatable("                     tenta novamente")};
 // On row 21 alone.
-constexpr std::string_view kRainhasSolved = "###**=- CONSEGUISTE! PARABENS! -=**###";
+// TRANSLATORS: a solved problem's verdict, under its board (row 21, column 19 or row 20, column 14), width 38:
+// the words centred between the frame of signs.
+constexpr std::string_view kRainhasSolved = Translatable("###**=- CONSEGUISTE! PARABENS! -=**###");
 
 bool IsQueenKey(std::uint8_t key) {
   return key == command::kAbort || key == kToggleKey || key == command::kUp || key == command::kDown ||
@@ -50,10 +60,12 @@ MoveResult RainhasDriver::PlayMove() {
 RulesPage RainhasDriver::Rules() const {
   const std::string size = std::to_string(QueenBoard::kSize);
   const std::string queens = std::to_string(kQueensNeeded);
-  // The verdict's own words, as the banner shows them in this language.
-  std::string too_many(Translate(kTooManyQueens.first_line));
-  too_many = too_many.substr(too_many.find_first_not_of("#*=- "));
-  too_many = too_many.substr(0, too_many.find_first_of("#*=-") - 1);
+  // The verdict's own words, as the banner shows them in this language: what its frame of signs holds,
+  // without the blanks that centre them.
+  const std::string_view banner = Translate(kTooManyQueens.first_line);
+  constexpr std::string_view kFrame = "#*=- ";
+  const std::size_t first = banner.find_first_not_of(kFrame);
+  const std::string too_many(banner.substr(first, banner.find_last_not_of(kFrame) + 1 - first));
   // TRANSLATORS: the lines of a rules page (F1): each from column 0, 79 wide at most once filled
   // ({1}, {2}... are numbers, and the too-many-queens verdict's words).
   return {
@@ -126,10 +138,14 @@ bool RainhasDriver::ApplyQueenKey(std::uint8_t key) {
   // The trailing blank of each label wipes the digit left over when a count gets shorter.
   pc_.MoveTo(0, 0);
   pc_.WriteNumber(QueenCount());
-  pc_.Write(" RAINHAS ");
+  // TRANSLATORS: row 0, behind the queens' count (up to 3 digits from column 0), width 16, left of the
+  // board; it ends in a blank, as the count may get one digit shorter.
+  pc_.Write(Translate(" RAINHAS "));
   pc_.MoveTo(2, 0);
   pc_.WriteNumber(queen_board_.FreeCount());
-  pc_.Write(" LIVRES ");
+  // TRANSLATORS: row 2, behind the count of free squares (up to 3 digits from column 0), width 16, left of
+  // the board; it ends in a blank, as the count may get one digit shorter.
+  pc_.Write(Translate(" LIVRES "));
   return key == command::kAbort;
 }
 
@@ -142,11 +158,12 @@ Verdict RainhasDriver::JudgeRainhasAttempt() {
 }
 
 void RainhasDriver::ShowRainhasSolved() {
+  const std::string_view solved = Translate(kRainhasSolved);
   pc_.MoveTo(21, 19);
-  pc_.Write(kRainhasSolved);
+  pc_.Write(solved);
   pc_.Fanfare();
   std::vector<PointerTarget> verdict;
-  AddVerdictTarget(verdict, 21, 19, kRainhasSolved);
+  AddVerdictTarget(verdict, 21, 19, solved);
   AddBoardAsShown(verdict, RainhasTargets(SelectedRow(), SelectedCol(), queen_board_));
   pc_.WaitKey(verdict);
 }

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/click_targets.hpp"
+#include "platform/translation.hpp"
 #include "problems/rainhas/queen_board.hpp"
 
 namespace problemas {
@@ -17,18 +19,33 @@ CellArea SquareArea(int row, int column) { return {2 * row - 2, 4 * column + 15,
 // The spoken model's lines that hold no cell.
 constexpr CellArea kNoCell{0, 0, -1, -1};
 
+// A place's last word is its number, as the narration groups the squares by what they hold.
 std::string SquarePlace(int row, int column) {
-  return "linha " + std::to_string(row) + " coluna " + std::to_string(column);
+  // TRANSLATORS: a square's place, {1} its row and {2} its column, which must come last.
+  return Fill(TranslateSpoken("linha {1} coluna {2}"), {std::to_string(row), std::to_string(column)});
 }
 
 // "linha 1 coluna 3, linha 3 coluna 9 e linha 5 coluna 5".
 std::string Listed(const std::vector<std::string>& places) {
   std::string text;
   for (std::size_t i = 0; i < places.size(); ++i) {
-    if (i > 0) text += i + 1 == places.size() ? " e " : ", ";
-    text += places[i];
+    if (i == 0) {
+      text = places[i];
+    } else if (i + 1 == places.size()) {
+      // TRANSLATORS: the last two of a list: {1} the ones before, with commas, {2} the last.
+      text = Fill(TranslateSpoken("{1} e {2}"), {text, places[i]});
+    } else {
+      text += ", " + places[i];
+    }
   }
   return text;
+}
+
+// What a square holds, as its name and the status of the selection say it.
+std::string_view SquareContent(char square) {
+  return square == kQueenSquare  ? TranslateSpoken("rainha")
+         : square == kFreeSquare ? TranslateSpoken("livre")
+                                 : TranslateSpoken("atacada");
 }
 
 // The free squares are listed where a player would hunt for them one by one.
@@ -42,11 +59,9 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column,
     for (int column = 1; column <= QueenBoard::kSize; ++column) {
       PointerTarget& target = targets[static_cast<std::size_t>((row - 1) * QueenBoard::kSize + column - 1)];
       const char square = board.Square(row, column);
-      target.name = "linha " + std::to_string(row) + " coluna " + std::to_string(column) + ", " +
-                    (square == kQueenSquare  ? "rainha"
-                     : square == kFreeSquare ? "livre"
-                                             : "atacada");
-      if (row == selected_row && column == selected_column) target.name += ", seleccionada";
+      target.name = SquarePlace(row, column) + ", " + std::string(SquareContent(square));
+      if (row == selected_row && column == selected_column)
+        target.name += ", " + std::string(TranslateSpoken("seleccionada"));
       target.role = TargetRole::kBoard;
     }
   }
@@ -58,12 +73,14 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column,
       if (board.Square(row, column) == kFreeSquare) free.push_back(SquarePlace(row, column));
     }
   }
-  const auto count = [](std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+  const auto count = [](std::size_t n, std::string_view one, std::string_view many) {
+    return Fill(n == 1 ? one : many, {std::to_string(n)});
   };
   std::string queens_said =
-      queens.empty() ? "nenhuma rainha" : count(queens.size(), "rainha", "rainhas") + ": " + Listed(queens);
-  std::string free_said = count(free.size(), "casa livre", "casas livres");
+      queens.empty()
+          ? std::string(TranslateSpoken("nenhuma rainha"))
+          : count(queens.size(), TranslateSpoken("{1} rainha"), TranslateSpoken("{1} rainhas")) + ": " + Listed(queens);
+  std::string free_said = count(free.size(), TranslateSpoken("{1} casa livre"), TranslateSpoken("{1} casas livres"));
   if (!free.empty() && free.size() <= kFreeSquaresListed) free_said += ": " + Listed(free);
   targets.push_back({kNoCell, "", std::move(queens_said), TargetRole::kSummary});
   targets.push_back({kNoCell, "", std::move(free_said), TargetRole::kSummary});
@@ -72,9 +89,8 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column,
   const char selected = board.Square(selected_row, selected_column);
   const std::string place = SquarePlace(selected_row, selected_column);
   targets.push_back({kNoCell, "",
-                     selected == kQueenSquare  ? "rainha em " + place
-                     : selected == kFreeSquare ? place + ", livre"
-                                               : place + ", atacada",
+                     selected == kQueenSquare ? Fill(TranslateSpoken("rainha em {1}"), {place})
+                                              : place + ", " + std::string(SquareContent(selected)),
                      TargetRole::kStatus});
   return targets;
 }
@@ -95,8 +111,10 @@ std::vector<PointerTarget> RainhasTargets(int selected_row, int selected_column)
                      {"\x10", kRightKeyBytes},
                      {"\x1e", kUpKeyBytes},
                      {"\x1f", kDownKeyBytes},
-                     {"SPACE - INSERIR/RETIRAR", " "},
-                     {"ESC - ABORTAR", kEscapeKeyBytes}});
+                     // TRANSLATORS: a key's name on the help bar; its translation stands in the bar's.
+                     {Translatable("SPACE - INSERIR/RETIRAR"), " "},
+                     // TRANSLATORS: a key's name on the help bar; its translation stands in the bar's.
+                     {Translatable("ESC - ABORTAR"), kEscapeKeyBytes}});
   return targets;
 }
 

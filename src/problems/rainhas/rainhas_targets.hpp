@@ -11,8 +11,10 @@
 namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets.
+// TRANSLATORS: the help bar, row 23 from column 0, width 80; the arrows, "SPACE - INSERIR/RETIRAR" and
+// "ESC - ABORTAR" as translated must stand in it, for a click on them.
 inline constexpr HelpBar kRainhasHelpBar{
-    "   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437};
+    Translatable("   ◄,►,▲,▼ - SELECCIONAR     SPACE - INSERIR/RETIRAR     ESC - ABORTAR"_cp437)};
 
 // With the selection on (row, column), 1..10: a square types the Up or Down arrows, then the Left or Right
 // arrows, that bring the selection onto it, then Space. The help bar's arrows, "SPACE" and "ESC" type
