@@ -145,7 +145,9 @@ TEST(NarrationTest, AHeldReadIsToldWithTheReadAfterIt) {
   class HoldingReads final : public UtteranceSink {
    public:
     explicit HoldingReads(const ScriptedKeyboard& keys) : keys_(keys) {}
-    void Tell(std::span<const Utterance> utterances) override { reads.emplace_back(utterances.begin(), utterances.end()); }
+    void Tell(std::span<const Utterance> utterances) override {
+      reads.emplace_back(utterances.begin(), utterances.end());
+    }
     // The read between the move's two keys: its second still unread.
     bool HoldsRead() override { return keys_.Pending() == 1; }
     std::vector<std::vector<Utterance>> reads;
@@ -162,8 +164,8 @@ TEST(NarrationTest, AHeldReadIsToldWithTheReadAfterIt) {
   MainProgram program(pc, StandardProblems(), nullptr);
   EXPECT_THROW(program.Run(), KeysExhausted);
   ASSERT_EQ(told.reads.size(), board_read + 2);
-  EXPECT_EQ(told.reads.back(), (std::vector<Utterance>{{"cavalo de baixo de casa 1 para casa 6"},
-                                                       {"movimento actual : 1"}}));
+  EXPECT_EQ(told.reads.back(),
+            (std::vector<Utterance>{{"cavalo de baixo de casa 1 para casa 6"}, {"movimento actual : 1"}}));
   EXPECT_EQ(narrating.Narration().LastUtterance(), "cavalo de baixo de casa 1 para casa 6\nmovimento actual : 1");
 }
 
