@@ -123,17 +123,19 @@ await RunSteps(Fail, async () => {
   const xvfb = Start('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-noreset'],
                      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const display = `:${await FirstLine(xvfb.stdio[3], xvfb, 'Xvfb')}`;
-  // The D-Bus session: the accessibility bus is started on it by activation.
-  const bus = Start('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'ignore'] });
-  const busAddress = await FirstLine(bus.stdout, bus, 'dbus-daemon');
-  const spoken = path.join(work, 'spoken');
-  const socket = path.join(work, 'ssip');
-  Start(kPython, [path.join(here, '..', 'window', 'fake_speechd.py'), socket, spoken]);
   const home = path.join(work, 'home');
   const runtime = path.join(work, 'runtime');
   const bin = path.join(work, 'bin');
   for (const folder of [home, runtime, bin]) mkdirSync(folder, { recursive: true });
   chmodSync(runtime, 0o700);
+  // The D-Bus session: the accessibility bus is started on it by activation, with the session's runtime
+  // folder for its socket, so that two tests at once never share one (without it, ~/.cache/at-spi/bus).
+  const bus = Start('dbus-daemon', ['--session', '--nofork', '--print-address=1'],
+                    { stdio: ['ignore', 'pipe', 'ignore'], env: { ...process.env, DISPLAY: display, XDG_RUNTIME_DIR: runtime } });
+  const busAddress = await FirstLine(bus.stdout, bus, 'dbus-daemon');
+  const spoken = path.join(work, 'spoken');
+  const socket = path.join(work, 'ssip');
+  Start(kPython, [path.join(here, '..', 'window', 'fake_speechd.py'), socket, spoken]);
   writeFileSync(path.join(bin, 'pgrep'), '#!/bin/sh\nexit 1\n');
   chmodSync(path.join(bin, 'pgrep'), 0o755);
   const session = {
@@ -142,15 +144,20 @@ await RunSteps(Fail, async () => {
     NO_AT_BRIDGE: '0', ACCESSIBILITY_ENABLED: '1',
   };
   for (const [name, value] of Object.entries(session)) process.env[name] = value;
-  // Orca reads its settings from this home, which holds none: its defaults, as a first run.
-  const orca = Start(kPython, [kOrca], {
-    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
-           XDG_DATA_HOME: path.join(home, '.local', 'share'), XDG_CACHE_HOME: path.join(home, '.cache'),
-           PATH: `${bin}:${process.env.PATH}` },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
+  // Orca reads its settings from this home, which holds none: its defaults, as a first run. On a loaded
+  // machine the accessibility bus, started on demand, can answer Orca's first calls later than Orca's own
+  // watchdog allows, and Orca ends; it is started again, as a player would, until it speaks.
+  let orca = null;
   let orcaSaid = '';
-  orca.stderr.on('data', (data) => { orcaSaid = (orcaSaid + data.toString()).slice(-2000); });
+  const StartOrca = () => {
+    orca = Start(kPython, [kOrca], {
+      env: { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
+             XDG_DATA_HOME: path.join(home, '.local', 'share'), XDG_CACHE_HOME: path.join(home, '.cache'),
+             PATH: `${bin}:${process.env.PATH}` },
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    orca.stderr.on('data', (data) => { orcaSaid = (orcaSaid + data.toString()).slice(-2000); });
+  };
   const WaitSaid = async (what, test) => {
     const deadline = Date.now() + kWaitMs;
     for (;;) {
@@ -161,8 +168,16 @@ await RunSteps(Fail, async () => {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   };
-  const ready = await WaitSaid('Orca to start', (records) => records.length > 0);
-  if (!ready) throw new Error(`Orca said nothing in ${kWaitMs} ms: ${orcaSaid}`);
+  for (let attempt = 1; ; attempt += 1) {
+    StartOrca();
+    const ready = await WaitSaid('Orca to start', (records) => records.length > 0).catch((error) => {
+      if (attempt >= 3) throw error;
+      return null;
+    });
+    if (ready) break;
+    if (orca.exitCode === null) throw new Error(`Orca said nothing in ${kWaitMs} ms: ${orcaSaid}`);
+    console.log(`Orca ended before it spoke (start ${attempt}), started again`);
+  }
 
   browser = await LaunchEngine(engine, { headless: false });
   const page = await browser.newPage();
