@@ -25,6 +25,9 @@ if [ "$mode" = test ]; then
   packages+=(clang-format clang-tidy shellcheck)
   # The translation catalogues' checks: gettext's own tools.
   packages+=(gettext)
+  # A real screen reader hearing the page: Orca with its accessibility bus and Python modules, in a D-Bus
+  # session of the test's own (dbus-daemon), speaking to the test's own speech server.
+  packages+=(orca at-spi2-core python3-pyatspi python3-speechd dbus-daemon)
 fi
 
 # Installs those of the given packages that are not installed yet.

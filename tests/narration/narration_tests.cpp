@@ -139,6 +139,36 @@ TEST(NarrationTest, ACavalosMoveIsToldAsThePromptThenTheKnightThatWent) {
   EXPECT_EQ(grid[1][2].keys, "6");
 }
 
+// A front end that holds the reads a press's keys pass through (the page, for a cell whose keys are several)
+// tells the press once: the read after the held ones says what changed since the last read told.
+TEST(NarrationTest, AHeldReadIsToldWithTheReadAfterIt) {
+  class HoldingReads final : public UtteranceSink {
+   public:
+    explicit HoldingReads(const ScriptedKeyboard& keys) : keys_(keys) {}
+    void Tell(std::span<const Utterance> utterances) override {
+      reads.emplace_back(utterances.begin(), utterances.end());
+    }
+    // The read between the move's two keys: its second still unread.
+    bool HoldsRead() override { return keys_.Pending() == 1; }
+    std::vector<std::vector<Utterance>> reads;
+
+   private:
+    const ScriptedKeyboard& keys_;
+  };
+  const std::size_t board_read = PlayNarrated(kToCavalosBoard)->told.reads.size() - 1;
+  HeadlessPc hw;
+  HoldingReads told(hw.keys);
+  NarratingDevices narrating(hw.display, hw.keys, told);
+  Pc pc(Devices{hw.screen, narrating, hw.clock, hw.speaker, narrating});
+  hw.keys.Type(std::string(kToCavalosBoard) + "16");
+  MainProgram program(pc, StandardProblems(), nullptr);
+  EXPECT_THROW(program.Run(), KeysExhausted);
+  ASSERT_EQ(told.reads.size(), board_read + 2);
+  EXPECT_EQ(told.reads.back(),
+            (std::vector<Utterance>{{"cavalo de baixo de casa 1 para casa 6"}, {"movimento actual : 1"}}));
+  EXPECT_EQ(narrating.Narration().LastUtterance(), "cavalo de baixo de casa 1 para casa 6\nmovimento actual : 1");
+}
+
 TEST(NarrationTest, FromTheLastAnswerToTheMenuAtMostTwoUtterances) {
   const std::size_t asked = PlayNarrated("S")->told.reads.size();
   const auto run = PlayNarrated("SS ");

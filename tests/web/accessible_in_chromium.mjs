@@ -11,7 +11,8 @@
 //      reads none of them;
 //   6. Cavalos solved by a script that decides every move only from the grid's names and the live log,
 //      pressing the grid's cells (by Enter and by click); after each move the names are the headless
-//      PC's, and the verdict comes in the assertive region.
+//      PC's, and the verdict comes first in the move's one entry of the log.
+//   7. each read adds exactly one entry to the log, its lines in one element, the verdict at its head.
 //
 // Usage: node accessible_in_chromium.mjs PAGE_FOLDER PAGE_REFERENCE
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
@@ -31,8 +32,12 @@ function Reference(keys) {
 }
 const NonEmpty = (lines) => lines.filter((line) => line.length > 0);
 // The log's lines for a read's utterances: each line of each, blank ones being no text at all.
-const ToldLines = (told) => NonEmpty(told.filter((u) => !u.verdict).flatMap((u) => u.text.split('\n')));
+// The log's last entry for a read's utterances: each line of each, the verdicts' first.
+const ToldLines = (told) => NonEmpty(told.flatMap((u) => u.text.split('\n')));
 const VerdictLines = (told) => NonEmpty(told.filter((u) => u.verdict).flatMap((u) => u.text.split('\n')));
+// The log's entries, each as its lines.
+const LogEntries = (page) => page.evaluate(() => Array.from(document.getElementById('told').children,
+  (entry) => entry.textContent.split('\n').filter((line) => line.length > 0)));
 
 // The accessibility tree as a reader gets it, and the parts of the page it names.
 class Tree {
@@ -40,7 +45,7 @@ class Tree {
     const { nodes } = await session.send('Accessibility.getFullAXTree');
     const { root } = await session.send('DOM.getDocument', { depth: 0 });
     const backend = {};
-    for (const id of ['stage', 'view', 'told', 'verdict', 'mirror', 'board']) {
+    for (const id of ['stage', 'view', 'told', 'mirror', 'board']) {
       const { nodeId } = await session.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#${id}` });
       const { node } = await session.send('DOM.describeNode', { nodeId });
       backend[id] = node.backendNodeId;
@@ -175,17 +180,35 @@ await RunSteps(Fail, async () => {
   const lang = await page.evaluate(() => document.documentElement.lang);
   Expect(lang === 'pt', 'the page is in Portuguese (lang="pt")', `the page's lang is "${lang}"`);
   const log = tree.Of('told');
-  const verdict = tree.Of('verdict');
-  Expect(log?.role?.value === 'log' && tree.Property(log, 'live') === 'polite' &&
-         tree.Property(verdict, 'live') === 'assertive',
-    'the log is polite, the verdicts\' region assertive',
-    `the log: ${JSON.stringify(log?.role)} live ${tree.Property(log, 'live')}; verdicts live ${tree.Property(verdict, 'live')}`);
+  const liveRegions = await page.evaluate(() => document.querySelectorAll('[aria-live]').length);
+  Expect(log?.role?.value === 'log' && tree.Property(log, 'live') === 'polite' && liveRegions === 1,
+    'the log is polite, and the only live region',
+    `the log: ${JSON.stringify(log?.role)} live ${tree.Property(log, 'live')}; ${liveRegions} live regions`);
   const help = tree.Property(region, 'describedby') ?? region?.description?.value;
   Expect(/Alt\+Shift\+L/.test(region?.description?.value ?? '') &&
          /Alt\+Shift\+J/.test(region.description.value) && /Alt\+Shift\+U/.test(region.description.value),
     'the application region is described by the re-reading keys', `its description: ${JSON.stringify(help)}`);
 
+  Expect(/Tab/.test(region?.description?.value ?? ''), "the region's description says Tab reaches the page's controls",
+    `its description: ${JSON.stringify(region?.description?.value)}`);
+
+  // Tab is the browser's: from the game's region it reaches the volume control, the game reading nothing,
+  // and Esc there gives the keys back to the game.
+  const readsAtTab = await page.evaluate(() => window.problemas.reads.length);
+  const passed = [];
+  for (let i = 0; i < 10 && passed.at(-1) !== 'volume'; i += 1) {
+    await page.keyboard.press('Tab');
+    passed.push(await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName));
+  }
+  await page.keyboard.press('Escape');
+  const back = await page.evaluate(() => [document.activeElement?.id, window.problemas.reads.length,
+    Module._problemas_keystrokes_waiting()]);
+  Expect(passed.at(-1) === 'volume' && back[0] === 'stage' && back[1] === readsAtTab && back[2] === 0,
+    `Tab from the game's region reaches the volume control (${passed.join(', ')}), Esc gives the keys back, the game read nothing`,
+    `Tab went through ${JSON.stringify(passed)}; after Esc the focus is on #${back[0]}, ${back[1] - readsAtTab} reads, ${back[2]} keys waiting`);
+
   // 2 and 3. The mirror and the log, screen by screen, against the headless PC's.
+  let logEntries = 0;
   const ExpectScreen = async (name) => {
     const expected = Reference(typed);
     tree = await Tree.Read(session, page);
@@ -193,10 +216,14 @@ await RunSteps(Fail, async () => {
     Expect(Same(rows, expected.rows) && Same(tree.Lines('mirror'), NonEmpty(expected.rows)),
       `${name}: the mirror's ${NonEmpty(rows).length} rows are the headless PC's`,
       `${name}: the mirror reads ${JSON.stringify(tree.Lines('mirror'))}, not ${JSON.stringify(NonEmpty(expected.rows))}`);
-    Expect(Same(tree.Lines('told'), ToldLines(expected.told)) && Same(tree.Lines('verdict'), VerdictLines(expected.told)),
-      `${name}: the live log tells what the headless PC's narration told (${tree.Lines('told').length} lines)`,
-      `${name}: the log reads ${JSON.stringify(tree.Lines('told'))}, ${JSON.stringify(tree.Lines('verdict'))}, not ` +
-      `${JSON.stringify(ToldLines(expected.told))}, ${JSON.stringify(VerdictLines(expected.told))}`);
+    const entries = await LogEntries(page);
+    const last = entries.at(-1) ?? [];
+    Expect(Same(last, ToldLines(expected.told)) && entries.length === logEntries + 1 &&
+           tree.Lines('told').join('\n').endsWith(last.join('\n')),
+      `${name}: the read added one entry to the live log, what the headless PC's narration told (${last.length} lines)`,
+      `${name}: the log's ${entries.length - logEntries} new entries, the last ${JSON.stringify(last)}, not ` +
+      `one of ${JSON.stringify(ToldLines(expected.told))}`);
+    logEntries = entries.length;
     return expected;
   };
   await ExpectScreen('the sound question');
@@ -205,12 +232,14 @@ await RunSteps(Fail, async () => {
   await page.keyboard.press('S');
   typed += 'S';
   await WaitUntilKeysTaken(page, typed.length, 'the title to end', 90000);
+  // The title's end told its slogans in an entry of its own.
+  logEntries = (await LogEntries(page)).length;
   await Type(' ');
   await ExpectScreen('the menu');
   await Type('3');
   const cavalosPage = await ExpectScreen("Cavalos' page");
   const firstLine = NonEmpty(cavalosPage.rows)[0];
-  Expect(firstLine && tree.Lines('told').includes(firstLine),
+  Expect(firstLine && (await LogEntries(page)).at(-1).includes(firstLine),
     `3 on the menu puts the Cavalos page's first line in the live log: "${firstLine}"`,
     `after 3 the log lacks "${firstLine}": ${JSON.stringify(tree.Lines('told'))}`);
   await Type(' ');
@@ -229,8 +258,7 @@ await RunSteps(Fail, async () => {
 
   // 5. The re-reading keys: told in the log, and never the game's.
   const readsBefore = await page.evaluate(() => window.problemas.reads.length);
-  const LogText = () => page.evaluate(() => Array.from(document.querySelectorAll('#told p'), (p) => p.textContent)
-    .filter((line) => line.length > 0).join('\n'));
+  const LogText = async () => ((await LogEntries(page)).at(-1) ?? []).join('\n');
   const rereads = [
     ['KeyL', 'the whole screen', NonEmpty(atBoard.rows).concat(atBoard.grid.flat().join('; ')).join('\n')],
     ['KeyJ', 'the board', atBoard.grid.flat().join('; ')],
@@ -247,13 +275,13 @@ await RunSteps(Fail, async () => {
     await page.keyboard.up('Shift');
     await page.keyboard.up('Alt');
     const said = await WaitInPage(page, `Alt+Shift+${key.slice(3)} to tell ${what}`, (text) => {
-      const lines = Array.from(document.querySelectorAll('#told p'), (p) => p.textContent).filter((l) => l.length > 0);
+      const entry = document.getElementById('told').lastElementChild;
+      const lines = entry ? entry.textContent.split('\n').filter((l) => l.length > 0) : [];
       return lines.length > 0 && lines.join('\n') === text ? lines.length : null;
     }, 60000, expected);
-    tree = await Tree.Read(session, page);
-    Expect(Same(tree.Lines('told'), expected.split('\n')),
+    Expect(Same(await LogText(), expected),
       `Alt+Shift+${key.slice(3)} tells ${what} in the live log (${said} lines)`,
-      `Alt+Shift+${key.slice(3)}: the log reads ${JSON.stringify(tree.Lines('told'))}`);
+      `Alt+Shift+${key.slice(3)}: the log's last entry reads ${JSON.stringify(await LogText())}`);
   }
   const after = await page.evaluate(() => [window.problemas.reads.length, Module._problemas_keystrokes_waiting()]);
   Expect(after[0] === readsBefore && after[1] === 0,
@@ -293,10 +321,10 @@ await RunSteps(Fail, async () => {
     await Press(to, moves % 2 === 1);
     moves += 1;
     tree = await Tree.Read(session, page);
-    const toldNow = tree.Lines('told').join('\n') + '\n' + tree.Lines('verdict').join('\n');
+    const toldNow = await LogText();
     const expected = Reference(typed);
     const names = tree.Grid();
-    solved = tree.Lines('verdict').some((line) => /PARABENS/.test(line));
+    solved = /^PARABENS/.test(toldNow);
     // The move is told, but the last: its read is the verdict's, whose screen offers no board.
     const moveTold = toldNow.includes(`de casa ${from} para casa ${to}`);
     if (Same(names, expected.grid) && (moveTold || solved) && taken === String(from)) {
@@ -308,9 +336,10 @@ await RunSteps(Fail, async () => {
   }
   Expect(agreeing === moves, `after each of the ${moves} moves the grid's names were the headless PC's and the log told the move`);
   const told = Reference(typed).told;
-  Expect(solved && moves === 16 && Same(tree.Lines('verdict'), VerdictLines(told)),
-    `Cavalos solved in ${moves} moves chosen from the grid's names; the assertive region says "${tree.Lines('verdict').join(' ')}"`,
-    `after ${moves} moves: solved ${solved}, the verdicts' region ${JSON.stringify(tree.Lines('verdict'))}`);
+  const lastEntry = (await LogText()).split('\n');
+  Expect(solved && moves === 16 && Same(lastEntry.slice(0, VerdictLines(told).length), VerdictLines(told)),
+    `Cavalos solved in ${moves} moves chosen from the grid's names; the last entry opens with "${lastEntry[0]}"`,
+    `after ${moves} moves: solved ${solved}, the last entry ${JSON.stringify(lastEntry)}`);
 }, () => ({ browser, servers: [server] }));
 for (const problem of [...problems, ...server.failed]) Fail(problem);
 Finish('the page reads aloud as it shows');

@@ -41,8 +41,8 @@ TEST(PageKeysTest, KeyPressesGiveTheWindowsKeyStream) {
       {U"Enter", U"NumpadEnter", kNone, {13}, kGame},
       {U"Escape", U"Escape", kNone, {27}, kGame},
       {U"Backspace", U"Backspace", kNone, {8}, kGame},
-      {U"Tab", U"Tab", kNone, {9}, kGame},
-      {U"Tab", U"Tab", kShift, {0, 15}, kGame},
+      {U"Tab", U"Tab", kNone, {}, kBrowsers},  // the page's controls are reached by it
+      {U"Tab", U"Tab", kShift, {}, kBrowsers},
       {U"ArrowUp", U"ArrowUp", kNone, {0, 72}, kGame},
       {U"ArrowDown", U"ArrowDown", kNone, {0, 80}, kGame},
       {U"ArrowLeft", U"ArrowLeft", kNone, {0, 75}, kGame},

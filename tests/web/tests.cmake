@@ -52,3 +52,14 @@ if(TARGET page_reference AND PROBLEMAS_NODE)
                    $<TARGET_FILE:page_reference>)
   set_tests_properties(page_accessible_in_chromium PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()
+
+# The page heard through a real screen reader: Orca on an X server and a D-Bus session of the test's own,
+# speaking to a speech server of the test's own; every line of each read said, in order, the verdict first.
+if(TARGET page_reference AND PROBLEMAS_NODE)
+  foreach(engine chromium firefox)
+    add_test(NAME page_heard_by_orca_in_${engine}
+             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/orca_in_browser.mjs ${PROJECT_SOURCE_DIR}/dist/web
+                     $<TARGET_FILE:page_reference> --engine=${engine})
+    set_tests_properties(page_heard_by_orca_in_${engine} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+  endforeach()
+endif()

@@ -10,7 +10,7 @@ void NarratingDevices::Present(const TextScreen& screen) {
 std::uint8_t NarratingDevices::ReadByte() { return keyboard_.ReadByte(); }
 
 void NarratingDevices::OfferTargets(std::span<const PointerTarget> targets) {
-  if (!targets.empty() && presented_ != nullptr) {
+  if (!targets.empty() && presented_ != nullptr && !sink_.HoldsRead()) {
     const std::vector<Utterance> told = narrator_.AtKeyRead(*presented_, targets);
     if (!told.empty()) sink_.Tell(told);
   }

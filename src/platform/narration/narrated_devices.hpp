@@ -18,10 +18,15 @@ class UtteranceSink {
   virtual ~UtteranceSink() = default;
   // One key read's utterances, in order; never empty.
   virtual void Tell(std::span<const Utterance> utterances) = 0;
+  // Asked at each key read: true leaves this read untold and unseen by the narrator, so that the next read
+  // told says what changed since the last one told. A front end whose one press types several keys holds
+  // the reads its keys pass through, and the player hears only where the press ended.
+  virtual bool HoldsRead() { return false; }
 };
 
 // A display and a keyboard that narrate: Present and ReadByte pass through; OfferTargets with targets is
-// a key read, which is narrated to the sink before the inner keyboard gets the targets.
+// a key read, which is narrated to the sink (unless it holds the read) before the inner keyboard gets the
+// targets.
 class NarratingDevices final : public Display, public Keyboard {
  public:
   NarratingDevices(Display& display, Keyboard& keyboard, UtteranceSink& sink)

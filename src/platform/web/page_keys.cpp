@@ -72,14 +72,8 @@ DomKeyUse TranslatePageKey(const DomKeyPress& press, KeyStream& keys) {
     keys.PushCharacter(kBackspace);
     return DomKeyUse::kGame;
   }
-  if (key == U"Tab") {
-    if (press.shift) {
-      keys.PushExtended(scan::kShiftTab);
-    } else {
-      keys.PushCharacter(kTab);
-    }
-    return DomKeyUse::kGame;
-  }
+  // No screen takes Tab, and on the page it is how a keyboard reaches the page's own controls.
+  if (key == U"Tab") return DomKeyUse::kBrowsers;
   if (const auto scan_code = NavigationScanNamed(key)) {
     keys.PushExtended(*scan_code);
     return DomKeyUse::kGame;

@@ -55,7 +55,7 @@ constexpr std::optional<Reread> RereadOfUse(DomKeyUse use) {
 }
 
 // Pushes the key into the stream (a key that does not fit is dropped, and the press is still the game's): a typed
-// character that code page 437 has as its byte; Esc 27, Enter 13, Backspace 8, Tab 9 (Shift+Tab 0 15); the navigation
+// character that code page 437 has as its byte; Esc 27, Enter 13, Backspace 8 (Tab is the browser's); the navigation
 // keys, F1..F12 (Shift for the shifted codes) and the keypad without NumLock as 0 and the scan code; Alt with a letter,
 // a digit, "-" or "=" as 0 and the PC's Alt code of that key's place. Alt+Shift with L, J or U re-reads and pushes
 // nothing: by the letter typed, or by the key's place where the layout types no letter there (a Mac's Option).

@@ -24,6 +24,11 @@ void PageNarration::Tell(std::span<const Utterance> utterances) {
   page_narrate(NarrationJson(utterances, *narrator_).c_str());
 }
 
+bool PageNarration::HoldsRead() {
+  press_unread_ = press_unread_ && page_.KeystrokesWaiting() > 0;
+  return press_unread_;
+}
+
 std::string PageNarration::Reread(DomKeyUse use) const {
   const std::optional<problemas::Reread> reread = RereadOfUse(use);
   return narrator_ != nullptr && reread ? narrator_->ReadAgain(*reread) : std::string();
@@ -36,7 +41,8 @@ bool PageNarration::PressCell(int grid_row, int grid_column) {
   const std::vector<Narrator::GridCell>& row = grid[static_cast<std::size_t>(grid_row)];
   if (static_cast<std::size_t>(grid_column) >= row.size()) return false;
   const Narrator::GridCell& cell = row[static_cast<std::size_t>(grid_column)];
-  return page_.ClickTarget(cell.area, cell.keys);
+  press_unread_ = page_.ClickTarget(cell.area, cell.keys);
+  return press_unread_;
 }
 
 }  // namespace problemas

@@ -24,6 +24,9 @@ class PageNarration final : public UtteranceSink {
   void Attach(const Narrator& narrator) { narrator_ = &narrator; }
 
   void Tell(std::span<const Utterance> utterances) override;
+  // The reads that a press's keys pass through (a queen's cell types the cursor's steps, then Enter) are
+  // held until its last key is read: the press is told once, as where it ended.
+  bool HoldsRead() override;
 
   // What a re-reading key tells now; empty for any other use.
   std::string Reread(DomKeyUse use) const;
@@ -37,6 +40,7 @@ class PageNarration final : public UtteranceSink {
   static PageNarration* current_;
   WebPage& page_;
   const Narrator* narrator_ = nullptr;
+  bool press_unread_ = false;
 };
 
 }  // namespace problemas

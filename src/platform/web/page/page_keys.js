@@ -30,7 +30,7 @@ const PageKeys = (() => {
     if (problemas.state !== 'running' && problemas.state !== 'loading') return false;
     if (!Page.attached()) {
       earlyKeys.push({key, code, mods});
-      return key.length === 1 || /^(Arrow|F[0-9]|Tab|Backspace|Enter|Escape|Home|End|Page)/.test(key);
+      return key.length === 1 || /^(Arrow|F[0-9]|Backspace|Enter|Escape|Home|End|Page)/.test(key);
     }
     const use = feedKey(key, code, mods);
     if (use === 2) PageApp.toggleFullScreen();

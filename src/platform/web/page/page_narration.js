@@ -11,26 +11,18 @@ const PageNarration = (() => {
   const kMostToldEntries = 20;
   const narration = {rows: [], rowElements: [], names: [], cells: []};
 
-  // The log holds one read's utterances, a paragraph each, each line a line of its own; verdicts go to the
-  // assertive region, the rest to the polite log. Both are emptied first, so a reader hears only the new.
-  function entry(text) {
-    const element = document.createElement('div');
-    for (const line of text.split('\n')) {
-      const paragraph = document.createElement('p');
-      paragraph.textContent = line;
-      element.appendChild(paragraph);
-    }
-    return element;
-  }
-
+  // Each read is one entry of the log: its utterances in the narrator's order (a verdict first), their
+  // lines kept apart by line breaks in one element (the log's entries are white-space: pre-line). A reader
+  // hears one new element as one utterance: an element per line arrives as so many insertions, which
+  // Chromium hands over out of order and Firefox drops, and a live region of the verdicts' own is queued
+  // after the log's. The oldest entries go, so that browse mode finds only the last few reads.
   function tell(utterances) {
     const log = byId('told');
-    const alert = byId('verdict');
-    if (!log || !alert) return;
-    const verdicts = utterances.filter((utterance) => utterance.verdict);
-    const others = utterances.filter((utterance) => !utterance.verdict).slice(0, kMostToldEntries);
-    if (verdicts.length > 0 || alert.firstChild) alert.replaceChildren(...verdicts.map((u) => entry(u.text)));
-    log.replaceChildren(...others.map((u) => entry(u.text)));
+    if (!log) return;
+    const entry = document.createElement('div');
+    entry.textContent = utterances.map((utterance) => utterance.text).join('\n');
+    log.appendChild(entry);
+    while (log.childElementCount > kMostToldEntries) log.firstElementChild.remove();
   }
 
   function mirror(rows) {
@@ -92,10 +84,13 @@ const PageNarration = (() => {
     tell([{text: UTF8ToString(Module['_problemas_reread'](use)), verdict: false}]);
   }
 
-  // A click or Enter (or Space) on a cell types its keys, as a click on the picture would.
+  // A click or Enter (or Space) on a cell types its keys, as a click on the picture would. The keys then
+  // go back to the game's region: a reader left on the cell stays in browse mode, where the game's keys
+  // are its own, and tells the cell's and the rows' changes besides the log's one reading.
   function pressCell(cell) {
     if (!Page.attached() || problemas.state !== 'running') return;
     if (Module['_problemas_press_cell'](Number(cell.dataset.row), Number(cell.dataset.column))) Page.wake();
+    PageApp.focusGame();
   }
 
   function narrationControls() {
