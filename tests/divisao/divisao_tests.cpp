@@ -414,16 +414,14 @@ TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
 
 // ---- In English ------------------------------------------------------------------------------------
 
-// The first of Divisao's Portuguese words (those that are not English words too) in a screen's text or a
-// phrase, or nothing.
-std::string PortugueseWordIn(const std::string& text) {
+// Divisao's Portuguese words (those that are not English words too), as whole words in any case.
+const std::regex& PortugueseWords() {
   static const std::regex kWords(
       R"(\b(mover|recipiente|numero|de|para|o|prime|tecla|abortar|leite|em|duas|partes|iguais|movimentos?)"
       R"(|minimos|actual|parabens|conseguiste|demasiados|tenta|novamente|nao|tens|mais|credito|vazio|si)"
       R"(|mesmo|nada|despejado|unidades|regras|teclas)\b)",
       std::regex::icase);
-  std::smatch found;
-  return std::regex_search(text, found, kWords) ? found.str() : "";
+  return kWords;
 }
 
 class DivisaoInEnglishTest : public DivisaoTest {
@@ -438,17 +436,12 @@ class DivisaoInEnglishTest : public DivisaoTest {
   }
   void TearDown() override { SetLanguage(kOriginalLanguage); }
 
-  // Plays Divisao afresh with the keys; true when the driver returned, false when it wanted more keys.
-  bool Play(const std::string& keys) {
+  // Plays Divisao afresh with the keys, until it wants more.
+  void PlayUntilKeysRunOut(const std::string& keys) {
     at_read.clear();
     offered.clear();
     hw.keys.Type(keys);
-    try {
-      RunDivisao(pc);
-      return true;
-    } catch (const KeysExhausted&) {
-      return false;
-    }
+    HeadlessTest::PlayUntilKeysRunOut([&] { RunDivisao(pc); });
   }
 
   // Every read so far: no Portuguese word on its screen, none in what its targets say.
@@ -456,28 +449,20 @@ class DivisaoInEnglishTest : public DivisaoTest {
     for (std::size_t read = 0; read < at_read.size(); ++read) {
       for (int row = 0; row < TextScreen::kRows; ++row) {
         const std::string text = TrimmedRow(at_read[read], row);
-        EXPECT_EQ(PortugueseWordIn(text), "") << read << ", row " << row << ": " << text;
+        EXPECT_FALSE(std::regex_search(text, PortugueseWords())) << read << ", row " << row << ": " << text;
       }
       for (const PointerTarget& target : offered[read]) {
-        EXPECT_EQ(PortugueseWordIn(target.name), "") << read << ": " << target.name;
+        EXPECT_FALSE(std::regex_search(target.name, PortugueseWords())) << read << ": " << target.name;
       }
     }
-  }
-
-  // The phrases one read's targets say of the given role, in order.
-  std::vector<std::string> Said(std::size_t read, TargetRole role) const {
-    std::vector<std::string> said;
-    for (const PointerTarget& target : offered[read]) {
-      if (target.role == role && !target.name.empty()) said.push_back(target.name);
-    }
-    return said;
   }
 
   std::vector<std::vector<PointerTarget>> offered;  // at every key read, with `at_read`
 };
 
 TEST_F(DivisaoInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneStands) {
-  ASSERT_TRUE(Play(" " + PourKeys(kSolution) + " "));
+  hw.keys.Type(" " + PourKeys(kSolution) + " ");
+  RunDivisao(pc);
   EXPECT_EQ(hw.keys.Pending(), 0u);
   ExpectNoPortuguese();
 
@@ -498,7 +483,7 @@ TEST_F(DivisaoInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneS
   for (std::size_t read = 1; read < at_read.size(); ++read) {
     EXPECT_EQ(TrimmedRow(at_read[read], 23), "   1,2,3 - POUR    ESC - ABORT") << read;
   }
-  EXPECT_EQ(Said(1, TargetRole::kBoard),
+  EXPECT_EQ(NamesSaid(offered[1], TargetRole::kBoard),
             (std::vector<std::string>{"container 1, 7 of 7 units", "container 2, 13 of 13 units",
                                       "container 3, 0 of 19 units"}));
 
@@ -509,7 +494,7 @@ TEST_F(DivisaoInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneS
 }
 
 TEST_F(DivisaoInEnglishTest, HelpBarKeysStandOnTheirEnglishNames) {
-  EXPECT_FALSE(Play(" "));
+  PlayUntilKeysRunOut(" ");
   EXPECT_EQ(TargetsOnRow(hw, 23), (std::vector<std::pair<std::string, std::string>>{
                                       {"1", "1"}, {"2", "2"}, {"3", "3"}, {"ESC - ABORT", "\x1b"}}));
 }
@@ -517,14 +502,15 @@ TEST_F(DivisaoInEnglishTest, HelpBarKeysStandOnTheirEnglishNames) {
 TEST_F(DivisaoInEnglishTest, RefusedPoursAndTheSpentCreditAreToldInEnglish) {
   // Container 1 into itself, then a pour from the empty container 3: each refusal told at the next
   // question.
-  EXPECT_FALSE(Play(" 1131"));
+  PlayUntilKeysRunOut(" 1131");
   ASSERT_EQ(at_read.size(), 6u);
-  EXPECT_EQ(Said(3, TargetRole::kVerdict), (std::vector<std::string>{"container 1 into itself, nothing poured"}));
-  EXPECT_EQ(Said(5, TargetRole::kVerdict), (std::vector<std::string>{"container 3 is empty"}));
+  EXPECT_EQ(NamesSaid(offered[3], TargetRole::kVerdict),
+            (std::vector<std::string>{"container 1 into itself, nothing poured"}));
+  EXPECT_EQ(NamesSaid(offered[5], TargetRole::kVerdict), (std::vector<std::string>{"container 3 is empty"}));
 
   // 41 pours that move nothing: the credit is spent, the banner's second line as wide as the original's
   // and the cursor behind it.
-  EXPECT_FALSE(Play(" " + PourKeys(IdlePours(41)) + " "));
+  PlayUntilKeysRunOut(" " + PourKeys(IdlePours(41)) + " ");
   ASSERT_GE(at_read.size(), 2u);
   const TextScreen& banner = at_read[at_read.size() - 2];
   EXPECT_EQ(TrimmedRow(banner, 21), kTooManyInEnglish);

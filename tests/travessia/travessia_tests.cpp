@@ -381,16 +381,14 @@ TEST_F(TravessiaTest, WithoutColourTheSceneStaysGreyOnBlack) {
 
 // --- In English -----------------------------------------------------------------------------------------
 
-// The first of Travessia's Portuguese words (those that are not English words too) in a screen's text or a
-// phrase, or nothing.
-std::string PortugueseWordIn(const std::string& text) {
+// Travessia's Portuguese words (those that are not English words too), as whole words in any case.
+const std::regex& PortugueseWords() {
   static const std::regex kWords(
       R"(\b(tiro|ponho|barco|prime|tecla|parabens|peso|mais|tenta|outra|vez|colocar|retirar|atravessar|tens|pai)"
       R"(|dois|filhos?|transporta|os|para|margem|ninguém|rio|atravessa|sai|não|está|nesta|com|esquerda|direita)"
       R"(|que|regras|teclas|passo|seguinte)\b)",
       std::regex::icase);
-  std::smatch found;
-  return std::regex_search(text, found, kWords) ? found.str() : "";
+  return kWords;
 }
 
 constexpr std::string_view kEnglishLoadPrompt = "     WHO BOARDS THE BOAT ?";
@@ -424,20 +422,12 @@ class TravessiaInEnglishTest : public TravessiaTest {
   // Every read so far: no Portuguese word on its screen, none in what its targets say.
   void ExpectNoPortuguese() const {
     for (std::size_t read = 0; read < reads.size(); ++read) {
-      for (const std::string& row : reads[read]) EXPECT_EQ(PortugueseWordIn(row), "") << read << ": " << row;
+      for (const std::string& row : reads[read])
+        EXPECT_FALSE(std::regex_search(row, PortugueseWords())) << read << ": " << row;
       for (const PointerTarget& target : offers[read].targets) {
-        EXPECT_EQ(PortugueseWordIn(target.name), "") << read << ": " << target.name;
+        EXPECT_FALSE(std::regex_search(target.name, PortugueseWords())) << read << ": " << target.name;
       }
     }
-  }
-
-  // The phrases one read's targets say of the given role, in order.
-  std::vector<std::string> Said(std::size_t read, TargetRole role) const {
-    std::vector<std::string> said;
-    for (const PointerTarget& target : offers[read].targets) {
-      if (target.role == role && !target.name.empty()) said.push_back(target.name);
-    }
-    return said;
   }
 
   // The cells of the words a click declares as the verdict at one read, each as "row,first..last".
@@ -492,10 +482,10 @@ TEST_F(TravessiaInEnglishTest, HelpBarKeysAndTheSceneAreNamedInEnglish) {
   EXPECT_FALSE(PlayAfresh(" 1"));
   EXPECT_EQ(TargetsOnRow(hw, 23),
             (std::vector<std::pair<std::string, std::string>>{{"2", "2"}, {"3", "3"}, {"SPACE - CROSS", " "}}));
-  EXPECT_EQ(Said(reads.size() - 1, TargetRole::kBoard),
+  EXPECT_EQ(NamesSaid(offers.back().targets, TargetRole::kBoard),
             (std::vector<std::string>{"left bank, son 2 and father", "boat, at the left bank, with son 1", "river",
                                       "right bank, nobody"}));
-  EXPECT_EQ(Said(reads.size() - 1, TargetRole::kStatus),
+  EXPECT_EQ(NamesSaid(offers.back().targets, TargetRole::kStatus),
             (std::vector<std::string>{"boat at the left bank, with son 1"}));
   ExpectNoPortuguese();
 }
@@ -504,7 +494,8 @@ TEST_F(TravessiaInEnglishTest, ARefusedMoveAndTheOverloadAreToldInEnglish) {
   // Son 1 boards, then his key again: he is no longer on this bank.
   EXPECT_FALSE(PlayAfresh(" 11"));
   ASSERT_EQ(reads.size(), 4u);
-  EXPECT_EQ(Said(3, TargetRole::kVerdict), (std::vector<std::string>{"son 1 is not on this bank"}));
+  EXPECT_EQ(NamesSaid(offers[3].targets, TargetRole::kVerdict),
+            (std::vector<std::string>{"son 1 is not on this bank"}));
   EXPECT_EQ(reads[3][9], kEnglishLoadPrompt);
 
   // Son 1 and the father board and set off: the verdict, its words what a click declares, the cursor
@@ -521,7 +512,7 @@ TEST_F(TravessiaInEnglishTest, RulesPageAsksTheQuestionsTheScreenAsks) {
   const TravessiaDriver driver(pc);
   std::string page;
   for (const std::string& row : RulesPageRows(driver.Rules())) {
-    EXPECT_EQ(PortugueseWordIn(row), "") << row;
+    EXPECT_FALSE(std::regex_search(row, PortugueseWords())) << row;
     page += row + "\n";
   }
   EXPECT_NE(page.find("(WHO LEAVES THE BOAT ?), then"), std::string::npos) << page;
