@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,15 @@ inline std::vector<std::pair<std::string, std::string>> TargetsOnRow(const Headl
   std::vector<std::pair<std::string, std::string>> found;
   for (const PointerTarget& target : on_row) found.emplace_back(TextUnder(hw.screen, target), target.keys);
   return found;
+}
+
+// What the targets of one read say in a role, in order (kVerdict: a refused move, as the narration tells it).
+inline std::vector<std::string> NamesSaid(std::span<const PointerTarget> targets, TargetRole role) {
+  std::vector<std::string> said;
+  for (const PointerTarget& target : targets) {
+    if (target.role == role && !target.name.empty()) said.push_back(target.name);
+  }
+  return said;
 }
 
 }  // namespace problemas::testing

@@ -1,14 +1,17 @@
-// Divisao played the way a player plays it: keys in, screens and sound out.
+// Divisao played the way a player plays it: keys in, screens and sound out, in Portuguese and in English.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "platform/translation.hpp"
 #include "problems/divisao/containers.hpp"
 #include "problems/divisao/divisao.hpp"
 #include "solutions.hpp"
@@ -27,6 +30,7 @@ const std::vector<Pour> kSolution = SolutionPairs("divisao");
 
 const std::string kTooMany = "#######*****===-- DEMASIADOS MOVIMENTOS --===*****#######";
 const std::string kSolved = "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######";
+const std::string kTooManyInEnglish = "#######*****===--    TOO MANY MOVES    --===*****#######";
 
 std::string PourKeys(const std::vector<Pour>& pours) {
   std::string keys;
@@ -406,6 +410,114 @@ TEST_F(DivisaoTest, NamingTheSourceAgainTakesTheChoiceBack) {
       "13");
   EXPECT_EQ(CounterRow(then_pour.machine.screen, 1), "movimento  actual : 1");
   EXPECT_EQ(then_pour.machine.screen.RowText(18).substr(1, 19), "\xB3" + std::string(17, ' ') + "\xB3");
+}
+
+// ---- In English ------------------------------------------------------------------------------------
+
+// Divisao's Portuguese words (those that are not English words too), as whole words in any case.
+const std::regex& PortugueseWords() {
+  static const std::regex kWords(
+      R"(\b(mover|recipiente|numero|de|para|o|prime|tecla|abortar|leite|em|duas|partes|iguais|movimentos?)"
+      R"(|minimos|actual|parabens|conseguiste|demasiados|tenta|novamente|nao|tens|mais|credito|vazio|si)"
+      R"(|mesmo|nada|despejado|unidades|regras|teclas)\b)",
+      std::regex::icase);
+  return kWords;
+}
+
+class DivisaoInEnglishTest : public DivisaoTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SetLanguage("en"));
+    DivisaoTest::SetUp();
+    hw.keys.before_read = [this, screen_at_read = hw.keys.before_read] {
+      screen_at_read();
+      offered.push_back(hw.keys.OfferedTargets());
+    };
+  }
+  void TearDown() override { SetLanguage(kOriginalLanguage); }
+
+  // Plays Divisao afresh with the keys, until it wants more.
+  void PlayUntilKeysRunOut(const std::string& keys) {
+    at_read.clear();
+    offered.clear();
+    hw.keys.Type(keys);
+    HeadlessTest::PlayUntilKeysRunOut([&] { RunDivisao(pc); });
+  }
+
+  // Every read so far: no Portuguese word on its screen, none in what its targets say.
+  void ExpectNoPortuguese() const {
+    for (std::size_t read = 0; read < at_read.size(); ++read) {
+      for (int row = 0; row < TextScreen::kRows; ++row) {
+        const std::string text = TrimmedRow(at_read[read], row);
+        EXPECT_FALSE(std::regex_search(text, PortugueseWords())) << read << ", row " << row << ": " << text;
+      }
+      for (const PointerTarget& target : offered[read]) {
+        EXPECT_FALSE(std::regex_search(target.name, PortugueseWords())) << read << ": " << target.name;
+      }
+    }
+  }
+
+  std::vector<std::vector<PointerTarget>> offered;  // at every key read, with `at_read`
+};
+
+TEST_F(DivisaoInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneStands) {
+  hw.keys.Type(" " + PourKeys(kSolution) + " ");
+  RunDivisao(pc);
+  EXPECT_EQ(hw.keys.Pending(), 0u);
+  ExpectNoPortuguese();
+
+  // The page, typed from the bottom: its own lines translated, the original's English line kept.
+  ASSERT_EQ(at_read.size(), 1u + 2 * kSolution.size() + 1u);
+  EXPECT_EQ(TrimmedRow(at_read[0], 15), "     > DIVISAO (SPLITTING)");
+  EXPECT_EQ(TrimmedRow(at_read[0], 18), "     > Divide the milk into two equal parts.");
+  EXPECT_EQ(TrimmedRow(at_read[0], 21), "     > Split the milk in two equal parts.");
+  EXPECT_EQ(TrimmedRow(at_read[0], 24), "PRESS A KEY");
+
+  // The attempt: the two counters in line, the two questions of a pour, the second over the first and
+  // wiped after it, the help bar.
+  EXPECT_EQ(CounterRow(at_read[1], 0), "least moves needed: 16");
+  EXPECT_EQ(CounterRow(at_read[1], 1), "current move count: 0");
+  EXPECT_EQ(TrimmedRow(at_read[1], 21), " POUR FROM CONTAINER NUMBER...");
+  EXPECT_EQ(TrimmedRow(at_read[2], 21), " FROM 1 INTO CONTAINER NUMBER...");
+  EXPECT_EQ(TrimmedRow(at_read[3], 21), " POUR FROM CONTAINER NUMBER...");
+  for (std::size_t read = 1; read < at_read.size(); ++read) {
+    EXPECT_EQ(TrimmedRow(at_read[read], 23), "   1,2,3 - POUR    ESC - ABORT") << read;
+  }
+  EXPECT_EQ(NamesSaid(offered[1], TargetRole::kBoard),
+            (std::vector<std::string>{"container 1, 7 of 7 units", "container 2, 13 of 13 units",
+                                      "container 3, 0 of 19 units"}));
+
+  // The success banner on row 21, its words centred in the Portuguese one's frame of signs.
+  EXPECT_EQ(Row(21), "#######*****===-- WELL DONE! YOU DID IT! --===*****#######");
+  EXPECT_EQ(Row(22), "");
+  EXPECT_EQ(CounterRow(hw.screen, 1), "current move count: 16");
+}
+
+TEST_F(DivisaoInEnglishTest, HelpBarKeysStandOnTheirEnglishNames) {
+  PlayUntilKeysRunOut(" ");
+  EXPECT_EQ(TargetsOnRow(hw, 23), (std::vector<std::pair<std::string, std::string>>{
+                                      {"1", "1"}, {"2", "2"}, {"3", "3"}, {"ESC - ABORT", "\x1b"}}));
+}
+
+TEST_F(DivisaoInEnglishTest, RefusedPoursAndTheSpentCreditAreToldInEnglish) {
+  // Container 1 into itself, then a pour from the empty container 3: each refusal told at the next
+  // question.
+  PlayUntilKeysRunOut(" 1131");
+  ASSERT_EQ(at_read.size(), 6u);
+  EXPECT_EQ(NamesSaid(offered[3], TargetRole::kVerdict),
+            (std::vector<std::string>{"container 1 into itself, nothing poured"}));
+  EXPECT_EQ(NamesSaid(offered[5], TargetRole::kVerdict), (std::vector<std::string>{"container 3 is empty"}));
+
+  // 41 pours that move nothing: the credit is spent, the banner's second line as wide as the original's
+  // and the cursor behind it.
+  PlayUntilKeysRunOut(" " + PourKeys(IdlePours(41)) + " ");
+  ASSERT_GE(at_read.size(), 2u);
+  const TextScreen& banner = at_read[at_read.size() - 2];
+  EXPECT_EQ(TrimmedRow(banner, 21), kTooManyInEnglish);
+  EXPECT_EQ(banner.RowText(22).substr(0, 41), "you have no credit left: try again       ");
+  EXPECT_EQ(banner.CursorRow(), 22);
+  EXPECT_EQ(banner.CursorColumn(), 40);
+  ExpectNoPortuguese();
 }
 
 }  // namespace

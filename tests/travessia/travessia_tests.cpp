@@ -1,14 +1,20 @@
-// Travessia played through the headless PC: the river scene, the moves, the turns and their verdicts.
+// Travessia played through the headless PC: the river scene, the moves, the turns and their verdicts, in
+// Portuguese and in English.
 
 #include <array>
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "click_identity.hpp"
 #include "headless_fixture.hpp"
+#include "pc/pages.hpp"
+#include "platform/translation.hpp"
 #include "problems/travessia/crossing.hpp"
 #include "problems/travessia/travessia.hpp"
+#include "problems/travessia/travessia_driver.hpp"
 #include "solutions.hpp"
 
 namespace problemas::testing {
@@ -371,6 +377,146 @@ TEST_F(TravessiaTest, WithoutColourTheSceneStaysGreyOnBlack) {
           << column << "," << row;
     }
   }
+}
+
+// --- In English -----------------------------------------------------------------------------------------
+
+// Travessia's Portuguese words (those that are not English words too), as whole words in any case.
+const std::regex& PortugueseWords() {
+  static const std::regex kWords(
+      R"(\b(tiro|ponho|barco|prime|tecla|parabens|peso|mais|tenta|outra|vez|colocar|retirar|atravessar|tens|pai)"
+      R"(|dois|filhos?|transporta|os|para|margem|ninguém|rio|atravessa|sai|não|está|nesta|com|esquerda|direita)"
+      R"(|que|regras|teclas|passo|seguinte)\b)",
+      std::regex::icase);
+  return kWords;
+}
+
+constexpr std::string_view kEnglishLoadPrompt = "     WHO BOARDS THE BOAT ?";
+constexpr std::string_view kEnglishUnloadPrompt = "     WHO LEAVES THE BOAT ?";
+constexpr std::string_view kEnglishHelpBar = "   1,2,3 - PUT IN/TAKE OUT    SPACE - CROSS";
+
+class TravessiaInEnglishTest : public TravessiaTest {
+ protected:
+  // What a read offered besides its screen.
+  struct Offer {
+    std::vector<PointerTarget> targets;
+    int cursor_column;
+  };
+
+  void SetUp() override {
+    ASSERT_TRUE(SetLanguage("en"));
+    TravessiaTest::SetUp();
+    hw.keys.before_read = [this] {
+      reads.push_back(Snapshot());
+      offers.push_back({hw.keys.OfferedTargets(), hw.screen.CursorColumn()});
+    };
+  }
+  void TearDown() override { SetLanguage(kOriginalLanguage); }
+
+  bool PlayAfresh(std::string_view keys) {
+    reads.clear();
+    offers.clear();
+    return Play(keys);
+  }
+
+  // Every read so far: no Portuguese word on its screen, none in what its targets say.
+  void ExpectNoPortuguese() const {
+    for (std::size_t read = 0; read < reads.size(); ++read) {
+      for (const std::string& row : reads[read])
+        EXPECT_FALSE(std::regex_search(row, PortugueseWords())) << read << ": " << row;
+      for (const PointerTarget& target : offers[read].targets) {
+        EXPECT_FALSE(std::regex_search(target.name, PortugueseWords())) << read << ": " << target.name;
+      }
+    }
+  }
+
+  // The cells of the words a click declares as the verdict at one read, each as "row,first..last".
+  std::vector<std::string> VerdictCells(std::size_t read) const {
+    std::vector<std::string> cells;
+    for (const PointerTarget& target : offers[read].targets) {
+      if (target.role != TargetRole::kVerdict || !target.name.empty()) continue;
+      cells.push_back(std::to_string(target.area.top_row) + "," + std::to_string(target.area.left_column) + ".." +
+                      std::to_string(target.area.right_column));
+    }
+    return cells;
+  }
+
+  std::vector<Offer> offers;  // at every key read, with `reads`
+};
+
+TEST_F(TravessiaInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneStands) {
+  ASSERT_TRUE(PlayAfresh(" " + SolutionKeys("travessia") + " "));
+  EXPECT_EQ(hw.keys.Pending(), 0u);
+  ExpectNoPortuguese();
+
+  // The page, written at once from the bottom: its own lines translated, the original's English lines kept.
+  ASSERT_EQ(reads.size(), 19u);
+  EXPECT_EQ(reads[0][15], ">TRAVESSIA (RIVER CROSSING)");
+  EXPECT_EQ(reads[0][18], ">YOU HAVE A FATHER AND HIS TWO SONS.");
+  EXPECT_EQ(reads[0][19], " TAKE THEM OVER TO THE OTHER BANK...");
+  EXPECT_EQ(reads[0][21], ">YOU HAVE A FATHER AND TWO SONS.");
+  EXPECT_EQ(reads[0][22], " CROSS THE RIVER...");
+  EXPECT_EQ(reads[0][24], "PRESS A KEY");
+
+  // The turn's prompts in the order the Portuguese ones come, each covering the other, and the success
+  // message over them, its key prompt where the Portuguese one stands and the cursor behind its blanks.
+  std::vector<std::string> prompts;
+  for (const Screen& screen : reads) prompts.push_back(screen[9]);
+  const std::string L(kEnglishLoadPrompt), U(kEnglishUnloadPrompt);
+  EXPECT_EQ(prompts, (std::vector<std::string>{"", L, L, L, U, U, L, U, L, L, U, L, L, U, L, U, U, L,
+                                               "WELL DONE!!       PRESS A KEY"}));
+  for (std::size_t read = 1; read < reads.size(); ++read) EXPECT_EQ(reads[read][23], kEnglishHelpBar) << read;
+  EXPECT_EQ(offers.back().cursor_column, 34);
+  // The message's words are the verdict, not the key prompt after them.
+  EXPECT_EQ(VerdictCells(reads.size() - 1), (std::vector<std::string>{"9,0..10"}));
+  // The scene is the Portuguese one's: the empty boat back at the left bank, the message wiped.
+  EXPECT_EQ(hw.Row(19), LabelRow(kNoLabels, kAllLabels, kBoatLeft, "   "));
+  EXPECT_EQ(Row(20), kRow20);
+  EXPECT_EQ(Row(22), kRow22);
+  EXPECT_EQ(Row(9), "");
+}
+
+TEST_F(TravessiaInEnglishTest, HelpBarKeysAndTheSceneAreNamedInEnglish) {
+  // Son 1 boards at the left bank: the bar offers the others' digits and "SPACE - CROSS" on their English
+  // names, and the scene is told in English.
+  EXPECT_FALSE(PlayAfresh(" 1"));
+  EXPECT_EQ(TargetsOnRow(hw, 23),
+            (std::vector<std::pair<std::string, std::string>>{{"2", "2"}, {"3", "3"}, {"SPACE - CROSS", " "}}));
+  EXPECT_EQ(NamesSaid(offers.back().targets, TargetRole::kBoard),
+            (std::vector<std::string>{"left bank, son 2 and father", "boat, at the left bank, with son 1", "river",
+                                      "right bank, nobody"}));
+  EXPECT_EQ(NamesSaid(offers.back().targets, TargetRole::kStatus),
+            (std::vector<std::string>{"boat at the left bank, with son 1"}));
+  ExpectNoPortuguese();
+}
+
+TEST_F(TravessiaInEnglishTest, ARefusedMoveAndTheOverloadAreToldInEnglish) {
+  // Son 1 boards, then his key again: he is no longer on this bank.
+  EXPECT_FALSE(PlayAfresh(" 11"));
+  ASSERT_EQ(reads.size(), 4u);
+  EXPECT_EQ(NamesSaid(offers[3].targets, TargetRole::kVerdict),
+            (std::vector<std::string>{"son 1 is not on this bank"}));
+  EXPECT_EQ(reads[3][9], kEnglishLoadPrompt);
+
+  // Son 1 and the father board and set off: the verdict, its words what a click declares, the cursor
+  // behind its blanks as behind the Portuguese one's.
+  EXPECT_FALSE(PlayAfresh(" 13 "));
+  ASSERT_EQ(reads.size(), 5u);
+  EXPECT_EQ(reads[4][9], "TOO MUCH WEIGHT! TRY AGAIN.           PRESS A KEY");
+  EXPECT_EQ(offers[4].cursor_column, 54);
+  EXPECT_EQ(VerdictCells(4), (std::vector<std::string>{"9,0..26"}));
+  ExpectNoPortuguese();
+}
+
+TEST_F(TravessiaInEnglishTest, RulesPageAsksTheQuestionsTheScreenAsks) {
+  const TravessiaDriver driver(pc);
+  std::string page;
+  for (const std::string& row : RulesPageRows(driver.Rules())) {
+    EXPECT_FALSE(std::regex_search(row, PortugueseWords())) << row;
+    page += row + "\n";
+  }
+  EXPECT_NE(page.find("(WHO LEAVES THE BOAT ?), then"), std::string::npos) << page;
+  EXPECT_NE(page.find("(WHO BOARDS THE BOAT ?); then"), std::string::npos) << page;
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ constexpr std::uint8_t kWall = 179;  // "│"
 constexpr std::uint8_t kMilk = '#';
 constexpr int kMilkWidth = Containers::kUnitWidth - 2;
 
-constexpr Banner kCreditSpent{21, 0, kTooManyMovesLine, "nao tens mais credito: tenta novamente  "};
+// TRANSLATORS: row 22, column 0, width 40, padded with blanks to 40: the second line of the banner that
+// ends an attempt whose credit of pours is spent, under "DEMASIADOS MOVIMENTOS"; the cursor behind it.
+constexpr Banner kCreditSpent{21, 0, kTooManyMovesLine, Translatable("nao tens mais credito: tenta novamente  ")};
 
 }  // namespace
 

@@ -13,13 +13,31 @@ namespace problemas {
 
 namespace {
 
-constexpr std::array<std::string_view, 1> kPortugueseLines = {"     > Divide o leite em duas partes iguais. #"};
+constexpr std::array<std::string_view, 1> kPortugueseLines = {
+    // TRANSLATORS: the instruction page's line, typed from column 0 up to its "#", width 79; the
+    // original's English line ("Split the milk in two equal parts.") follows on the page.
+    Translatable("     > Divide o leite em duas partes iguais. #")};
 constexpr std::array<std::string_view, 1> kEnglishLines = {"     > Split the milk in two equal parts. #"};
-constexpr InstructionPage kDivisaoPage{"     > DIVISAO #", kPortugueseLines, kEnglishLines};
+// TRANSLATORS: the instruction page's title, typed from column 0 up to its "#", width 79.
+constexpr InstructionPage kDivisaoPage{Translatable("     > DIVISAO #"), kPortugueseLines, kEnglishLines};
 
 // The verdicts on screen rows 21 and 22.
 constexpr Banner kTooManyPours{21, 0, kTooManyMovesLine, kTryAgainLine};
-constexpr Banner kDivisaoSolved{21, 0, "#######*****===-- PARABENS! CONSEGUISTE! --===*****#######", Blanks(33)};
+// TRANSLATORS: row 21, column 0, width 58: the success banner's line, the words centred between its frame
+// of signs.
+constexpr std::string_view kDivisaoSolvedLine =
+    Translatable("#######*****===-- PARABENS! CONSEGUISTE! --===*****#######");
+constexpr Banner kDivisaoSolved{21, 0, kDivisaoSolvedLine, Blanks(33)};
+
+// The questions of a pour on row 21 from column 1, blanked this wide once both are answered.
+constexpr int kQuestionWidth = 34;
+// TRANSLATORS: row 21, column 1, width 34: the first question of a pour, the cursor behind it; the second
+// one is written over it.
+constexpr std::string_view kFromQuestion = Translatable("MOVER DO RECIPIENTE NUMERO...");
+// TRANSLATORS: row 21, column 1, width 34 once filled ({1} is the container's digit): the second question
+// of a pour, written over the first ("MOVER DO RECIPIENTE NUMERO...") and at least as long, so that it
+// covers it (pad it with blanks if need be); the cursor behind it.
+constexpr std::string_view kIntoQuestion = Translatable("DE {1} PARA O RECIPIENTE NUMERO...");
 
 }  // namespace
 
@@ -83,7 +101,9 @@ void DivisaoDriver::StartDivisaoAttempt() {
   }
   pc_.SetColour(colour::kLightGrey);
   pc_.MoveTo(0, 0);
-  pc_.Write("movimentos minimos: ");
+  // TRANSLATORS: row 0, column 0, width 20, as wide as the move counter's label under it: the count
+  // follows it, in line with the counter's.
+  pc_.Write(Translate("movimentos minimos: "));
   pc_.WriteNumber(Containers::kLeastPours);
   containers_.WriteCounter();
   DrawHelpBar(pc_, kDivisaoHelpBar);
@@ -94,7 +114,7 @@ void DivisaoDriver::StartDivisaoAttempt() {
 std::optional<DivisaoDriver::Pour> DivisaoDriver::ReadPour() {
   do {
     pc_.MoveTo(21, 1);
-    pc_.Write("MOVER DO RECIPIENTE NUMERO...");
+    pc_.Write(Translate(kFromQuestion));
     last_key_ = FoldCommandKey(pc_.ReadCommandKey(refusal_.With(DivisaoTargets(PourQuestion::kFrom, containers_))));
   } while (last_key_ < '0' || last_key_ > '3');
   const int from = last_key_ - '0';
@@ -102,15 +122,13 @@ std::optional<DivisaoDriver::Pour> DivisaoDriver::ReadPour() {
   if (from != 0) {
     do {
       pc_.MoveTo(21, 1);
-      pc_.Write("DE ");
-      pc_.WriteNumber(from);
-      pc_.Write(" PARA O RECIPIENTE NUMERO...");
+      pc_.Write(Fill(Translate(kIntoQuestion), {std::to_string(from)}));
       last_key_ = pc_.ReadCommandKey(DivisaoTargets(PourQuestion::kInto, containers_));
     } while (last_key_ < '1' || last_key_ > '3');
     pour = Pour{from, last_key_ - '0'};
   }
   pc_.MoveTo(21, 1);
-  pc_.Spaces(34);
+  pc_.Spaces(kQuestionWidth);
   return pour;
 }
 

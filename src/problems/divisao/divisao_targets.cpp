@@ -18,8 +18,12 @@ constexpr int kTopRow = 0;
 std::string DivisaoRefusalPhrase(PourRefusal refusal, int from) {
   switch (refusal) {
     case PourRefusal::kNone: break;
-    case PourRefusal::kSameContainer: return "recipiente " + std::to_string(from) + " para si mesmo, nada despejado";
-    case PourRefusal::kEmptySource: return "recipiente " + std::to_string(from) + " vazio";
+    case PourRefusal::kSameContainer:
+      // TRANSLATORS: a pour refused: {1} is the container's number, named as source and destination.
+      return Fill(TranslateSpoken("recipiente {1} para si mesmo, nada despejado"), {std::to_string(from)});
+    case PourRefusal::kEmptySource:
+      // TRANSLATORS: a pour refused: {1} is the number of the container poured from.
+      return Fill(TranslateSpoken("recipiente {1} vazio"), {std::to_string(from)});
   }
   return {};
 }
@@ -31,8 +35,10 @@ std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Container
     const int top = Containers::kBottomRow - containers.ContainerCapacity(k);
     targets.push_back({{top, left, Containers::kBottomRow, left + Containers::kUnitWidth - 1},
                        std::string(1, static_cast<char>('0' + k)),
-                       "recipiente " + std::to_string(k) + ", " + std::to_string(containers.ContainerLevel(k)) +
-                           " de " + std::to_string(containers.ContainerCapacity(k)) + " unidades",
+                       // TRANSLATORS: a container: {1} its number, {2} the milk in it, {3} its capacity.
+                       Fill(TranslateSpoken("recipiente {1}, {2} de {3} unidades"),
+                            {std::to_string(k), std::to_string(containers.ContainerLevel(k)),
+                             std::to_string(containers.ContainerCapacity(k))}),
                        TargetRole::kBoard});
   }
   for (int k = 1; k <= 3; ++k) {
@@ -42,7 +48,7 @@ std::vector<PointerTarget> DivisaoTargets(PourQuestion question, const Container
   }
   AddHelpBarTargets(
       targets, kDivisaoHelpBar,
-      {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"ESC - ABORTAR", question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
+      {{"1", "1"}, {"2", "2"}, {"3", "3"}, {kAbortKeyName, question == PourQuestion::kFrom ? kEscapeKeyBytes : ""}});
   return targets;
 }
 

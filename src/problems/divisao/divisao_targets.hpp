@@ -2,6 +2,7 @@
 // What a click or a tap types while Divisao asks for a pour: a container types its number.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -11,7 +12,11 @@
 namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets.
-inline constexpr HelpBar kDivisaoHelpBar{"   1,2,3 - MOVER    ESC - ABORTAR"};
+// TRANSLATORS: the help bar, row 23 from column 0, width 79; the digits 1, 2 and 3 first, then the key
+// name "ESC - ABORTAR" as translated, word for word.
+inline constexpr HelpBar kDivisaoHelpBar{Translatable("   1,2,3 - MOVER    ESC - ABORTAR")};
+// TRANSLATORS: a key name on the help bar (row 23), exactly as the translated bar spells it.
+inline constexpr std::string_view kAbortKeyName = Translatable("ESC - ABORTAR");
 
 // The two questions of a pour: the container to pour from, then the one to pour into.
 enum class PourQuestion { kFrom, kInto };

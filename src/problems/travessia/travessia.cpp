@@ -14,15 +14,19 @@ namespace problemas {
 namespace {
 
 constexpr std::array<std::string_view, 2> kPortugueseLines = {
-    ">TENS UM PAI E DOIS FILHOS.",
-    " TRANSPORTA-OS PARA A OUTRA MARGEM...",
+    // TRANSLATORS: the instruction page's first line, from column 0, width 79; the original's English
+    // lines (">YOU HAVE A FATHER AND TWO SONS.") follow on the page.
+    Translatable(">TENS UM PAI E DOIS FILHOS."),
+    // TRANSLATORS: the instruction page's second line, from column 0, width 79.
+    Translatable(" TRANSPORTA-OS PARA A OUTRA MARGEM..."),
 };
 constexpr std::array<std::string_view, 2> kEnglishLines = {
     ">YOU HAVE A FATHER AND TWO SONS.",
     " CROSS THE RIVER...",
 };
 // Written at once, not typed.
-constexpr InstructionPage kTravessiaPage{.title = ">TRAVESSIA",
+// TRANSLATORS: the instruction page's title, from column 0, width 79.
+constexpr InstructionPage kTravessiaPage{.title = Translatable(">TRAVESSIA"),
                                          .portuguese = kPortugueseLines,
                                          .english = kEnglishLines,
                                          .lines_between = 1,
@@ -30,12 +34,21 @@ constexpr InstructionPage kTravessiaPage{.title = ">TRAVESSIA",
                                          .typed = false};
 
 // Both prompts are as long as each other, so each covers the other.
-constexpr std::string_view kUnloadPrompt = "QUE TIRO DO BARCO ?   ";
-constexpr std::string_view kLoadPrompt = "QUE PONHO NO BARCO ?  ";
+// TRANSLATORS: row 9, column 5, width 22, padded with blanks to 22: the next prompt ("QUE PONHO NO
+// BARCO ?") is written over it, and it over that one, so both must be as long as each other.
+constexpr std::string_view kUnloadPrompt = Translatable("QUE TIRO DO BARCO ?   ");
+// TRANSLATORS: row 9, column 5, width 22, padded with blanks to 22, as long as "QUE TIRO DO BARCO ?"
+// (padded), which it covers and which covers it.
+constexpr std::string_view kLoadPrompt = Translatable("QUE PONHO NO BARCO ?  ");
 static_assert(kUnloadPrompt.size() == 22 && kLoadPrompt.size() == 22);
 
-constexpr std::string_view kSolvedMessage = "PARABENS!!        PRIME UMA TECLA ";
-constexpr std::string_view kOverloadMessage = "PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA ";
+// A verdict's words, a gap of two blanks or more, and the key prompt.
+// TRANSLATORS: row 9, column 0, width 34, padded with blanks to 34: the words, a gap of at least two
+// blanks, the key prompt from column 18, the cursor behind it.
+constexpr std::string_view kSolvedMessage = Translatable("PARABENS!!        PRIME UMA TECLA ");
+// TRANSLATORS: row 9, column 0, width 54, padded with blanks to 54: the words, a gap of at least two
+// blanks, the key prompt from column 38, the cursor behind it.
+constexpr std::string_view kOverloadMessage = Translatable("PESO A MAIS! TENTA OUTRA VEZ.         PRIME UMA TECLA ");
 static_assert(kSolvedMessage.size() == 34 && kOverloadMessage.size() == 54);
 
 // 0-based screen row and column of the prompts and the verdicts.
@@ -44,10 +57,16 @@ constexpr int kPromptColumn = 5;
 
 bool IsPersonKey(std::uint8_t key) { return key >= '1' && key <= '3'; }
 
-// A message on the message row, then its key wait, which declares the verdict: the words before the gap,
+void WriteMessage(Pc& pc, std::string_view message) {
+  pc.MoveTo(kMessageRow, 0);
+  pc.Write(Translate(message));
+}
+
+// The key wait after a message on the message row, which declares the verdict: the words before the gap,
 // not the key prompt after it.
 // The key before it was the Space that ended a phase, which moved nobody: the scene stands as last told.
-void WaitKeyAfterMessage(Pc& pc, std::string_view message) {
+void WaitKeyAfterMessage(Pc& pc, std::string_view original_message) {
+  const std::string_view message = Translate(original_message);
   std::vector<PointerTarget> verdict;
   AddVerdictTarget(verdict, kMessageRow, 0, message.substr(0, message.find("  ")));
   pc.WaitKey(verdict);
@@ -68,8 +87,7 @@ MoveResult TravessiaDriver::PlayMove() {
   if (crossing_.Solved()) return MoveResult::kFinished;
   const bool overloaded = crossing_.Overloaded();
   if (overloaded) {
-    pc_.MoveTo(kMessageRow, 0);
-    pc_.Write(kOverloadMessage);
+    WriteMessage(pc_, kOverloadMessage);
     WaitKeyAfterMessage(pc_, kOverloadMessage);
   }
   WipeMessageRow();
@@ -80,8 +98,7 @@ MoveResult TravessiaDriver::PlayMove() {
 }
 
 void TravessiaDriver::ShowSolved() {
-  pc_.MoveTo(kMessageRow, 0);
-  pc_.Write(kSolvedMessage);
+  WriteMessage(pc_, kSolvedMessage);
   pc_.Fanfare();
   WaitKeyAfterMessage(pc_, kSolvedMessage);
   WipeMessageRow();
@@ -135,7 +152,7 @@ void TravessiaDriver::ShowTravessiaPage() {
 
 void TravessiaDriver::AskPrompt(std::string_view prompt) {
   pc_.MoveTo(kMessageRow, kPromptColumn);
-  pc_.Write(prompt);
+  pc_.Write(Translate(prompt));
   key_ = pc_.ReadCommandKey(refusal_.With(TravessiaTargets(
       crossing_, prompt == kLoadPrompt ? TurnPhase::kLoading : TurnPhase::kUnloading, just_crossed_, stepped_out_)));
   just_crossed_ = false;

@@ -1,6 +1,7 @@
 #include "problems/travessia/travessia_targets.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/click_targets.hpp"
@@ -26,25 +27,39 @@ CellArea InBoat(int boat_column, int person) {
   return {kLabelRow - 1, left, kLabelRow, left + 2};
 }
 
-constexpr const char* kPersonNames[] = {"", "filho 1", "filho 2", "pai"};
+// TRANSLATORS: the persons, as the phrases about the crossing name them.
+constexpr std::string_view kPersonNames[] = {"", TranslatableSpoken("filho 1"), TranslatableSpoken("filho 2"),
+                                             TranslatableSpoken("pai")};
+
+std::string PersonName(int person) { return std::string(TranslateSpoken(kPersonNames[person])); }
 
 // Who is in a place: "ninguém", "pai", "filho 1 e pai".
 std::string WhoIsIn(const Place& place) {
   std::vector<std::string> names;
   for (int person = 1; person <= 3; ++person) {
-    if (place[person] == 'X') names.emplace_back(kPersonNames[person]);
+    if (place[person] == 'X') names.push_back(PersonName(person));
   }
-  if (names.empty()) return "ninguém";
+  if (names.empty()) return std::string(TranslateSpoken("ninguém"));
   std::string who = names.front();
-  for (std::size_t i = 1; i < names.size(); ++i) who += (i + 1 == names.size() ? " e " : ", ") + names[i];
+  for (std::size_t i = 1; i + 1 < names.size(); ++i) who += ", " + names[i];
+  // TRANSLATORS: the last of two or three persons: {1} the others ("filho 1, filho 2"), {2} the last one.
+  if (names.size() > 1) who = Fill(TranslateSpoken("{1} e {2}"), {who, names.back()});
   return who;
+}
+
+// The boat's bank, as the phrases about it name it.
+std::string_view SideName(bool boat_left) {
+  // TRANSLATORS: a bank of the river, as {1} of "barco, na margem {1}, com {2}" and the like.
+  return boat_left ? TranslateSpoken("esquerda") : TranslateSpoken("direita");
 }
 
 }  // namespace
 
 std::string TravessiaRefusalPhrase(int person, TurnPhase phase) {
-  return std::string(kPersonNames[person]) +
-         (phase == TurnPhase::kUnloading ? " não está no barco" : " não está nesta margem");
+  // TRANSLATORS: a move refused: {1} is a person ("pai"), not in the boat, or not on the boat's bank.
+  return Fill(phase == TurnPhase::kUnloading ? TranslateSpoken("{1} não está no barco")
+                                             : TranslateSpoken("{1} não está nesta margem"),
+              {PersonName(person)});
 }
 
 std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase phase) {
@@ -92,15 +107,13 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
   }
 
   const bool space_taken = unloading || !crossing.BoatEmpty() || crossing.Solved();
-  AddHelpBarTargets(targets, kTravessiaHelpBar,
-                    {{"1", person_keys[1]},
-                     {"2", person_keys[2]},
-                     {"3", person_keys[3]},
-                     {"SPACE - ATRAVESSAR", space_taken ? " " : ""}});
+  AddHelpBarTargets(
+      targets, kTravessiaHelpBar,
+      {{"1", person_keys[1]}, {"2", person_keys[2]}, {"3", person_keys[3]}, {kCrossKeyName, space_taken ? " " : ""}});
   for (PointerTarget& target : targets) {
     if (target.keys.empty() || target.area.top_row > kGroundRow) continue;
     const char digit = target.keys.back();
-    if (digit >= '1' && digit <= '3') target.name = std::string(kPersonNames[digit - '0']);
+    if (digit >= '1' && digit <= '3') target.name = PersonName(digit - '0');
   }
 
   // The scene as a player hears it, after the targets that a click finds first.
@@ -108,22 +121,33 @@ std::vector<PointerTarget> TravessiaTargets(const Crossing& crossing, TurnPhase 
   const CellArea left_bank{kLabelRow, 0, kGroundRow + 1, kWaterColumn - 1};
   const CellArea right_bank{kLabelRow, 58, kGroundRow + 1, 79};
   const CellArea boat_area{kLabelRow - 1, boat_column, kLabelRow, boat_column + kBoatWidth - 1};
+  const std::string_view side = SideName(boat_left);
   const std::vector<PointerTarget> scene = {
-      {left_bank, "", "margem esquerda, " + WhoIsIn(crossing.Places(Crossing::kLeftBank)), TargetRole::kBoard},
-      {boat_area, std::string(KeysForClick(targets, kLabelRow, boat_column + kBoatWidth / 2)),
-       std::string("barco, na margem ") + (boat_left ? "esquerda" : "direita") + ", com " + WhoIsIn(boat),
+      {left_bank, "",
+       // TRANSLATORS: the left bank: {1} who stands on it ("filho 1 e pai", "ninguém").
+       Fill(TranslateSpoken("margem esquerda, {1}"), {WhoIsIn(crossing.Places(Crossing::kLeftBank))}),
        TargetRole::kBoard},
-      {kWater, std::string(KeysForClick(targets, kGroundRow, kWaterColumn)), "rio", TargetRole::kBoard},
-      {right_bank, "", "margem direita, " + WhoIsIn(crossing.Places(Crossing::kRightBank)), TargetRole::kBoard},
+      {boat_area, std::string(KeysForClick(targets, kLabelRow, boat_column + kBoatWidth / 2)),
+       // TRANSLATORS: the boat: {1} its bank ("esquerda"), {2} who is in it.
+       Fill(TranslateSpoken("barco, na margem {1}, com {2}"), {side, WhoIsIn(boat)}), TargetRole::kBoard},
+      // TRANSLATORS: the river between the banks.
+      {kWater, std::string(KeysForClick(targets, kGroundRow, kWaterColumn)), std::string(TranslateSpoken("rio")),
+       TargetRole::kBoard},
+      {right_bank, "",
+       // TRANSLATORS: the right bank: {1} who stands on it.
+       Fill(TranslateSpoken("margem direita, {1}"), {WhoIsIn(crossing.Places(Crossing::kRightBank))}),
+       TargetRole::kBoard},
   };
   targets.insert(targets.end(), scene.begin(), scene.end());
   // The boat in a phrase, which is how a turn is told: who steps in or out, and the crossing itself.
-  const std::string side = boat_left ? "esquerda" : "direita";
-  std::string boat_said = "barco na margem " + side + ", com " + WhoIsIn(boat);
+  // TRANSLATORS: the boat's status: {1} its bank ("esquerda"), {2} who is in it ("filho 1 e pai", "ninguém").
+  std::string boat_said = Fill(TranslateSpoken("barco na margem {1}, com {2}"), {side, WhoIsIn(boat)});
   if (just_crossed) {
-    boat_said = "o barco atravessa para a margem " + side + " com " + WhoIsIn(boat);
+    // TRANSLATORS: {1} the bank the boat reaches ("direita"), {2} who is in it.
+    boat_said = Fill(TranslateSpoken("o barco atravessa para a margem {1} com {2}"), {side, WhoIsIn(boat)});
   } else if (stepped_out >= 1 && stepped_out <= 3) {
-    boat_said = std::string(kPersonNames[stepped_out]) + " sai do barco para a margem " + side;
+    // TRANSLATORS: {1} a person ("filho 2"), {2} the bank he steps onto ("direita").
+    boat_said = Fill(TranslateSpoken("{1} sai do barco para a margem {2}"), {PersonName(stepped_out), side});
   }
   targets.push_back({boat_area, "", std::move(boat_said), TargetRole::kStatus});
   return targets;

@@ -3,6 +3,7 @@
 // sends the boat across, and the help bar's keys.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/pages.hpp"
@@ -13,14 +14,18 @@ namespace problemas {
 
 // The key legend on the bottom row: the screen draws it, and its names are click targets. Black on
 // green, unlike the other problems' bars.
-inline constexpr HelpBar kTravessiaHelpBar{"   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR", colour::kBlack,
-                                           colour::kGreen};
+inline constexpr HelpBar kTravessiaHelpBar{
+    // TRANSLATORS: the help bar, row 23 from column 0, width 79; the digits 1, 2 and 3 first, then the key
+    // name "SPACE - ATRAVESSAR" as translated, word for word.
+    Translatable("   1,2,3 - COLOCAR/RETIRAR    SPACE - ATRAVESSAR"), colour::kBlack, colour::kGreen};
+// TRANSLATORS: a key name on the help bar (row 23), exactly as the translated bar spells it.
+inline constexpr std::string_view kCrossKeyName = Translatable("SPACE - ATRAVESSAR");
 
 // The two phases of a turn, by the prompt they ask: "QUE TIRO DO BARCO ?" then "QUE PONHO NO BARCO ?".
 enum class TurnPhase { kUnloading, kLoading };
 
 // A person the rules do not move, as a player who hears the screen is told it: who is not in the boat when
-// unloading, not on the boat's bank when loading ("pai não está nesta margem").
+// unloading, not on the boat's bank when loading ("pai não está nesta margem"), in the language of the run.
 std::string TravessiaRefusalPhrase(int person, TurnPhase phase);
 
 // Each target gives only keys the turn takes now and that do what the click means:
