@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds the picture tool and draws the README's screenshots again into docs/screenshots/: the title's
-# last screen and each problem's board, as the window's renderer draws them from the headless PC, and the
-# title as it plays (title.gif) with its sound (title.flac), as the speaker's square wave renders it.
+# last screen, each problem's board, the menu and Cavalos's page in English, as the window's renderer
+# draws them from the headless PC, and the title as it plays (title.gif) with its sound (title.flac), as
+# the speaker's square wave renders it.
 # Usage: scripts/screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -22,6 +22,13 @@ add_test(NAME whole_game_under_tmux
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/whole_game_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>)
 set_tests_properties(whole_game_under_tmux PROPERTIES TIMEOUT 300)
 
+# The game in English (--language en) under tmux: the opening, the menu and Cavalos solved, every screen
+# awaited by the catalogue's English and free of the original's Portuguese.
+add_test(NAME english_game_under_tmux
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/english_game_in_tmux.sh $<TARGET_FILE:problemas> $<TARGET_FILE:wait_status>
+                 ${PROJECT_SOURCE_DIR})
+set_tests_properties(english_game_under_tmux PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+
 # Terminals that cannot show the screen, and one without colours, on pseudo-terminals of the test's own.
 find_program(TIC_PROGRAM tic REQUIRED)
 set(limited_terminfo ${CMAKE_CURRENT_BINARY_DIR}/limited_terminfo)

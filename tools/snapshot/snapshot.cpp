@@ -1,7 +1,8 @@
 // problemas_snapshot: pictures of the game drawn by the window's own renderer from the headless PC, so
 // that the README's screenshots and the desktop icon are the game itself and never drift from it.
 //
-// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, as PNG;
+// Usage: problemas_snapshot screenshots DIR   the title's last screen and each problem's board, and in
+//                                             English the menu and Cavalos's instruction page, as PNG;
 //                                             the title as it plays (GIF) and its sound (FLAC)
 //        problemas_snapshot icon SIZE FILE    a SIZE x SIZE PNG icon (16 to 512, the sizes below)
 //        problemas_snapshot maskable-icon SIZE FILE   the same picture inside the middle of a black square,
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "headless_picture.hpp"
+#include "platform/translation.hpp"
 #ifdef PROBLEMAS_HAVE_TITLE_ANIMATION
 #include "title_files.hpp"
 #endif
@@ -54,6 +56,11 @@ std::vector<Shot> Screenshots() {
   for (const auto& problem : problems) {
     shots.push_back({problem.name, snapshot::PlayProblem(problem.key, problem.moves)});
   }
+  // In English (--language en), beside the Portuguese: the menu, and Cavalos's instruction page.
+  problemas::SetLanguage("en");
+  shots.push_back({"menu-en", snapshot::PlayProgram("yy ")});
+  shots.push_back({"cavalos-page-en", snapshot::PlayProblem('3', "")});
+  problemas::SetLanguage(problemas::kOriginalLanguage);
   return shots;
 }
 
