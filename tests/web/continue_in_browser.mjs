@@ -9,7 +9,7 @@
 // Usage: node continue_in_browser.mjs PAGE_FOLDER [--engine=chromium|firefox|webkit]
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
-import { CollectPageProblems, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
+import { CollectPageProblems, FirstRead, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, Fail, Expect, Finish } = await Opening('continue_in_browser.mjs', ['PAGE_FOLDER']);
 const [pageFolder] = args;
@@ -40,23 +40,6 @@ async function Type(page, keys, typedBefore, what) {
     await WaitUntilKeysTaken(page, typed, `${what}: key ${typed}`, 120000);
   }
   return typed;
-}
-
-// A new document at the page's address (a click that navigates, or a goto), waited for until its program
-// reads its first key: the old document's state is gone from window.problemas by then.
-async function FirstRead(page, what) {
-  const deadline = Date.now() + 120000;
-  for (;;) {
-    try {
-      const read = await page.evaluate(() => (window.problemas && window.problemas.reads &&
-                                              window.problemas.reads.length === 1 &&
-                                              window.problemas.reads[0].answered === null)
-        ? { clock: window.problemas.reads[0].clockAsked, search: location.search } : null);
-      if (read) return read;
-    } catch {}  // the document changes under the look
-    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
 }
 
 const server = await ServeFolder(pageFolder);

@@ -313,6 +313,23 @@ export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
   }, timeoutMs, typed);
 }
 
+// A new document at the page's address (a click that navigates, or a goto), waited for until its program
+// reads its first key: the old document's state is gone from window.problemas by then.
+export async function FirstRead(page, what) {
+  const deadline = Date.now() + 120000;
+  for (;;) {
+    try {
+      const read = await page.evaluate(() => (window.problemas && window.problemas.reads &&
+                                              window.problemas.reads.length === 1 &&
+                                              window.problemas.reads[0].answered === null)
+        ? { clock: window.problemas.reads[0].clockAsked, search: location.search } : null);
+      if (read) return read;
+    } catch {}  // the document changes under the look
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // The 720 x 400 picture as the page holds it: RGB bytes, row by row.
 export async function CanvasPicture(page) {
   const base64 = await page.evaluate(() => {
