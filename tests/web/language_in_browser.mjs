@@ -1,5 +1,6 @@
 // The page's language in a real browser engine:
-//   1. a fresh page plays the original's Portuguese: lang "pt", the opening question with (S/N);
+//   1. a fresh page plays the original's Portuguese: lang "pt", the opening question with (S/N), the
+//      control offering English;
 //   2. the control's English opens the page again with ?lang=en: lang "en", the touch row's yes is Y, and
 //      the game is English (Cavalos' instruction page asks to press a key in English);
 //   3. the page opened again without ?lang plays the language chosen last; ?lang=pt brings Portuguese back.
@@ -17,7 +18,9 @@ const Rows = (page) => page.evaluate(() => Array.from(document.querySelectorAll(
 const Shown = (page) => page.evaluate(() => ({
   lang: document.documentElement.lang,
   kept: localStorage.getItem('problemas.language'),
-  current: Array.from(document.querySelectorAll('#language [aria-current]'), (link) => link.dataset.language),
+  // The control offers the other language only.
+  offered: Array.from(document.querySelectorAll('#language [data-language]'))
+    .filter((link) => !link.hidden && link.getBoundingClientRect().width > 0).map((link) => link.dataset.language),
   yes: document.querySelector('#touch [data-code=KeyS], #touch [data-code=KeyY]').dataset.key,
 }));
 
@@ -34,7 +37,7 @@ async function Type(page, keys, typedBefore, what) {
 // The page in Portuguese, at its opening question.
 async function ExpectPortuguese(page, what) {
   const shown = await Shown(page);
-  Expect(shown.lang === 'pt' && shown.current.join() === 'pt' && shown.yes === 's',
+  Expect(shown.lang === 'pt' && shown.offered.join() === 'en' && shown.yes === 's',
     `${what}: the page is Portuguese`, `${what}: the page shows ${JSON.stringify(shown)}`);
   const question = (await Rows(page)).pop();
   Expect(/QUERES SOM\? \(S\/N\)$/.test(question), `${what}: the opening question is Portuguese`,
@@ -60,8 +63,8 @@ try {
   Expect(/[?&]lang=en\b/.test(opened.search) && /[?&]testlog\b/.test(opened.search),
     `the control opens the page's own address with ?lang=en (${opened.search})`, `the control opened ${opened.search}`);
   const shown = await Shown(page);
-  Expect(shown.lang === 'en' && shown.kept === 'en' && shown.current.join() === 'en' && shown.yes === 'y',
-    'the English page: lang "en", remembered, the control on English, the touch row\'s yes is Y',
+  Expect(shown.lang === 'en' && shown.kept === 'en' && shown.offered.join() === 'pt' && shown.yes === 'y',
+    'the English page: lang "en", remembered, the control offers Portuguese, the touch row\'s yes is Y',
     `the English page shows ${JSON.stringify(shown)}`);
   // No to both questions (N in either language), the title's key, Cavalos from the menu.
   await Type(page, 'nn 3', 0, 'to Cavalos');
@@ -73,7 +76,7 @@ try {
   await page.goto(server.pageUrl, { waitUntil: 'load' });
   await FirstRead(page, 'the page opened again');
   const again = await Shown(page);
-  Expect(again.lang === 'en' && again.current.join() === 'en', 'opened again, the page remembers English',
+  Expect(again.lang === 'en' && again.offered.join() === 'pt', 'opened again, the page remembers English',
     `opened again, the page shows ${JSON.stringify(again)}`);
   await page.goto(server.pageUrl + '&lang=pt', { waitUntil: 'load' });
   await FirstRead(page, 'the page with ?lang=pt');

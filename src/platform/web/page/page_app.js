@@ -239,8 +239,8 @@ const PageApp = (() => {
   }
 
   // ---- The language: ?lang= in the address, else the one last chosen, else the original's ----
-  // The program starts in it (page.language(), before it runs); the control beside the picture opens the
-  // page again in the other one, a fresh start whose Continuar still offers the kept run.
+  // The program starts in it (page.language(), before it runs); the control beside the picture, a link to
+  // the other language, opens the page again in it, a fresh start whose Continuar still offers the kept run.
   const kLanguageKey = 'problemas.language';
   const kLanguages = ['pt', 'en'];
   const language = (() => {
@@ -282,8 +282,8 @@ const PageApp = (() => {
       params.set('lang', link.dataset.language);
       params.delete('continue');
       link.href = '?' + params.toString();
-      if (link.dataset.language === language) link.setAttribute('aria-current', 'true');
-      else link.removeAttribute('aria-current');
+      // Only the other language is offered: the footer has room for one more word.
+      link.hidden = link.dataset.language === language;
     }
     if (!english) return;
     for (const label of kEnglishLabels) {
