@@ -8,7 +8,7 @@
 // Usage: node language_in_browser.mjs PAGE_FOLDER [--engine=chromium|firefox|webkit]
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
-import { CollectPageProblems, FirstRead, LaunchEngine, Opening, ServeFolder, WaitUntilKeysTaken } from './page_harness.mjs';
+import { CollectPageProblems, FirstRead, LaunchEngine, Opening, ServeFolder, TypeKeys } from './page_harness.mjs';
 
 const { args, engine, Fail, Expect, Finish } = await Opening('language_in_browser.mjs', ['PAGE_FOLDER']);
 const [pageFolder] = args;
@@ -23,16 +23,6 @@ const Shown = (page) => page.evaluate(() => ({
     .filter((link) => !link.hidden && link.getBoundingClientRect().width > 0).map((link) => link.dataset.language),
   yes: document.querySelector('#touch [data-code=KeyS], #touch [data-code=KeyY]').dataset.key,
 }));
-
-async function Type(page, keys, typedBefore, what) {
-  let typed = typedBefore;
-  for (const key of keys) {
-    await page.keyboard.press(key);
-    typed += 1;
-    await WaitUntilKeysTaken(page, typed, `${what}: key ${typed}`, 120000);
-  }
-  return typed;
-}
 
 // The page in Portuguese, at its opening question.
 async function ExpectPortuguese(page, what) {
@@ -67,7 +57,7 @@ try {
     'the English page: lang "en", remembered, the control offers Portuguese, the touch row\'s yes is Y',
     `the English page shows ${JSON.stringify(shown)}`);
   // No to both questions (N in either language), the title's key, Cavalos from the menu.
-  await Type(page, 'nn 3', 0, 'to Cavalos');
+  await TypeKeys(page, 'nn 3', 0, 'to Cavalos');
   const rows = await Rows(page);
   Expect(rows.some((row) => row.includes('PRESS A KEY')) && !rows.some((row) => row.includes('PRIME UMA TECLA')),
     'the game plays in English: Cavalos\' page asks to press a key', `Cavalos' page shows ${JSON.stringify(rows)}`);

@@ -313,6 +313,17 @@ export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
   }, timeoutMs, typed);
 }
 
+// Types the keys one by one, each waited for until the program has taken it; gives the keys typed so far.
+export async function TypeKeys(page, keys, typedBefore, what) {
+  let typed = typedBefore;
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    typed += 1;
+    await WaitUntilKeysTaken(page, typed, `${what}: key ${typed}`, 120000);
+  }
+  return typed;
+}
+
 // A new document at the page's address (a click that navigates, or a goto), waited for until its program
 // reads its first key: the old document's state is gone from window.problemas by then.
 export async function FirstRead(page, what) {
