@@ -5,7 +5,7 @@ import js from '@eslint/js';
 const browser = [
   'window', 'document', 'location', 'navigator', 'performance', 'console', 'setTimeout', 'clearTimeout',
   'requestAnimationFrame', 'queueMicrotask', 'localStorage', 'fetch', 'Response', 'ReadableStream', 'URL',
-  'Blob', 'ImageData', 'ResizeObserver', 'AudioContext', 'AudioWorkletNode', 'WebAssembly', 'Element',
+  'URLSearchParams', 'Blob', 'ImageData', 'ResizeObserver', 'AudioContext', 'AudioWorkletNode', 'WebAssembly', 'Element',
   'caches', 'Request', 'self',
 ];
 const program = ['Module', 'HEAPU8', 'HEAPU32', 'UTF8ToString'];

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <array>
+
 #include "platform/web/built_in_font.hpp"
 
 // The storage calls answer 0 when done; otherwise the page holds their text or reason for a copy.
@@ -13,6 +15,7 @@ EM_JS(int, page_kept_forget, (), { return Module.page.keptForget(); });
 EM_JS(int, page_handed_size, (), { return lengthBytesUTF8(Module.page.handed) + 1; });
 EM_JS(void, page_handed_copy, (char* buffer, int size), { stringToUTF8(Module.page.handed, buffer, size); });
 EM_JS(int, page_continued, (), { return Module.page.continued() ? 1 : 0; });
+EM_JS(void, page_language_copy, (char* buffer, int size), { stringToUTF8(Module.page.language(), buffer, size); });
 EM_JS(void, page_notice, (const char* text), { Module.page.notice(UTF8ToString(text)); });
 // clang-format on
 
@@ -65,6 +68,13 @@ std::string PageKeptText::Forget() { return page_kept_forget() == 0 ? std::strin
 std::string PageKeptText::Where() const { return "the page's storage (problemas.state)"; }
 
 bool PageAsksToContinue() { return page_continued() != 0; }
+
+std::string PageLanguage() {
+  // A language's code is a few letters; a longer one is cut, and then no language at all.
+  std::array<char, 16> code{};
+  page_language_copy(code.data(), static_cast<int>(code.size()));
+  return code.data();
+}
 
 void PageNotice(const std::string& text) { page_notice(text.c_str()); }
 

@@ -32,6 +32,8 @@ class PageKeptText : public KeptText {
 
 // Whether the page's address asks to continue the remembered run (?continue, as "Continuar" opens it).
 bool PageAsksToContinue();
+// The language the page asks the program to play in (?lang=, or the one the player chose last).
+std::string PageLanguage();
 // One line for the player, shown on the page for a while.
 void PageNotice(const std::string& text);
 

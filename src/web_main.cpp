@@ -9,6 +9,7 @@
 #include "page_devices.hpp"
 #include "pc/pc.hpp"
 #include "platform/text_screen.hpp"
+#include "platform/translation.hpp"
 #include "program/main_program.hpp"
 #include "program/run_memory.hpp"
 
@@ -41,6 +42,8 @@ EMSCRIPTEN_KEEPALIVE double problemas_clock_dropped_ms() {
 }  // extern "C"
 
 int main() {
+  // Before anything is shown: the whole run is in the page's language.
+  problemas::SetLanguage(problemas::PageLanguage());
   // Lives as long as the page: the run ends, the page stays.
   static problemas::PageDevices devices;
   the_devices = &devices;

@@ -12,6 +12,7 @@
 #include "pc/pc.hpp"
 #include "platform/headless/headless_pc.hpp"
 #include "platform/narration/narrated_devices.hpp"
+#include "platform/translation.hpp"
 #include "program/main_program.hpp"
 #include "program/problem_table.hpp"
 
@@ -33,6 +34,14 @@ struct NarratedRun {
   Pc pc{Devices{hw.screen, narrating, hw.clock, hw.speaker, narrating}};
 
   const Narrator& narrator() const { return narrating.Narration(); }
+};
+
+// The run's language English for as long as it lives, the original's again after.
+struct InEnglish {
+  InEnglish() { EXPECT_TRUE(SetLanguage("en")); }
+  ~InEnglish() { SetLanguage(kOriginalLanguage); }
+  InEnglish(const InEnglish&) = delete;
+  InEnglish& operator=(const InEnglish&) = delete;
 };
 
 inline std::unique_ptr<NarratedRun> PlayNarrated(std::string_view keys) {

@@ -169,6 +169,31 @@ TEST(NarrationTest, AHeldReadIsToldWithTheReadAfterIt) {
   EXPECT_EQ(narrating.Narration().LastUtterance(), "cavalo de baixo de casa 1 para casa 6\nmovimento actual : 1");
 }
 
+// N answers no in both languages: the same keys reach Cavalos in English.
+TEST(NarrationTest, InEnglishAMoveAndTheRereadingsPhrasesAreEnglish) {
+  const InEnglish english;
+  Narrator nothing_yet;
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kLastUtterance), "Nothing said yet.");
+  EXPECT_EQ(nothing_yet.ReadAgain(Reread::kBoard), "No board.");
+  EXPECT_EQ(PlayNarrated("NN ")->narrator().ReadAgain(Reread::kBoard), "No board.");
+
+  const std::size_t board_read = PlayNarrated("NN 3 ")->told.reads.size() - 1;
+  const auto run = PlayNarrated("NN 3 16");
+  const auto& reads = run->told.reads;
+  ASSERT_EQ(reads.size(), board_read + 3);
+  ASSERT_EQ(reads[board_read + 2].size(), 2u);
+  // The knight and the squares by the board's own names, in the English phrase's order.
+  const auto grid = run->narrator().BoardGrid();
+  const std::string& knight_now = grid[1][2].name;  // square 6, where the knight went
+  const std::string& empty_now = grid[2][0].name;   // square 1, where it stood
+  const std::string knight = knight_now.substr(knight_now.find(", ") + 2);
+  const std::string to = knight_now.substr(0, knight_now.find(", "));
+  const std::string from = empty_now.substr(0, empty_now.find(", "));
+  EXPECT_EQ(reads[board_read + 2][0].text, knight + " from " + from + " to " + to);
+  EXPECT_EQ(reads[board_read + 2][0].text, "lower knight from square 1 to square 6");
+  EXPECT_TRUE(reads[board_read + 2][1].text.ends_with("1 to 9")) << reads[board_read + 2][1].text;
+}
+
 TEST(NarrationTest, FromTheLastAnswerToTheMenuAtMostTwoUtterances) {
   const std::size_t asked = PlayNarrated("S")->told.reads.size();
   const auto run = PlayNarrated("SS ");

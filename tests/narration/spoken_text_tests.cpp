@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "narration/narration_fixture.hpp"
 #include "platform/cp437.hpp"
 
 namespace problemas::testing {
@@ -37,6 +38,13 @@ TEST(SpokenRowTest, DropsDecorationAndSaysWhatGlyphsMean) {
       {"trabalho nao e' brincadeira.", "trabalho nao e' brincadeira."},
   };
   for (const Case& c : cases) EXPECT_EQ(SpokenRow(c.row), c.spoken) << c.row;
+}
+
+TEST(SpokenRowTest, InEnglishTheGlyphsWordsAndARangeAreEnglish) {
+  const InEnglish english;
+  EXPECT_EQ(SpokenRow("   ◄,►,▲,▼ - SELECT"_cp437), "left, right, up, down - SELECT");
+  EXPECT_EQ(SpokenRow("↑ ↓ → ←"_cp437), "up down right left");
+  EXPECT_EQ(SpokenRow("MOVE FROM...  [1..9]   "), "MOVE FROM 1 to 9");
 }
 
 TEST(SpokenRowTest, EveryBoxBlockAndShadeGlyphIsDecoration) {

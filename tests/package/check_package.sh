@@ -46,6 +46,7 @@ if [ ${#desktops[@]} -eq 1 ]; then
   grep -qx "Exec=problemas --window" "$desktop" || fail "the desktop entry does not run 'problemas --window'"
   grep -qx "Icon=problemas" "$desktop" || fail "the desktop entry's icon is not the installed one"
   grep -qx "Exec=problemas --window --speech" "$desktop" || fail "the desktop entry has no action that plays with speech"
+  grep -qx "Exec=problemas --window --language en" "$desktop" || fail "the desktop entry has no action that plays in English"
 fi
 if [ ${#metainfos[@]} -eq 1 ]; then
   metainfo=${metainfos[0]}

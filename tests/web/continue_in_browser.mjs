@@ -9,7 +9,7 @@
 // Usage: node continue_in_browser.mjs PAGE_FOLDER [--engine=chromium|firefox|webkit]
 // Exit 77 (skipped) when the page has not been built or puppeteer-core is not installed (not on CI).
 
-import { CollectPageProblems, LaunchEngine, Opening, ServeFolder, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
+import { CollectPageProblems, FirstRead, LaunchEngine, Opening, ServeFolder, TypeKeys, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, Fail, Expect, Finish } = await Opening('continue_in_browser.mjs', ['PAGE_FOLDER']);
 const [pageFolder] = args;
@@ -32,33 +32,6 @@ const ContinueShown = (page) => page.evaluate(() => {
   return Boolean(control && !control.hidden && control.getBoundingClientRect().width > 0);
 });
 
-async function Type(page, keys, typedBefore, what) {
-  let typed = typedBefore;
-  for (const key of keys) {
-    await page.keyboard.press(key);
-    typed += 1;
-    await WaitUntilKeysTaken(page, typed, `${what}: key ${typed}`, 120000);
-  }
-  return typed;
-}
-
-// A new document at the page's address (a click that navigates, or a goto), waited for until its program
-// reads its first key: the old document's state is gone from window.problemas by then.
-async function FirstRead(page, what) {
-  const deadline = Date.now() + 120000;
-  for (;;) {
-    try {
-      const read = await page.evaluate(() => (window.problemas && window.problemas.reads &&
-                                              window.problemas.reads.length === 1 &&
-                                              window.problemas.reads[0].answered === null)
-        ? { clock: window.problemas.reads[0].clockAsked, search: location.search } : null);
-      if (read) return read;
-    } catch {}  // the document changes under the look
-    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
 const server = await ServeFolder(pageFolder);
 const problems = [];
 let browser = null;
@@ -72,15 +45,15 @@ try {
   await WaitUntilKeysTaken(page, 0, 'the sound question');
   Expect(!(await ContinueShown(page)) && (await Kept(page)) === null, 'a fresh page keeps nothing and offers no Continuar',
     `a fresh page keeps ${JSON.stringify(await Kept(page))}, Continuar shown: ${await ContinueShown(page)}`);
-  let typed = await Type(page, 'nn', 0, 'the opening answers');
+  let typed = await TypeKeys(page, 'nn', 0, 'the opening answers');
   const answered = await Kept(page);
   Expect(answered === 'problemas-state 1\nsolved\nsound off\ncolour off\n', 'the answers are kept as given',
     `after the answers the page keeps ${JSON.stringify(answered)}`);
   Expect(await ContinueShown(page), 'Continuar is offered once something is kept', 'no Continuar after the answers');
 
   // 2. The title's key, Travessia solved, and its mark kept.
-  typed = await Type(page, ' ', typed, 'the title');
-  typed = await Type(page, kTravessia, typed, 'Travessia');
+  typed = await TypeKeys(page, ' ', typed, 'the title');
+  typed = await TypeKeys(page, kTravessia, typed, 'Travessia');
   const solved = await Kept(page);
   Expect(solved === 'problemas-state 1\nsolved 1\nsound off\ncolour off\n', 'Travessia solved is kept',
     `after Travessia the page keeps ${JSON.stringify(solved)}`);
@@ -115,7 +88,7 @@ try {
       `with ${JSON.stringify(kept)} kept, ?continue shows ${question}`);
     const note = await Note(page);
     Expect(said.test(note) && !note.includes('\n'), `the page says so in one line: ${note}`, `the page says ${JSON.stringify(note)}`);
-    await Type(page, 'nn', 0, 'the opening answers');
+    await TypeKeys(page, 'nn', 0, 'the opening answers');
     Expect((await Kept(page)) === after, `then the page keeps ${JSON.stringify(after)}`,
       `then the page keeps ${JSON.stringify(await Kept(page))}`);
   }

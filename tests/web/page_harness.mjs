@@ -313,6 +313,34 @@ export function WaitUntilKeysTaken(page, typed, what, timeoutMs = 60000) {
   }, timeoutMs, typed);
 }
 
+// Types the keys one by one, each waited for until the program has taken it; gives the keys typed so far.
+export async function TypeKeys(page, keys, typedBefore, what) {
+  let typed = typedBefore;
+  for (const key of keys) {
+    await page.keyboard.press(key);
+    typed += 1;
+    await WaitUntilKeysTaken(page, typed, `${what}: key ${typed}`, 120000);
+  }
+  return typed;
+}
+
+// A new document at the page's address (a click that navigates, or a goto), waited for until its program
+// reads its first key: the old document's state is gone from window.problemas by then.
+export async function FirstRead(page, what) {
+  const deadline = Date.now() + 120000;
+  for (;;) {
+    try {
+      const read = await page.evaluate(() => (window.problemas && window.problemas.reads &&
+                                              window.problemas.reads.length === 1 &&
+                                              window.problemas.reads[0].answered === null)
+        ? { clock: window.problemas.reads[0].clockAsked, search: location.search } : null);
+      if (read) return read;
+    } catch {}  // the document changes under the look
+    if (Date.now() > deadline) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 // The 720 x 400 picture as the page holds it: RGB bytes, row by row.
 export async function CanvasPicture(page) {
   const base64 = await page.evaluate(() => {

@@ -9,13 +9,16 @@
 # loss is told on standard error, speech comes back after each restart with a word that some was lost, and
 # Ctrl+C with the server stopped ends the game at once.
 # Every wait is on a condition (a text spoken, the screen changed, the game ended) with a long deadline.
-# Usage: speech_in_window.sh GAME WAIT_STATUS NARRATE_KEYS KEY_ANSWER
+# With a LANGUAGE, the game is played in it and only its first words are held: the voice asked for is
+# that language's.
+# Usage: speech_in_window.sh GAME WAIT_STATUS NARRATE_KEYS KEY_ANSWER [LANGUAGE]
 #        (exit 77: a build without the window or speech)
 set -u
 game=$(realpath "$1")
 waiter=$(realpath "$2")
 narrate=$(realpath "$3")
 key_answer=$(realpath "$4")
+language=${5:-}
 source "$(dirname "$0")/../solutions.sh"
 source "$(dirname "$0")/xvfb_display.sh"
 # Cavalos' moves, a key a square: the game is played on through them.
@@ -56,7 +59,7 @@ pids+=("$xvfb_pid")
 
 # SPEECHD_CMD: a server found gone is not started by libspeechd in the test's place (the test restarts it).
 "$waiter" "$work/ending" "$work/pid" env SPEECHD_ADDRESS="unix_socket:$work/ssip" SPEECHD_CMD=false SDL_AUDIODRIVER=dummy \
-  "$game" --speech --scale 1 </dev/null >"$work/stdout" 2>"$work/stderr" &
+  "$game" --speech --scale 1 ${language:+--language "$language"} </dev/null >"$work/stdout" 2>"$work/stderr" &
 pids+=($!)
 window=""
 deadline=$((SECONDS + 60))
@@ -91,6 +94,16 @@ press() {
   before=$(records)
   xdotool key --window "$window" "$1"
 }
+
+if [[ -n "$language" ]]; then
+  deadline=$((SECONDS + 60))
+  while ! grep -q '^\.$' "$spoken" 2>/dev/null && [[ ! -s "$work/ending" ]] && ((SECONDS < deadline)); do sleep 0.1; done
+  first=$(head -1 "$spoken" 2>/dev/null)
+  [[ "$first" == "text $language" ]] ||
+    { echo "FAIL: the opening was spoken as '$first', not as text in '$language' ($(cat "$work/stderr"))"; exit 1; }
+  echo "the window's speech: told '$language' ($(sed -n 2p "$spoken"))"
+  exit 0
+fi
 
 wait_spoken "QUERES SOM?" 0
 press n

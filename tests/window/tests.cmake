@@ -40,4 +40,8 @@ if(TARGET problemas_platform_window AND TARGET PkgConfig::X11)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/speech_in_window.sh $<TARGET_FILE:problemas>
                    $<TARGET_FILE:wait_status> $<TARGET_FILE:narrate_keys> $<TARGET_FILE:key_answer>)
   set_tests_properties(speech_in_window PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  add_test(NAME speech_in_window_english
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/speech_in_window.sh $<TARGET_FILE:problemas>
+                   $<TARGET_FILE:wait_status> $<TARGET_FILE:narrate_keys> $<TARGET_FILE:key_answer> en)
+  set_tests_properties(speech_in_window_english PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 endif()

@@ -132,7 +132,10 @@ std::string BoardChange(std::span<const PointerTarget> before, std::span<const P
     for (int from = 0; from < 2; ++from) {
       const Change& a = changes[from];
       const Change& b = changes[1 - from];
-      if (!a.was.empty() && count(a.was) < count(a.is)) return a.was + " de " + a.place + " para " + b.place;
+      if (!a.was.empty() && count(a.was) < count(a.is)) {
+        // TRANSLATORS: a piece that moved: {1} the piece, {2} where it was, {3} where it is now.
+        return Fill(TranslateSpoken("{1} de {2} para {3}"), {a.was, a.place, b.place});
+      }
     }
   }
   std::vector<std::string> told;
@@ -276,11 +279,11 @@ std::string Narrator::ReadAgain(Reread what) const {
     case Reread::kScreen: return WholeScreen();
     case Reread::kBoard: {
       std::string board = Board();
-      return board.empty() ? std::string(kNoBoardPhrase) : board;
+      return board.empty() ? std::string(TranslateSpoken(kNoBoardPhrase)) : board;
     }
     case Reread::kLastUtterance: {
       std::string last = LastUtterance();
-      return last.empty() ? std::string(kNothingToldPhrase) : last;
+      return last.empty() ? std::string(TranslateSpoken(kNothingToldPhrase)) : last;
     }
   }
   return {};

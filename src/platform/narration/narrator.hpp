@@ -1,6 +1,6 @@
 #pragma once
 // Narration: what a player who cannot see the screen is told at each key read, in the screen's own
-// Portuguese. It knows the text screen and the targets a read offers, and no device: the front ends only
+// language. It knows the text screen and the targets a read offers, and no device: the front ends only
 // deliver what it says (a live log, plain lines, speech).
 
 #include <span>
@@ -11,12 +11,14 @@
 #include "platform/pointer.hpp"
 #include "platform/reread_keys.hpp"
 #include "platform/text_screen.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
-// What a re-reading key says where there is nothing to read again, the same in every front end.
-inline constexpr std::string_view kNoBoardPhrase = "Sem tabuleiro.";
-inline constexpr std::string_view kNothingToldPhrase = "Nada dito ainda.";
+// What a re-reading key says where there is nothing to read again, the same in every front end
+// (translated where it is said).
+inline constexpr std::string_view kNoBoardPhrase = TranslatableSpoken("Sem tabuleiro.");
+inline constexpr std::string_view kNothingToldPhrase = TranslatableSpoken("Nada dito ainda.");
 
 // One thing to tell: UTF-8, a phrase or a few sentences, no decoration glyphs.
 struct Utterance {

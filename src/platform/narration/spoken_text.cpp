@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/cp437.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -13,13 +14,13 @@ namespace {
 std::string_view GlyphWord(unsigned char glyph) {
   switch (glyph) {
     case 16:
-    case 26: return "direita";
+    case 26: return TranslateSpoken("direita");
     case 17:
-    case 27: return "esquerda";
+    case 27: return TranslateSpoken("esquerda");
     case 24:
-    case 30: return "cima";
+    case 30: return TranslateSpoken("cima");
     case 25:
-    case 31: return "baixo";
+    case 31: return TranslateSpoken("baixo");
     default: return {};
   }
 }
@@ -82,7 +83,8 @@ std::string SpokenRow(std::string_view cp437_row) {
       const bool before_alnum = end < n && IsAlphanumeric(at(end));
       if (run >= 2) {
         if (glyph == '.' && i > 0 && IsDigit(at(i - 1)) && end < n && IsDigit(at(end))) {
-          words += " a ";
+          // TRANSLATORS: between the two ends of a range, "1..9" read "1 a 9"; keep the blanks.
+          words += TranslateSpoken(" a ");
         } else if (glyph == '!' || glyph == '?') {
           words += static_cast<char>(glyph);
         } else {

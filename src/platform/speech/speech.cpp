@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/speech/speech_queue.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -203,9 +204,10 @@ SPDConnection* SpeechLine::Connect(std::string& error) {
       interrupt_fd_ = dup(spd->socket);
     }
   }
-  // The screen is Portuguese: so is the voice.
-  if (interrupt_fd_ < 0 || spd_set_language(spd, "pt") != 0) {
-    error = Broken(spd) ? kNoAnswer : "speech-dispatcher refused the Portuguese voice";
+  // The voice speaks the screen's language, so that the server picks one that reads it.
+  const std::string language(CurrentLanguage());
+  if (interrupt_fd_ < 0 || spd_set_language(spd, language.c_str()) != 0) {
+    error = Broken(spd) ? kNoAnswer : "speech-dispatcher refused a voice for the language \"" + language + "\"";
     Close(spd);
     return nullptr;
   }

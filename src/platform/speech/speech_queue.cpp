@@ -43,7 +43,7 @@ void SpeechQueue::Lose(std::optional<SpeechDelivery> in_flight) {
   const auto last_reading = std::find_if(waiting_.rbegin(), waiting_.rend(), IsReading);
   if (last_reading != waiting_.rend()) newest_reading = std::move(*last_reading);
   waiting_.clear();
-  waiting_.push_back({SpeechDelivery::Kind::kVerdict, {std::string(kSpeechWasLost)}});
+  waiting_.push_back({SpeechDelivery::Kind::kVerdict, {std::string(TranslateSpoken(kSpeechWasLost))}});
   if (newest_reading) waiting_.push_back(std::move(*newest_reading));
 }
 

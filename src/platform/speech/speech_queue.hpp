@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/narration/narrator.hpp"
+#include "platform/translation.hpp"
 
 namespace problemas {
 
@@ -40,7 +41,7 @@ class SpeechQueue {
   static constexpr std::size_t kMostWaiting = 32;
   // Said first when speech comes back after it was lost, so that the player knows that something was not
   // heard.
-  static constexpr std::string_view kSpeechWasLost = "A fala esteve interrompida.";
+  static constexpr std::string_view kSpeechWasLost = TranslatableSpoken("A fala esteve interrompida.");
 
   // One key read's utterances.
   void Tell(std::span<const Utterance> utterances);

@@ -167,7 +167,8 @@ const PageApp = (() => {
       (bytes < 1048576 ? Math.round(bytes / 1024) + ' kB' : (bytes / 1048576).toFixed(1) + ' MB');
     const known = total > 0 && loaded <= total;
     const share = known ? ' / ' + amount(total) + ' (' + Math.floor(100 * loaded / total) + ' %)' : '';
-    line.firstChild.textContent = 'A carregar o jogo / loading the game: ' + amount(loaded) + share;
+    line.firstChild.textContent =
+        (english ? 'Loading the game: ' : 'A carregar o jogo / loading the game: ') + amount(loaded) + share;
     const bar = line.querySelector('progress');
     if (bar) {
       if (known) bar.value = loaded / total;
@@ -237,6 +238,73 @@ const PageApp = (() => {
     }
   }
 
+  // ---- The language: ?lang= in the address, else the one last chosen, else the original's ----
+  // The program starts in it (page.language(), before it runs); the control beside the picture, a link to
+  // the other language, opens the page again in it, a fresh start whose Continuar still offers the kept run.
+  const kLanguageKey = 'problemas.language';
+  const kLanguages = ['pt', 'en'];
+  const language = (() => {
+    const asked = new URLSearchParams(location.search).get('lang');
+    if (kLanguages.includes(asked)) {
+      remember(kLanguageKey, asked);
+      return asked;
+    }
+    const kept = remembered(kLanguageKey);
+    return kLanguages.includes(kept) ? kept : 'pt';
+  })();
+  problemas.language = language;
+  const english = language === 'en';
+
+  // The page's own Portuguese labels, in English: what each element's attribute (none: its text) becomes.
+  const kEnglishLabels = [
+    {selector: '#mirror', attribute: 'aria-label', text: 'screen'},
+    {selector: '#board', attribute: 'aria-label', text: 'board'},
+    {selector: '#touch .up', attribute: 'aria-label', text: 'up'},
+    {selector: '#touch .left', attribute: 'aria-label', text: 'left'},
+    {selector: '#touch .down', attribute: 'aria-label', text: 'down'},
+    {selector: '#touch .right', attribute: 'aria-label', text: 'right'},
+    {selector: '#touch [data-key=F1]', attribute: 'aria-label', text: 'rules (F1)'},
+    {selector: '#touch [data-key=F2]', attribute: 'aria-label', text: 'back to the menu (F2)'},
+    {selector: '#touch .space', attribute: '', text: 'Space'},
+    {selector: '#continue', attribute: 'aria-label', text: 'Continue'},
+    {selector: '#continue', attribute: 'title', text: 'Continue the kept game, at the menu'},
+    {selector: '#continue .wide', attribute: '', text: 'Continue'},
+    {selector: '#mute', attribute: 'title', text: 'Mute'},
+    {selector: '#full-screen', attribute: 'title', text: 'Full screen'},
+    {selector: '#full-screen', attribute: '', text: 'Full screen'},
+    {selector: '#whole-screen-hint', attribute: '', text: 'Full screen: Share \u2192 Add to Home Screen'},
+  ];
+
+  function showLanguage() {
+    document.documentElement.lang = language;
+    for (const link of document.querySelectorAll('#language [data-language]')) {
+      const params = new URLSearchParams(location.search);
+      params.set('lang', link.dataset.language);
+      params.delete('continue');
+      link.href = '?' + params.toString();
+      // Only the other language is offered: the footer has room for one more word.
+      link.hidden = link.dataset.language === language;
+    }
+    if (!english) return;
+    for (const label of kEnglishLabels) {
+      const element = document.querySelector(label.selector);
+      if (!element) continue;
+      if (label.attribute) element.setAttribute(label.attribute, label.text);
+      else element.textContent = label.text;
+    }
+    const help = byId('reread-help');
+    const helpInEnglish = help && help.querySelector('[lang=en]');
+    if (helpInEnglish) help.textContent = helpInEnglish.textContent.replace(/\s+/g, ' ').trim();
+    // The touch row's yes is English's answer letter.
+    const yes = document.querySelector('#touch [data-key=s]');
+    if (yes) {
+      Object.assign(yes.dataset, {key: 'y', code: 'KeyY'});
+      yes.textContent = 'Y';
+    }
+    const loading = byId('loading');
+    if (loading) loading.firstChild.textContent = 'Loading the game\u2026';
+  }
+
   // ---- The run remembered: the program's state text in local storage, and "Continuar" ----
   // The program keeps what each run leaves through these calls (page_devices.cpp); each answers 0 when
   // done, and leaves the text read, or the reason it failed, in page.handed. Whenever something is kept,
@@ -269,6 +337,7 @@ const PageApp = (() => {
   Object.assign(page, {
     handed: '',
     continued() { return kContinueQuery.test(location.search); },
+    language() { return language; },
     keptRead() {
       return storageCall(() => {
         const text = localStorage.getItem(kStateKey);
@@ -301,10 +370,14 @@ const PageApp = (() => {
     const apply = () => {
       const muted = mute.getAttribute('aria-pressed') === 'true';
       // The English half folds away in a narrow footer.
-      const english = document.createElement('span');
-      english.className = 'en';
-      english.textContent = muted ? ' / unmute' : ' / mute';
-      mute.replaceChildren(muted ? 'Com som' : 'Mudo', english);
+      if (english) {
+        mute.replaceChildren(muted ? 'Sound on' : 'Mute');
+      } else {
+        const half = document.createElement('span');
+        half.className = 'en';
+        half.textContent = muted ? ' / unmute' : ' / mute';
+        mute.replaceChildren(muted ? 'Com som' : 'Mudo', half);
+      }
       volume.setAttribute('aria-valuetext', volume.value + ' %');
       window.SetSpeakerVolume(muted ? 0 : Number(volume.value) / 100);
     };
@@ -373,6 +446,7 @@ const PageApp = (() => {
   }
 
   function start() {
+    showLanguage();
     PagePicture.start();
     PageKeys.start();
     PageNarration.start();
