@@ -408,7 +408,7 @@ TEST_F(CavalosInEnglishTest, SolvedInEnglishFromThePageToTheBanner) {
   // The texts right of the board, each from the Portuguese one's column; the prompt within the 28 columns
   // its blanks clear, the cursor behind its trailing blanks.
   const TextScreen& board = AtRead(1).screen;
-  EXPECT_EQ(RowOf(board, 5).substr(29), std::string(11, ' ') + "fewest moves needed: 16" + std::string(17, ' '));
+  EXPECT_EQ(RowOf(board, 5).substr(29), std::string(11, ' ') + "least moves needed: 16" + std::string(18, ' '));
   EXPECT_EQ(RowOf(board, 6).substr(29), std::string(11, ' ') + "current move count: 0" + std::string(19, ' '));
   EXPECT_EQ(RowOf(board, 13).substr(29), std::string(11, ' ') + "MOVE FROM...  [1..9]" + std::string(20, ' '));
   EXPECT_EQ(board.CursorColumn(), 63);
@@ -431,7 +431,7 @@ TEST_F(CavalosInEnglishTest, TooManyMovesAreJudgedInEnglishThenThePageComesBack)
   const TextScreen& verdict = AtRead(verdict_key).screen;
   EXPECT_EQ(TrimmedRow(verdict, 18), "#######*****===--    TOO MANY MOVES    --===*****#######");
   EXPECT_EQ(TrimmedRow(verdict, 19), "                  try again");
-  EXPECT_EQ(RowOf(verdict, 5).substr(40, 23), "fewest moves needed: 16");
+  EXPECT_EQ(RowOf(verdict, 5).substr(40, 22), "least moves needed: 16");
   EXPECT_EQ(RowOf(verdict, 6).substr(40, 22), "current move count: 18");
   EXPECT_EQ(RowOf(verdict, 13).substr(40), "FROM 4 TO...  [3,9]" + std::string(21, ' '));
   EXPECT_EQ(Row(16), "     > CAVALOS (KNIGHTS)");

@@ -475,7 +475,7 @@ TEST_F(DivisaoInEnglishTest, SolvedInEnglishWithEveryFieldWhereThePortugueseOneS
 
   // The attempt: the two counters in line, the two questions of a pour, the second over the first and
   // wiped after it, the help bar.
-  EXPECT_EQ(CounterRow(at_read[1], 0), "fewest moves needed: 16");
+  EXPECT_EQ(CounterRow(at_read[1], 0), "least moves needed: 16");
   EXPECT_EQ(CounterRow(at_read[1], 1), "current move count: 0");
   EXPECT_EQ(TrimmedRow(at_read[1], 21), " POUR FROM CONTAINER NUMBER...");
   EXPECT_EQ(TrimmedRow(at_read[2], 21), " FROM 1 INTO CONTAINER NUMBER...");
