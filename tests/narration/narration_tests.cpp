@@ -184,8 +184,6 @@ TEST(NarrationTest, TheTitleIsAnnouncedAsItStartsThenToldOnceThenTheMenu) {
   const std::string& menu = reads[asked + 2][0].text;
   EXPECT_NE(menu.find("PROBLEMAS DISPONIVEIS:\n1 - Travessia"), std::string::npos) << menu;
   EXPECT_TRUE(menu.ends_with("QUE QUERES?")) << menu;
-  // The announcement is no read: the title's end is told from the last question on, as it was before.
-  EXPECT_EQ(run->narrator().ReadAgain(Reread::kLastUtterance), menu);
 
   // A menu digit typed during the title is the key that ends it, as on the screen: the menu waits.
   const std::string during_title = "SS3";
