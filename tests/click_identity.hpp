@@ -95,10 +95,12 @@ inline std::string TextUnder(const TextScreen& screen, const PointerTarget& targ
               static_cast<std::size_t>(target.area.right_column - target.area.left_column + 1));
 }
 
-// The targets offered on one row, left to right, each as the text under it and the keys it types.
+// The targets offered on one row, left to right, each as the text under it and the keys it types; a help
+// bar's own row, which marks the bar for whoever hears the screen and types nothing, left out.
 inline std::vector<std::pair<std::string, std::string>> TargetsOnRow(const HeadlessPc& hw, int row) {
   std::vector<PointerTarget> on_row;
   for (const PointerTarget& target : hw.keys.OfferedTargets()) {
+    if (target.role == TargetRole::kHelp) continue;
     if (target.area.top_row == row && target.area.bottom_row == row) on_row.push_back(target);
   }
   std::sort(on_row.begin(), on_row.end(),

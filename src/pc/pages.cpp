@@ -107,6 +107,8 @@ void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, 
     const int left = static_cast<int>(at);
     targets.push_back({{kHelpBarRow, left, kHelpBarRow, left + static_cast<int>(name.size()) - 1}, named.keys});
   }
+  // After the names: a click finds the first target that holds its cell, and the bar types nothing itself.
+  targets.push_back({{kHelpBarRow, 0, kHelpBarRow, TextScreen::kColumns - 1}, "", "", TargetRole::kHelp});
 }
 
 void WriteBanner(Pc& pc, const Banner& banner) {

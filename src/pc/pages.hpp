@@ -66,8 +66,8 @@ struct HelpBar {
   int background = colour::kBlue;
 };
 void DrawHelpBar(Pc& pc, const HelpBar& bar);
-// The key names of the bar as click targets over their cells on the bar's row; a name with no keys is
-// shown but not taken now.
+// The key names of the bar as click targets over their cells on the bar's row (a name with no keys is
+// shown but not taken now), then the bar's row itself, as a help bar for whoever hears the screen.
 void AddHelpBarTargets(std::vector<PointerTarget>& targets, const HelpBar& bar, std::initializer_list<NamedKey> names);
 
 // A verdict of two lines at a 0-based row and column, the second line under the first; the cursor stays

@@ -176,6 +176,12 @@ std::uint8_t Pc::ReadStreamByte(std::span<const PointerTarget> targets) {
   return byte;
 }
 
+void Pc::Announce(std::string_view spoken) {
+  const PointerTarget announcement{{0, 0, -1, -1}, "", std::string(spoken), TargetRole::kAnnouncement};
+  devices_.keyboard.OfferTargets({&announcement, 1});
+  devices_.keyboard.OfferTargets({});
+}
+
 Keystroke Pc::ReadKeystroke(std::span<const PointerTarget> targets) {
   Keystroke keystroke{ReadStreamByte(targets)};
   if (keystroke.byte == 0) keystroke.scan_code = ReadStreamByte({});

@@ -106,6 +106,9 @@ class Pc {
   // While a handler is set, every extended key typed at a read (WaitKey's as well as ReadCommandKey's) is
   // offered to it first; a key it leaves reads exactly as without it. nullptr: none.
   void SetExtendedKeyHandler(ExtendedKeyHandler* handler) { key_handler_ = handler; }
+  // Tells whoever hears the screen what is under way while no key is read for a while (the title playing):
+  // `spoken` is offered as an announcement and taken back at once. The screen and the keys are untouched.
+  void Announce(std::string_view spoken);
   // One whole keystroke for a page of ours over the screen: no click, no beep and no handler, and an
   // extended key is taken whole, so that nothing of it reaches the screen beneath.
   Keystroke ReadKeystroke(std::span<const PointerTarget> targets);

@@ -36,7 +36,17 @@ inline constexpr CellArea kWholeScreen{0, 0, 24, 79};
 //   squares and the count of free ones, rather than a hundred squares).
 // A verdict (the problem solved, a move too many, a boat overloaded) is the cells of its words, offered by
 // the key wait that follows it: it is told before anything else, and urgently where the front end can.
-enum class TargetRole { kControl, kBoard, kStatus, kSummary, kVerdict };
+//
+// A help bar is the whole row of its key legend (its keys are controls of their own, offered before it):
+// the legend is told with the first reading that shows it, and again only on request (the re-reading of
+// the whole screen) while it is the legend last told, so that the board coming back after a rules page, a
+// question or a new attempt is told without the keys the player has just heard.
+//
+// An announcement is no key read: it is offered, and taken back at once, where the program is busy for a
+// while with nothing to read (the title playing), so that a player who hears the screen knows what is under
+// way. Its name is told then, alone; it holds no cell and types nothing, and the next read says what
+// changed since the read before it.
+enum class TargetRole { kControl, kBoard, kStatus, kSummary, kVerdict, kHelp, kAnnouncement };
 
 // Something on the screen that can be clicked: its cells and the key bytes it stands for, in the key
 // stream's own form (an extended key is 0 and its scan code). `name` is what it is called aloud, UTF-8

@@ -194,17 +194,65 @@ TEST(NarrationTest, InEnglishAMoveAndTheRereadingsPhrasesAreEnglish) {
   EXPECT_TRUE(reads[board_read + 2][1].text.ends_with("1 to 9")) << reads[board_read + 2][1].text;
 }
 
-TEST(NarrationTest, FromTheLastAnswerToTheMenuAtMostTwoUtterances) {
+// The title reads no key for its whole length: it is announced as it starts, told once as it ends, and a key
+// typed while it plays does what it does on the screen, the menu at the title's end.
+TEST(NarrationTest, TheTitleIsAnnouncedAsItStartsThenToldOnceThenTheMenu) {
   const std::size_t asked = PlayNarrated("S")->told.reads.size();
   const auto run = PlayNarrated("SS ");
-  std::vector<Utterance> after;
-  for (std::size_t read = asked; read < run->told.reads.size(); ++read) {
-    after.insert(after.end(), run->told.reads[read].begin(), run->told.reads[read].end());
+  const auto& reads = run->told.reads;
+  ASSERT_EQ(reads.size(), asked + 3);
+  EXPECT_EQ(reads[asked],
+            (std::vector<Utterance>{{"título a tocar; quando acabar, uma tecla passa ao menu, mesmo premida antes"}}));
+  ASSERT_EQ(reads[asked + 1].size(), 1u);
+  EXPECT_TRUE(reads[asked + 1][0].text.starts_with("PENSAR E' A NOSSA PROFISSAO")) << reads[asked + 1][0].text;
+  ASSERT_EQ(reads[asked + 2].size(), 1u);
+  const std::string& menu = reads[asked + 2][0].text;
+  EXPECT_NE(menu.find("PROBLEMAS DISPONIVEIS:\n1 - Travessia"), std::string::npos) << menu;
+  EXPECT_TRUE(menu.ends_with("QUE QUERES?")) << menu;
+
+  // A menu digit typed during the title is the key that ends it, as on the screen: the menu waits.
+  const std::string during_title = "SS3";
+  const auto typed_early = PlayNarrated(during_title);
+  EXPECT_EQ(typed_early->told.reads, reads);
+  HeadlessPc drawn;
+  drawn.keys.Type(during_title);
+  Pc pc(drawn.AsDevices());
+  MainProgram program(pc, StandardProblems(), nullptr);
+  EXPECT_THROW(program.Run(), KeysExhausted);
+  for (int row = 0; row < TextScreen::kRows; ++row) {
+    EXPECT_EQ(typed_early->hw.screen.RowText(row), drawn.screen.RowText(row)) << row;
   }
-  ASSERT_LE(after.size(), 2u);
-  ASSERT_FALSE(after.empty());
-  EXPECT_NE(after.back().text.find("PROBLEMAS DISPONIVEIS:\n1 - Travessia"), std::string::npos) << after.back().text;
-  EXPECT_TRUE(after.back().text.ends_with("QUE QUERES?")) << after.back().text;
+  EXPECT_EQ(typed_early->hw.clock.Now(), drawn.clock.Now());
+}
+
+// The keys of a help bar are told with the first reading that shows them, then on request: the board that
+// comes back after a rules page, a question or a new attempt is told without them, and another problem's
+// bar is told with its board.
+TEST(NarrationTest, AHelpBarIsToldWithItsFirstReadingAndThenOnlyOnRequest) {
+  const std::string f1{'\0', static_cast<char>(kRulesKeyScanCode)};
+  const std::string f2{'\0', static_cast<char>(kMenuKeyScanCode)};
+  constexpr std::string_view kCavalosBar = "1,2,3,4,5,6,7,8,9 - MOVER. ESC - ABORTAR";
+  constexpr std::string_view kDivisaoBar = "1,2,3 - MOVER. ESC - ABORTAR";
+  struct Case {
+    std::string name;
+    std::string keys;
+    std::string_view bar;
+    bool told;  // by the last read
+  };
+  const Case cases[] = {
+      {"cavalos' board", std::string(kToCavalosBoard), kCavalosBar, true},
+      {"the board after the rules", std::string(kToCavalosBoard) + f1 + "x", kCavalosBar, false},
+      {"the board after the question", std::string(kToCavalosBoard) + f2 + "n", kCavalosBar, false},
+      {"a new attempt's board", kTooManyKnightMoves + "  ", kCavalosBar, false},
+      {"divisao's board after cavalos'", std::string(kToCavalosBoard) + f2 + "s2 ", kDivisaoBar, true},
+  };
+  for (const Case& c : cases) {
+    const auto run = PlayNarrated(c.keys);
+    const std::string last = run->narrator().LastUtterance();
+    EXPECT_NE(last.find("MOVER D"), std::string::npos) << c.name << ": " << last;
+    EXPECT_EQ(last.find(c.bar) != std::string::npos, c.told) << c.name << ": " << last;
+    EXPECT_NE(run->narrator().ReadAgain(Reread::kScreen).find(c.bar), std::string::npos) << c.name;
+  }
 }
 
 TEST(NarrationTest, AVerdictIsToldFirst) {

@@ -3,8 +3,9 @@
 // the test's own (tests/window/fake_speechd.py), so that what Orca sends to be said is the transcript. The
 // page is opened in a real browser window (Chromium or Firefox); the keys are typed into the page, and for
 // each read the headless PC's narration (page_reference narration) is what Orca must say: every line, in
-// order, a verdict first. The screens: the opening question, the colour question, the title's end, the
-// menu, Cavalos' page and board, a refused move, the 16 moves of the solution and its PARABENS.
+// order, a verdict first. The screens: the opening question, the colour question, the title's line as it
+// starts and its end, the menu, Cavalos' page and board, a refused move, the 16 moves of the solution and
+// its PARABENS.
 //
 // Orca's own check that it is not running twice looks for any process named orca of the same user on the
 // machine (pgrep); the test's Orca runs under python3's name, so that no other Orca sees it, and finds a
@@ -225,7 +226,7 @@ await RunSteps(Fail, async () => {
   await WaitUntilKeysTaken(page, 0, 'the sound question', kWaitMs);
   await Heard('the opening page', heardFrom);
   await Heard('the colour question', await Type('S'));
-  await Heard("the title's end", await Type('S'));
+  await Heard("the title's line and its end", await Type('S'));
   await Heard('the menu', await Type(' '));
   await Heard("Cavalos' page", await Type('3'));
   await Heard("Cavalos' board", await Type(' '));

@@ -16,10 +16,13 @@
 //                                              for each
 //        page_reference narration KEYS         what the page's narration holds when the keys run out, as the
 //                                              program hands it to the page's script (one JSON line): the
-//                                              last read's utterances that told anything, the mirror's
-//                                              rows and the board's cells' names
+//                                              utterances told since the last key was taken (the last
+//                                              read's that told anything, after the title's announcement
+//                                              where the key started the title), the mirror's rows and
+//                                              the board's cells' names
 // KEYS: the key bytes in hexadecimal, two digits each ("535320" is S, S, Space).
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -181,19 +184,26 @@ int Wave(const std::string& keys, int read, const std::string& out_path) {
   return 0;
 }
 
-// Keeps the last read's utterances, as the page's log does.
-class LastTold final : public problemas::UtteranceSink {
+// Keeps what was told since the last key was taken, as the page's log receives it.
+class ToldSinceKey final : public problemas::UtteranceSink {
  public:
+  explicit ToldSinceKey(const problemas::ScriptedKeyboard& keys) : keys_(keys) {}
   void Tell(std::span<const problemas::Utterance> utterances) override {
-    told.assign(utterances.begin(), utterances.end());
+    if (keys_.BytesRead() != keys_at_last_tell_) told.clear();
+    keys_at_last_tell_ = keys_.BytesRead();
+    told.insert(told.end(), utterances.begin(), utterances.end());
   }
   std::vector<problemas::Utterance> told;
+
+ private:
+  const problemas::ScriptedKeyboard& keys_;
+  std::uint64_t keys_at_last_tell_ = 0;
 };
 
 int Narration(const std::string& keys) {
   problemas::HeadlessPc hw;
   for (const char key : keys) hw.keys.Key(static_cast<std::uint8_t>(key));
-  LastTold sink;
+  ToldSinceKey sink(hw.keys);
   problemas::NarratingDevices narrating(hw.display, hw.keys, sink);
   problemas::Pc pc(problemas::Devices{hw.screen, narrating, hw.clock, hw.speaker, narrating});
   problemas::MainProgram program(pc);

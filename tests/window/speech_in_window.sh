@@ -109,9 +109,9 @@ wait_spoken "QUERES SOM?" 0
 press n
 wait_spoken "QUERES COR?" "$before"
 press n
-# The title is told once, as it waits for a key at its end.
-deadline=$((SECONDS + 120))
-while (($(records) == before + 0)) && ((SECONDS < deadline)); do sleep 0.1; done
+# The title is announced as it starts, and told once as it waits for a key at its end.
+wait_spoken "título a tocar" "$before"
+wait_spoken "PENSAR E' A NOSSA PROFISSAO" "$before"
 press space
 wait_spoken "QUE QUERES?" "$before"
 press 3

@@ -58,6 +58,8 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view betwe
 }
 
 bool IsVerdict(const PointerTarget& target) { return target.role == TargetRole::kVerdict; }
+bool IsHelp(const PointerTarget& target) { return target.role == TargetRole::kHelp; }
+bool IsAnnouncement(const PointerTarget& target) { return target.role == TargetRole::kAnnouncement; }
 
 // The words in a target's cells, row by row (or its name where it has one).
 std::string WordsUnder(const TextScreen& screen, const PointerTarget& target) {
@@ -187,6 +189,15 @@ int ScrolledBy(const Rows& before, const Rows& now) {
 }  // namespace
 
 std::vector<Utterance> Narrator::AtKeyRead(const TextScreen& screen, std::span<const PointerTarget> offered) {
+  if (!offered.empty() && std::all_of(offered.begin(), offered.end(), IsAnnouncement)) {
+    // No key read: what it announces, with the screen and the board left as last read.
+    std::vector<std::string> names;
+    for (const PointerTarget& target : offered) names.push_back(target.name);
+    std::vector<Utterance> told;
+    if (const std::string text = Joined(names, "\n"); !text.empty()) told.push_back({text});
+    if (!told.empty()) last_told_ = told;
+    return told;
+  }
   // A read that offers no board over a board still shown (a verdict written across it, waiting for any
   // key) keeps the board's spoken model, which types nothing now.
   std::vector<PointerTarget> kept(offered.begin(), offered.end());
@@ -244,6 +255,16 @@ std::vector<Utterance> Narrator::AtKeyRead(const TextScreen& screen, std::span<c
     BlankArea(spoken, target.area);
   }
   if (const std::string verdict = Joined(verdicts, ". "); !verdict.empty()) told.push_back({verdict, true});
+  // A help bar's legend only where it is not the one last told.
+  for (const PointerTarget& target : targets_) {
+    if (!IsHelp(target)) continue;
+    std::string legend = WordsUnder(screen_, target);
+    if (legend == help_told_) {
+      BlankArea(spoken, target.area);
+    } else {
+      help_told_ = std::move(legend);
+    }
+  }
 
   if (new_screen) {
     std::vector<std::string> rows;

@@ -32,7 +32,9 @@ struct Utterance {
 class Narrator {
  public:
   // At each key read, with the screen as presented and the targets that read offers: what to tell now, in
-  // order. The first read tells the whole screen; later ones tell what changed since the previous read.
+  // order. The first read tells the whole screen; later ones tell what changed since the previous read. A
+  // help bar is told where its legend is not the one last told. Targets that are all announcements are no
+  // key read: they are told, and the next read compares with the one before them.
   std::vector<Utterance> AtKeyRead(const TextScreen& screen, std::span<const PointerTarget> targets);
 
   // What a re-reading key tells, from the last read: the text below, or a phrase of its own where there is
@@ -66,6 +68,8 @@ class Narrator {
   TextScreen screen_;
   std::vector<PointerTarget> targets_;
   std::vector<Utterance> last_told_;
+  // The help bar's legend as a reading last told it.
+  std::string help_told_;
 };
 
 }  // namespace problemas
