@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
   if (command == "narration" && argc == 3) return Narration(keys);
   if (command == "wave" && argc == 5) return Wave(keys, std::atoi(argv[3]), argv[4]);
   std::fprintf(stderr,
-               "usage: page_reference picture KEYS OUT.ppm [LANGUAGE] | tones KEYS | taps KEYS | narration KEYS | wave KEYS READ "
+               "usage: page_reference picture KEYS OUT.ppm [LANGUAGE] | tones KEYS | taps KEYS | narration KEYS | wave "
+               "KEYS READ "
                "OUT.f32\n");
   return 2;
 }
