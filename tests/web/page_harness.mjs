@@ -366,3 +366,25 @@ export async function ReadPpm(file) {
   if (!header) throw new Error(`${file} is not a binary PPM`);
   return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
 }
+
+// The page's picture against the headless PC's where the keys run out, as page_reference draws it into
+// `file` (the game played in `language`, Portuguese if none), every pixel but the cursor's cell (it
+// blinks): the number of pixels that differ, or a reason when the page's picture is not 720 x 400.
+export async function PixelsDifferingFromReference(page, referenceTool, keys, file, language = null) {
+  const [row, column] = execFileSync(referenceTool,
+    ['picture', Buffer.from(keys, 'latin1').toString('hex'), file, ...(language ? [language] : [])],
+    { encoding: 'utf8' }).trim().split(/\s+/).map(Number);
+  const expected = await ReadPpm(file);
+  const shown = await CanvasPicture(page);
+  if (shown.width !== 720 || shown.height !== 400) return `the page's picture is ${shown.width} x ${shown.height}`;
+  let differing = 0;
+  for (let y = 0; y < 400; ++y) {
+    for (let x = 0; x < 720; ++x) {
+      if (Math.floor(x / 9) === column && Math.floor(y / 16) === row) continue;
+      const at = (y * 720 + x) * 3;
+      if (shown.rgb[at] !== expected.rgb[at] || shown.rgb[at + 1] !== expected.rgb[at + 1] ||
+          shown.rgb[at + 2] !== expected.rgb[at + 2]) ++differing;
+    }
+  }
+  return differing;
+}

@@ -1,7 +1,8 @@
 // What the page test compares the browser with: the headless PC played with the same keys.
 //
-// Usage: page_reference picture KEYS OUT.ppm   the renderer's picture of the screen where the keys run
-//                                              out; prints the cursor's row and column
+// Usage: page_reference picture KEYS OUT.ppm [LANGUAGE]   the renderer's picture of the screen where the
+//                                              keys run out, the game played in LANGUAGE (?lang='s, else
+//                                              Portuguese); prints the cursor's row and column
 //        page_reference tones KEYS             every speaker change until the keys run out, one a line:
 //                                              "tone MS HZ" (HZ 0: silent), and "read MS" at each key read
 //        page_reference taps KEYS              the same play by taps: at each read that begins a step, the
@@ -225,12 +226,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(keys, argv[3]);
+  if (command == "picture" && argc == 5) return snapshot::WriteReferencePicture(keys, argv[3], argv[4]);
   if (command == "tones" && argc == 3) return Tones(keys);
   if (command == "taps" && argc == 3) return Taps(keys);
   if (command == "narration" && argc == 3) return Narration(keys);
   if (command == "wave" && argc == 5) return Wave(keys, std::atoi(argv[3]), argv[4]);
   std::fprintf(stderr,
-               "usage: page_reference picture KEYS OUT.ppm | tones KEYS | taps KEYS | narration KEYS | wave KEYS READ "
+               "usage: page_reference picture KEYS OUT.ppm [LANGUAGE] | tones KEYS | taps KEYS | narration KEYS | wave "
+               "KEYS READ "
                "OUT.f32\n");
   return 2;
 }

@@ -29,7 +29,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CanvasPicture, CellPoint, CollectPageProblems, LaunchEngine, Opening, ReadPpm, RunSteps, ServeFolder,
+import { CellPoint, CollectPageProblems, LaunchEngine, Opening, PixelsDifferingFromReference, RunSteps, ServeFolder,
          SolutionKeys, WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, can, Fail, Pass, Expect, Sleep, Finish } =
@@ -39,33 +39,12 @@ const [pageFolder, referenceTool, screenshotPath] = args;
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-page-'));
 const Hex = (keys) => Buffer.from(keys, 'latin1').toString('hex');
 
-// The headless PC's picture where the keys run out, and its cursor's cell.
-async function Reference(keys, name) {
-  const file = path.join(work, `${name}.ppm`);
-  const [row, column] = execFileSync(referenceTool, ['picture', Hex(keys), file], { encoding: 'utf8' })
-    .trim().split(/\s+/).map(Number);
-  return { picture: await ReadPpm(file), row, column };
-}
-
-// Every pixel of the page's picture against the reference's, but the cursor's cell (it blinks).
+// Every pixel of the page's picture against the headless PC's, but the cursor's cell (it blinks).
 async function ExpectPicture(page, keys, name) {
-  const expected = await Reference(keys, name);
-  const shown = await CanvasPicture(page);
-  if (shown.width !== 720 || shown.height !== 400) {
-    Fail(`${name}: the page's picture is ${shown.width} x ${shown.height}, not 720 x 400`);
-    return;
-  }
-  let differing = 0;
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 720; ++x) {
-      if (Math.floor(x / 9) === expected.column && Math.floor(y / 16) === expected.row) continue;
-      const at = (y * 720 + x) * 3;
-      if (shown.rgb[at] !== expected.picture.rgb[at] || shown.rgb[at + 1] !== expected.picture.rgb[at + 1] ||
-          shown.rgb[at + 2] !== expected.picture.rgb[at + 2]) ++differing;
-    }
-  }
+  const differing = await PixelsDifferingFromReference(page, referenceTool, keys, path.join(work, `${name}.ppm`));
   if (differing === 0) Pass(`${name}: the page's 720 x 400 pixels are the headless PC's`);
-  else Fail(`${name}: ${differing} pixels differ from the headless PC's picture`);
+  else if (typeof differing === 'number') Fail(`${name}: ${differing} pixels differ from the headless PC's picture`);
+  else Fail(`${name}: ${differing}, not 720 x 400`);
 }
 
 // How late the program's clock may fall before it gives up on the lost time (RealClock's kMaxLag).

@@ -18,7 +18,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { CanvasPicture, LaunchChromium, Opening, ReadPpm, RunSteps, ServeFolder, SolutionKeys, SolutionPairs,
+import { LaunchChromium, Opening, PixelsDifferingFromReference, RunSteps, ServeFolder, SolutionKeys, SolutionPairs,
          WaitInPage, WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, Fail, Pass, Sleep, Finish } = await Opening('point_in_chromium.mjs', ['PAGE_FOLDER', 'PAGE_REFERENCE']);
@@ -100,22 +100,10 @@ async function ExpectBytesRead(page, keys, name) {
 
 // The headless PC's picture where the keys run out against the page's, but the cursor's cell.
 async function ExpectPicture(page, keys, name) {
-  const file = path.join(work, `${name}.ppm`);
-  const [row, column] = execFileSync(referenceTool, ['picture', Hex(keys), file], { encoding: 'utf8' })
-    .trim().split(/\s+/).map(Number);
-  const expected = await ReadPpm(file);
-  const shown = await CanvasPicture(page);
-  let differing = 0;
-  for (let y = 0; y < 400; ++y) {
-    for (let x = 0; x < 720; ++x) {
-      if (Math.floor(x / 9) === column && Math.floor(y / 16) === row) continue;
-      const at = (y * 720 + x) * 3;
-      if (shown.rgb[at] !== expected.rgb[at] || shown.rgb[at + 1] !== expected.rgb[at + 1] ||
-          shown.rgb[at + 2] !== expected.rgb[at + 2]) ++differing;
-    }
-  }
+  const differing = await PixelsDifferingFromReference(page, referenceTool, keys, path.join(work, `${name}.ppm`));
   if (differing === 0) Pass(`${name}: the page's picture is the headless PC's`);
-  else Fail(`${name}: ${differing} pixels differ from the headless PC's picture`);
+  else Fail(`${name}: ${typeof differing === 'number' ? `${differing} pixels differ from` : `${differing}, not`}` +
+            " the headless PC's picture");
 }
 
 // Plays `keys` from key `from` on by taps (or clicks): page_reference names, at each read that begins a

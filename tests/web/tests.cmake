@@ -35,12 +35,13 @@ if(PROBLEMAS_NODE)
   endforeach()
 endif()
 
-# The page's language (?lang=, its control, remembered) and the game started in it, in the three engines.
-if(PROBLEMAS_NODE)
+# The page's language (?lang=, its control, remembered) and the game played in it to Cavalos solved, against
+# the headless PC's pictures in that language, in the three engines.
+if(TARGET page_reference AND PROBLEMAS_NODE)
   foreach(engine chromium firefox webkit)
     add_test(NAME page_language_in_${engine}
              COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/language_in_browser.mjs ${PROJECT_SOURCE_DIR}/dist/web
-                     --engine=${engine})
+                     $<TARGET_FILE:page_reference> --engine=${engine})
     set_tests_properties(page_language_in_${engine} PROPERTIES TIMEOUT 400 SKIP_RETURN_CODE 77)
   endforeach()
 endif()

@@ -19,6 +19,10 @@
 #   7. clicks: in a window wider than the picture (black bars left and right), a click on the bar does
 #      nothing, a click on the menu's line opens Cavalos, clicks pass its page and solve it on its cells;
 #      each step's picture is the headless PC's after the same keys typed.
+#   8. --language en: the opening asks in English, N answers the sound's question and Y the colour's (no
+#      answer in Portuguese), the title and the menu are English, and Cavalos is solved from its page to
+#      its banner, move by move; every picture on the way the headless PC's as it plays in English; back at
+#      the menu, Cavalos gone from it, "0" exits 0.
 # How the game ended is told by the process that waits for it (wait_status), not by a shell's $?.
 # Every wait is on a condition, its deadline only a guard against a hang; a key or a click is made again
 # only while the picture it was made on still stands. Exit 77 (skipped) in a build without the window.
@@ -140,7 +144,9 @@ keep_shot() {
 # Takes the window's picture ($work/shot.ppm) and compares it with the reference $1 (a headless PC's
 # picture with its cursor cell $2 $3, which is left out); sets $verdict. Pictures are compared pixel for
 # pixel while $scaled is empty, else scaled into the window ($scaled is the helper's SQUARE argument).
+# The headless PC plays in Portuguese while $language is empty, else in that language (--language's).
 scaled=""
+language=""
 shows() {
   import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null || { verdict="no picture taken"; return 1; }
   if [[ -z "$scaled" ]]; then
@@ -160,9 +166,10 @@ expect_picture() {
   local label=$1 keys=$2 timeout=$3 before_keys=${4:-}
   shift 4 2>/dev/null || shift $#
   local cursor before_cursor="" deadline=$(($(now_ms) + 1000 * timeout)) sent=0 last_sent=0 taken=0
-  cursor=$("$helper" picture "$keys" "$work/expected.ppm") || { fail "$label: no picture from the headless PC"; return 1; }
+  cursor=$("$helper" picture "$keys" "$work/expected.ppm" ${language:+"$language"}) ||
+    { fail "$label: no picture from the headless PC"; return 1; }
   if (($# > 0)); then
-    before_cursor=$("$helper" picture "$before_keys" "$work/before.ppm") ||
+    before_cursor=$("$helper" picture "$before_keys" "$work/before.ppm" ${language:+"$language"}) ||
       { fail "$label: no picture from the headless PC"; return 1; }
   else
     taken=1
@@ -357,6 +364,30 @@ if start_game --window --scale 1; then
   scaled=""
   kill "$(cat "$work/pid")"
   expect_ending "after the clicks" "signal $(kill -l TERM)"
+fi
+
+# --- Run 8: the whole way to Cavalos solved, in English. Each key is typed on the picture before it (see
+# expect_picture): the move's two keys at once, its prompt the picture between them.
+if start_game --window --language en --scale 1 --square-pixels; then
+  language=en
+  if expect_picture english-sound-question "" 60 &&
+    expect_picture english-colour-question "n" 60 "" key n &&
+    expect_picture english-title "ny" 180 "n" key y &&
+    expect_picture english-menu "ny " 60 "ny" key space &&
+    expect_picture english-cavalos-page "ny 3" 60 "ny " key 3 &&
+    expect_picture english-cavalos-board "ny 3 " 60 "ny 3" key space; then
+    solution=$(solution_keys cavalos)
+    for ((i = 0; i < ${#solution}; i += 2)); do
+      expect_picture "english-cavalos-move-$((i / 2 + 1))" "ny 3 ${solution:0:i+2}" 60 "ny 3 ${solution:0:i}" \
+        key "${solution:i:1}" "${solution:i+1:1}" || break
+    done
+    if ((i == ${#solution})) && expect_picture english-menu-after-cavalos "ny 3 $solution " 60 "ny 3 $solution" key space; then
+      echo "in English: Cavalos solved by $((${#solution} / 2)) moves, its banner and the menu after it the headless PC's"
+      key 0
+      expect_ending "in English, entry 0" "exit 0"
+    fi
+  fi
+  language=""
 fi
 
 stop_game

@@ -1,7 +1,8 @@
 // What the real-window test needs beside the game: the renderer's picture of a screen the headless PC
 // reaches, a comparison of a screenshot with it, and the window manager's close request.
 //
-// Usage: window_test_helper picture KEYS OUT.ppm          prints the cursor's row and column
+// Usage: window_test_helper picture KEYS OUT.ppm [LANGUAGE]   prints the cursor's row and column; the game
+//                                                         played in LANGUAGE (--language's), else Portuguese
 //        window_test_helper compare SHOT.ppm EXPECTED.ppm ROW COLUMN   all pixels but the cursor cell's
 //        window_test_helper compare-scaled SHOT.ppm EXPECTED.ppm ROW COLUMN SQUARE
 //                                   a shot of any size against the expected picture scaled into that size
@@ -117,13 +118,14 @@ int Close(const std::string& window_id) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "picture" && argc == 4) return snapshot::WriteReferencePicture(argv[2], argv[3]);
+  if (command == "picture" && argc == 5) return snapshot::WriteReferencePicture(argv[2], argv[3], argv[4]);
   if (command == "compare" && argc == 6) return Compare(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
   if (command == "compare-scaled" && argc == 7) {
     return CompareScaled(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]) != 0);
   }
   if (command == "close" && argc == 3) return Close(argv[2]);
   std::fprintf(stderr,
-               "usage: window_test_helper picture KEYS OUT | compare SHOT EXPECTED ROW COLUMN | "
+               "usage: window_test_helper picture KEYS OUT [LANGUAGE] | compare SHOT EXPECTED ROW COLUMN | "
                "compare-scaled SHOT EXPECTED ROW COLUMN SQUARE | close ID\n");
   return 2;
 }

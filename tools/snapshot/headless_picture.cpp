@@ -41,7 +41,11 @@ TextScreen PlayProblem(char menu_key, std::string_view keys) {
 
 std::optional<FontAtlas> InstalledFont(std::string& error) { return LoadVgaFont(kVgaFontPath, error); }
 
-int WriteReferencePicture(std::string_view keys, const std::string& path) {
+int WriteReferencePicture(std::string_view keys, const std::string& path, std::string_view language) {
+  if (!SetLanguage(language)) {
+    std::fprintf(stderr, "no catalogue for the language %.*s\n", static_cast<int>(language.size()), language.data());
+    return 1;
+  }
   std::string error;
   const auto font = InstalledFont(error);
   if (!font) {

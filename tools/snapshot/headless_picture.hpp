@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/headless/headless_pc.hpp"
+#include "platform/translation.hpp"
 #include "platform/vga/font_atlas.hpp"
 #include "platform/vga/vga_renderer.hpp"
 
@@ -22,9 +23,11 @@ TextScreen PlayProblem(char menu_key, std::string_view keys);
 std::optional<FontAtlas> InstalledFont(std::string& error);
 
 // What a test compares a real screen with: the renderer's picture (the cursor hidden, since it blinks) of
-// the screen where the keys run out, played from the opening page, written as a binary PPM. Prints the
-// cursor's row and column on standard output, or the reason on standard error; 0 on success, 1 otherwise.
-int WriteReferencePicture(std::string_view keys, const std::string& path);
+// the screen where the keys run out, played from the opening page in the language given, written as a
+// binary PPM. Prints the cursor's row and column on standard output, or the reason on standard error; 0 on
+// success, 1 otherwise (a language with no catalogue too).
+int WriteReferencePicture(std::string_view keys, const std::string& path,
+                          std::string_view language = kOriginalLanguage);
 // Writes the frame as a binary PPM; false on a write error.
 bool WritePpm(const Frame& frame, const std::string& path);
 // Reads a 720 x 400 binary PPM (as ImageMagick's import writes it); nullopt if it is not one.
