@@ -595,17 +595,20 @@ TEST(NarrationTest, AReadingTellsTheBoardByWhatIsWhereAndTheRereadingKeyEverySqu
       << divisao->narrator().LastUtterance();
 }
 
-// In English, from the last answer to the menu: the title's last frame, then the menu, each one utterance,
+// In English, from the last answer to the menu: the title announced, its last frame, then the menu, each one utterance,
 // word for word (the problems' names stay the original's, glossed in English).
 TEST(NarrationTest, InEnglishTheTitleAndTheMenuAreReadWordForWord) {
   const InEnglish english;
   const std::size_t asked = PlayNarrated("N")->told.reads.size();
   const auto run = PlayNarrated("NN ");
   const auto& reads = run->told.reads;
-  ASSERT_EQ(reads.size(), asked + 2);
-  EXPECT_EQ(reads[asked], (std::vector<Utterance>{{"THINKING IS OUR PROFESSION\n"
-                                                   "LET US THINK FOR YOU\n"
-                                                   "Program written in 1996 by TelBrix Corporation"}}));
+  ASSERT_EQ(reads.size(), asked + 3);
+  EXPECT_EQ(
+      reads[asked],
+      (std::vector<Utterance>{{"title playing; when it ends, a key goes on to the menu, even one pressed before"}}));
+  EXPECT_EQ(reads[asked + 1], (std::vector<Utterance>{{"THINKING IS OUR PROFESSION\n"
+                                                       "LET US THINK FOR YOU\n"
+                                                       "Program written in 1996 by TelBrix Corporation"}}));
   const std::string menu =
       "AVAILABLE PROBLEMS:\n"
       "1 - Travessia2 (river crossing)\n"
@@ -616,7 +619,7 @@ TEST(NarrationTest, InEnglishTheTitleAndTheMenuAreReadWordForWord) {
       "6 - Ratoeira (mousetrap)\n"
       "0 - quit\n"
       "YOUR CHOICE?";
-  EXPECT_EQ(reads[asked + 1], (std::vector<Utterance>{{menu}}));
+  EXPECT_EQ(reads[asked + 2], (std::vector<Utterance>{{menu}}));
   EXPECT_EQ(run->narrator().LastUtterance(), menu);
   EXPECT_EQ(run->narrator().WholeScreen(), menu);
 }
