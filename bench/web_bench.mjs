@@ -38,6 +38,10 @@ import { LaunchChromium, LaunchEngine, ServeFolder, WaitInPage, WaitUntilKeysTak
 const kTargetRatio = 1.001;
 const kTargetFirstFrameMs = 300;
 const kTargetGzipBytes = 200 * 1024;
+// The game's cursor blink: 8.75 edges a second.
+const kGameBlinkMs = 8000 / 70;
+// The slow blinker the first figures were taken against: an edge every 550 ms.
+const kSlowBlinkMs = 550;
 
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
@@ -170,11 +174,6 @@ async function MeasurePhase(page, session, browserSession, withProgram) {
   return { seconds, task: percent('task'), renderer: cpuPercent('renderer'), gpu: cpuPercent('gpu'),
            wakes: (after.wakes - before.wakes) / seconds, frames: (after.frames - before.frames) / seconds };
 }
-
-// The game's cursor blink: 8.75 edges a second.
-const kGameBlinkMs = 8000 / 70;
-// The slow blinker the first figures were taken against: an edge every 550 ms.
-const kSlowBlinkMs = 550;
 
 // A page that only blinks a cursor (by default the way the game's does) on a canvas the compositor
 // enlarges: what a page costs this browser at the least.
