@@ -16,7 +16,8 @@
 // times the kernel put one of their threads on a core, from each thread's schedstat), over the same
 // seconds, and the ratios. Then, in each engine, the memory of all its processes (their resident set) over
 // PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
-// plays (the page loaded again and played up to the menu).
+// plays (the page loaded again and played up to the menu), each play's as the menu comes and
+// PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
@@ -337,6 +338,7 @@ async function PlayToMenu(page) {
 async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
   const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
+  const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
   console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
               `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking pages' ` +
               `(the game's ${(1000 / kGameBlinkMs).toFixed(2)} edges a second, and one every ${kSlowBlinkMs} ms)`);
@@ -388,9 +390,13 @@ async function EngineRestFigures() {
             await new Promise((resolve) => setTimeout(resolve, (memorySeconds * 1000) / minutes));
             samples.push(`${since()} after ${((minute * memorySeconds) / minutes / 60).toFixed(1)} min`);
           }
+          // A play's sample is taken as the menu comes and again once the engine has had time to
+          // collect the page it replaced.
           for (let play = 1; play <= 3; ++play) {
             await PlayToMenu(page);
-            samples.push(`${since()} after title play ${play}`);
+            const played = since();
+            await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
+            samples.push(`${played} (${since()} ${settleSeconds} s later) after title play ${play}`);
           }
           console.log(`  ${engine.padEnd(9)} resident memory of its processes at rest: ${(start / 1048576).toFixed(1)} MB, ` +
                       `then ${samples.join(', ')}`);
