@@ -16,7 +16,7 @@
 // times the kernel put one of their threads on a core, from each thread's schedstat), over the same
 // seconds, and the ratios. Then, in each engine, the memory of all its processes (their resident set) over
 // PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
-// plays (the page loaded again and played up to the menu), each play's as the menu comes and
+// plays (the page reloaded and played up to the menu), each play's as the menu comes and
 // PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
@@ -315,9 +315,12 @@ async function MeasureTree(root) {
 }
 
 // The page from its start to the menu: both questions answered, the title played, the menu waiting for a
-// key, and the audio rested (or, a page that never rests it, as long as the page takes to).
-async function PlayToMenu(page) {
-  await page.goto(server.pageUrl, { waitUntil: 'load' });
+// key, and the audio rested (or, a page that never rests it, as long as the page takes to). Played again,
+// the page is reloaded: a navigation would leave the page before in the engine's back-forward cache
+// (WebKit keeps it there, its program and memory whole), which a player who reloads never has.
+async function PlayToMenu(page, again = false) {
+  if (again) await page.reload({ waitUntil: 'load' });
+  else await page.goto(server.pageUrl, { waitUntil: 'load' });
   await WaitUntilKeysTaken(page, 0, 'the sound question');
   await page.keyboard.press('s');
   await WaitUntilKeysTaken(page, 1, 'the colour question');
@@ -393,7 +396,7 @@ async function EngineRestFigures() {
           // A play's sample is taken as the menu comes and again once the engine has had time to
           // collect the page it replaced.
           for (let play = 1; play <= 3; ++play) {
-            await PlayToMenu(page);
+            await PlayToMenu(page, true);
             const played = since();
             await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
             samples.push(`${played} (${since()} ${settleSeconds} s later) after title play ${play}`);
