@@ -10,12 +10,14 @@
 //
 // Then the page at rest in each engine beside Chromium's (PROBLEMAS_BENCH_ENGINES, by default chromium
 // firefox webkit), sound on: the menu waiting for a key at 1280 x 800, measured once the page has let its
-// audio rest (or, a page that never rests, after as long), against the blinking page in the same engine:
-// every process of the browser's own counted (WebKit's MiniBrowser on its X server, compositing off where
-// there is no GPU), their CPU and their wake-ups (the times the kernel put one of their threads on a
-// core, from each thread's schedstat), over the same seconds, and the ratios. In WebKit, then the memory
-// of all its processes (their resident set) over PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured)
-// at rest at the menu.
+// audio rest (or, a page that never rests, after as long), against the blinking page in the same engine
+// and against one that blinks every 550 ms: every process of the browser's own counted (WebKit's
+// MiniBrowser on its X server, compositing off where there is no GPU), their CPU and their wake-ups (the
+// times the kernel put one of their threads on a core, from each thread's schedstat), over the same
+// seconds, and the ratios. Then, in each engine, the memory of all its processes (their resident set) over
+// PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
+// plays (the page reloaded and played up to the menu), each play's as the menu comes and
+// PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
@@ -37,6 +39,10 @@ import { LaunchChromium, LaunchEngine, ServeFolder, WaitInPage, WaitUntilKeysTak
 const kTargetRatio = 1.001;
 const kTargetFirstFrameMs = 300;
 const kTargetGzipBytes = 200 * 1024;
+// The game's cursor blink: 8.75 edges a second.
+const kGameBlinkMs = 8000 / 70;
+// The slow blinker the first figures were taken against: an edge every 550 ms.
+const kSlowBlinkMs = 550;
 
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
@@ -170,9 +176,9 @@ async function MeasurePhase(page, session, browserSession, withProgram) {
            wakes: (after.wakes - before.wakes) / seconds, frames: (after.frames - before.frames) / seconds };
 }
 
-// A page that only blinks a cursor the way the game's does (8.75 edges a second) on a canvas the
-// compositor enlarges: what a page costs this browser at the least.
-function BlinkPage() {
+// A page that only blinks a cursor (by default the way the game's does) on a canvas the compositor
+// enlarges: what a page costs this browser at the least.
+function BlinkPage(edgeMs = kGameBlinkMs) {
   return `<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
 canvas { width: 100%; height: 100%; display: block; object-fit: contain; }
@@ -183,7 +189,7 @@ setInterval(() => {
   on = !on;
   context.fillStyle = on ? '#aaa' : '#000';
   context.fillRect(9, 13, 9, 2);
-}, 8000 / 70);
+}, ${edgeMs});
 </script></body></html>`;
 }
 
@@ -308,62 +314,95 @@ async function MeasureTree(root) {
   return { cpu: (100 * CpuBetween(before.cpu, after.cpu)) / seconds, wakes: CpuBetween(before.wakes, after.wakes) / seconds };
 }
 
-// The page at rest at the menu, sound on, against the blinking page, in each engine.
+// The page from its start to the menu: both questions answered, the title played, the menu waiting for a
+// key, and the audio rested (or, a page that never rests it, as long as the page takes to). Played again,
+// the page is reloaded: a navigation would leave the page before in the engine's back-forward cache
+// (WebKit keeps it there, its program and memory whole), which a player who reloads never has.
+async function PlayToMenu(page, again = false) {
+  if (again) await page.reload({ waitUntil: 'load' });
+  else await page.goto(server.pageUrl, { waitUntil: 'load' });
+  await WaitUntilKeysTaken(page, 0, 'the sound question');
+  await page.keyboard.press('s');
+  await WaitUntilKeysTaken(page, 1, 'the colour question');
+  await page.keyboard.press('S');
+  await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
+  await page.keyboard.press(' ');
+  await WaitUntilKeysTaken(page, 3, 'the menu');
+  const restDeadline = performance.now() + 5000;
+  while (performance.now() < restDeadline && !(await page.evaluate(() => window.problemas.soundResting === true))) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The page at rest at the menu, sound on, against the blinking pages (the game's rate and 550 ms), in each
+// engine; then the memory of all the browser's processes (their resident set) over
+// PROBLEMAS_BENCH_MEMORY_SECONDS at rest and after three more title plays (the page loaded again, up to the
+// menu).
 async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
   const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
+  const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
   console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
-              `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking page's`);
+              `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking pages' ` +
+              `(the game's ${(1000 / kGameBlinkMs).toFixed(2)} edges a second, and one every ${kSlowBlinkMs} ms)`);
   const blinkFolder = mkdtempSync(path.join(tmpdir(), 'problemas-blink-'));
   writeFileSync(path.join(blinkFolder, 'index.html'), BlinkPage());
+  writeFileSync(path.join(blinkFolder, 'slow.html'), BlinkPage(kSlowBlinkMs));
   const blinkServer = await ServeFolder(blinkFolder);
+  const figures = (figure) => `${figure.cpu.toFixed(2).padStart(6)} % ${figure.wakes.toFixed(0).padStart(6)} wake-ups/s`;
+  const ratios = (figure, against) =>
+    `CPU ${(figure.cpu / against.cpu).toFixed(2)}, wake-ups ${(figure.wakes / against.wakes).toFixed(2)}`;
   try {
     for (const engine of engines) {
       let engineBrowser = null;
       try {
         engineBrowser = await LaunchEngine(engine);
         const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
-        // One page, the blinking one first (WebKit's driver gives one window), once the browser has
+        // One page, the blinking ones first (WebKit's driver gives one window), once the browser has
         // settled from its start.
         const page = await engineBrowser.newPage();
         await page.setViewport({ width: 1280, height: 800 });
         await page.goto(blinkServer.url, { waitUntil: 'load' });
         await new Promise((resolve) => setTimeout(resolve, 5000));
         const blinking = await MeasureTree(root);
-        await page.goto(server.pageUrl, { waitUntil: 'load' });
-        await WaitUntilKeysTaken(page, 0, 'the sound question');
-        await page.keyboard.press('s');
-        await WaitUntilKeysTaken(page, 1, 'the colour question');
-        await page.keyboard.press('S');
-        await WaitUntilKeysTaken(page, 2, 'the title to end', 120000);
-        await page.keyboard.press(' ');
-        await WaitUntilKeysTaken(page, 3, 'the menu');
-        // At rest: the audio rested, or (a page that never rests it) as long as the page takes to.
-        const restDeadline = performance.now() + 5000;
-        while (performance.now() < restDeadline && !(await page.evaluate(() => window.problemas.soundResting === true))) {
-          await new Promise((resolve) => setTimeout(resolve, 100));
-        }
+        await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
+        await new Promise((resolve) => setTimeout(resolve, 2000));
+        const slow = await MeasureTree(root);
+        await PlayToMenu(page);
         const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
         const at = performance.now();
         const resting = await MeasureTree(root);
         const seconds = (performance.now() - at) / 1000;
         const [audio, rested, countsAfter] = await page.evaluate(
           () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
-        console.log(`  ${engine.padEnd(9)} blinking page ${blinking.cpu.toFixed(2).padStart(6)} % ${blinking.wakes.toFixed(0).padStart(6)} wake-ups/s; ` +
-                    `the page ${resting.cpu.toFixed(2).padStart(6)} % ${resting.wakes.toFixed(0).padStart(6)} wake-ups/s; ` +
-                    `ratios CPU ${(resting.cpu / blinking.cpu).toFixed(2)}, wake-ups ${(resting.wakes / blinking.wakes).toFixed(2)}; ` +
-                    `the program woke ${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
+        console.log(`  ${engine.padEnd(9)} blinking page ${figures(blinking)}; the page ${figures(resting)}; ` +
+                    `ratios ${ratios(resting, blinking)}; the program woke ` +
+                    `${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
                     `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
-        if (engine === 'webkit' && memorySeconds > 0) {
+        console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
+        if (memorySeconds > 0) {
           const memory = () => ProcessTree(root).reduce((sum, pid) => sum + ProcessResidentBytes(pid), 0);
           const start = memory();
+          const since = () => {
+            const mb = ((memory() - start) / 1048576).toFixed(2);
+            return `${mb.startsWith('-') ? '' : '+'}${mb} MB`;
+          };
           const samples = [];
-          for (let minute = 1; minute * 60 <= memorySeconds; ++minute) {
-            await new Promise((resolve) => setTimeout(resolve, 60000));
-            samples.push(((memory() - start) / 1048576).toFixed(2));
+          const minutes = Math.max(1, Math.floor(memorySeconds / 60));
+          for (let minute = 1; minute <= minutes; ++minute) {
+            await new Promise((resolve) => setTimeout(resolve, (memorySeconds * 1000) / minutes));
+            samples.push(`${since()} after ${((minute * memorySeconds) / minutes / 60).toFixed(1)} min`);
+          }
+          // A play's sample is taken as the menu comes and again once the engine has had time to
+          // collect the page it replaced.
+          for (let play = 1; play <= 3; ++play) {
+            await PlayToMenu(page, true);
+            const played = since();
+            await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
+            samples.push(`${played} (${since()} ${settleSeconds} s later) after title play ${play}`);
           }
           console.log(`  ${engine.padEnd(9)} resident memory of its processes at rest: ${(start / 1048576).toFixed(1)} MB, ` +
-                      `then ${samples.map((mb, i) => `${mb.startsWith('-') ? '' : '+'}${mb} MB after ${i + 1} min`).join(', ')}`);
+                      `then ${samples.join(', ')}`);
         }
       } catch (error) {
         console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);

@@ -61,6 +61,7 @@ std::string DisplayNamed() {
 struct Window::Session {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's own pixels; a new one after every change of size
+  std::optional<SurfacePusher> pusher;
   std::optional<PictureScaler> scaler;
   std::vector<std::uint32_t> output;  // the scaled picture, converted into the surface's format
   bool video_started = false;
@@ -178,6 +179,7 @@ void Window::Close() {
     StopWatchingForLostDisplay();
     session.StopSignalWaker();
     session.ending_signals.reset();
+    session.pusher.reset();
     if (session.window != nullptr) SDL_DestroyWindow(session.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The last of the library: what it keeps beside its subsystems goes too. The speaker, when there is
@@ -403,6 +405,8 @@ void Window::DrawPicture(const std::vector<PixelRect>& changed) {
                       surface->pitch);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (!session.pusher) session.pusher.emplace(session.window);
+  if (session.pusher->Push(*surface, reached)) return;
   if (whole) {
     SDL_UpdateWindowSurface(session.window);
   } else {

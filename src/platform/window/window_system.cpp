@@ -5,7 +5,10 @@
 #ifdef PROBLEMAS_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #endif
+
+#include <algorithm>
 
 namespace problemas {
 
@@ -106,5 +109,68 @@ void PlaceWindow(SDL_Window* window, const SDL_Rect& rect) {
   (void)rect;
 #endif
 }
+
+#ifdef PROBLEMAS_HAVE_X11
+struct SurfacePusher::Target {
+  Display* display = nullptr;
+  ::Window window = None;
+  Visual* visual = nullptr;
+  int depth = 0;
+  GC gc = nullptr;
+};
+
+SurfacePusher::SurfacePusher(SDL_Window* window) {
+  const auto x11 = X11Of(window);
+  if (!x11) return;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(x11->display, x11->window, &attributes) == 0) return;
+  XGCValues values{};
+  values.graphics_exposures = False;
+  GC gc = XCreateGC(x11->display, x11->window, GCGraphicsExposures, &values);
+  if (gc == nullptr) return;
+  target_ = std::make_unique<Target>(Target{x11->display, x11->window, attributes.visual, attributes.depth, gc});
+}
+
+SurfacePusher::~SurfacePusher() {
+  if (target_) XFreeGC(target_->display, target_->gc);
+}
+
+bool SurfacePusher::Push(const SDL_Surface& surface, std::span<const SDL_Rect> rects) {
+  if (!target_ || surface.format->BitsPerPixel != 32) return false;
+  // An image over the surface's own pixels, in the visual SDL chose them for; XPutImage copies what it
+  // sends, so the surface may be drawn again at once.
+  XImage* image = XCreateImage(target_->display, target_->visual, static_cast<unsigned>(target_->depth), ZPixmap, 0,
+                               static_cast<char*>(surface.pixels), static_cast<unsigned>(surface.w),
+                               static_cast<unsigned>(surface.h), 32, surface.pitch);
+  if (image == nullptr) return false;
+  image->byte_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
+  for (const SDL_Rect& rect : rects) {
+    const int x = std::max(rect.x, 0);
+    const int y = std::max(rect.y, 0);
+    const int width = std::min(rect.x + rect.w, surface.w) - x;
+    const int height = std::min(rect.y + rect.h, surface.h) - y;
+    if (width <= 0 || height <= 0) continue;
+    XPutImage(target_->display, target_->window, target_->gc, image, x, y, x, y, static_cast<unsigned>(width),
+              static_cast<unsigned>(height));
+  }
+  // The pixels are the surface's, not the image's to free.
+  image->data = nullptr;
+  XDestroyImage(image);
+  XFlush(target_->display);
+  return true;
+}
+#else
+struct SurfacePusher::Target {};
+
+SurfacePusher::SurfacePusher(SDL_Window* window) { (void)window; }
+
+SurfacePusher::~SurfacePusher() = default;
+
+bool SurfacePusher::Push(const SDL_Surface& surface, std::span<const SDL_Rect> rects) {
+  (void)surface;
+  (void)rects;
+  return false;
+}
+#endif
 
 }  // namespace problemas
