@@ -222,30 +222,30 @@ bool WebPage::HandOverBlink() {
   const auto phase_of = [](std::int64_t edge) { return BlinkPhaseAt(BlinkEdge(edge)); };
   // The frame goes once round the cycle, which ends at the phase it shows: what changes on the way is the
   // blink's rect.
-  std::optional<PixelRect> rect;
+  int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;
   for (std::int64_t edge = first_edge; edge < first_edge + kBlinkPhases; ++edge) {
     const std::optional<PixelRect> changed = frame_update_.Update(atlas_, pending_, phase_of(edge), frame_).Bounds();
     if (!changed) continue;
-    rect = rect ? PixelRect{std::min(rect->x, changed->x), std::min(rect->y, changed->y),
-                            std::max(rect->x + rect->width, changed->x + changed->width) - std::min(rect->x, changed->x),
-                            std::max(rect->y + rect->height, changed->y + changed->height) - std::min(rect->y, changed->y)}
-                : changed;
+    left = std::min(left, changed->x);
+    top = std::min(top, changed->y);
+    right = std::max(right, changed->x + changed->width);
+    bottom = std::max(bottom, changed->y + changed->height);
   }
-  if (!rect) rect = PixelRect{0, 0, 0, 0};
-  const int area = rect->width * rect->height;
+  const PixelRect rect = right > left ? PixelRect{left, top, right - left, bottom - top} : PixelRect{0, 0, 0, 0};
+  const int area = rect.width * rect.height;
   if (area > kMostBlinkPixels) return false;
   blink_pixels_.assign(static_cast<std::size_t>(area * kBlinkPhases), 0);
   for (std::int64_t edge = first_edge; edge < first_edge + kBlinkPhases; ++edge) {
     frame_update_.Update(atlas_, pending_, phase_of(edge), frame_);
     std::uint32_t* phase = blink_pixels_.data() + PhaseSlot(edge) * static_cast<std::size_t>(area);
-    for (int y = 0; y < rect->height; ++y) {
-      for (int x = 0; x < rect->width; ++x) {
-        phase[y * rect->width + x] = Rgba(frame_.At(rect->x + x, rect->y + y));
+    for (int y = 0; y < rect.height; ++y) {
+      for (int x = 0; x < rect.width; ++x) {
+        phase[y * rect.width + x] = Rgba(frame_.At(rect.x + x, rect.y + y));
       }
     }
   }
   const double edge_ms = std::chrono::duration<double, std::milli>(BlinkEdge(1)).count();
-  page_blink(blink_pixels_.data(), rect->x, rect->y, rect->width, rect->height,
+  page_blink(blink_pixels_.data(), rect.x, rect.y, rect.width, rect.height,
              Milliseconds(blink_start_ + BlinkEdge(first_edge)), edge_ms, static_cast<int>(PhaseSlot(first_edge)));
   return true;
 }
