@@ -4,8 +4,11 @@
 // page is opened in a real browser window (Chromium or Firefox); the keys are typed into the page, and for
 // each read the headless PC's narration (page_reference narration) is what Orca must say: every line, in
 // order, a verdict first. The screens: the opening question, the colour question, the title's line as it
-// starts and its end, the menu, Cavalos' page and board, a refused move, the 16 moves of the solution and
-// its PARABENS.
+// starts and its end, the menu, Cavalos' page and board, its rules (F1), a refused move, 16 moves and the
+// PARABENS. Cavalos is solved as a blind player would solve it, from what Orca said alone: the knights'
+// places from the board's reading (and Alt+Shift+J's), the jumps from the rules page, the shortest swap
+// planned from those, and after each move the places taken again from what Orca told of that move; a move
+// told wrongly or not told stops the solve.
 //
 // Orca's own check that it is not running twice looks for any process named orca of the same user on the
 // machine (pgrep); the test's Orca runs under python3's name, so that no other Orca sees it, and finds a
@@ -21,7 +24,7 @@ import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, wr
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { CollectPageProblems, LaunchEngine, Opening, RunSteps, ServeFolder, SolutionKeys,
+import { CollectPageProblems, LaunchEngine, Opening, RunSteps, ServeFolder,
          WaitUntilKeysTaken } from './page_harness.mjs';
 
 const { args, engine, Fail, Pass, Expect, Finish } =
@@ -113,6 +116,98 @@ const Hex = (keys) => Buffer.from(keys, 'latin1').toString('hex');
 const Reference = (keys) => JSON.parse(execFileSync(referenceTool, ['narration', Hex(keys)], { encoding: 'utf8' }));
 // A read's lines as the headless PC tells them, the verdicts' first.
 const ReadLines = (told) => told.flatMap((u) => u.text.split('\n')).map(Plain).filter((l) => l.length > 0);
+
+// Cavalos as a player hears it. The knights' places: nine squares (square n at n - 1), each 'c' (a knight
+// of the top row's, "cavalo de cima"), 'b' (the bottom row's, "cavalo de baixo") or '.' (empty).
+const kKnights = { 'cavalo de cima': 'c', 'cavalo de baixo': 'b' };
+const kEmptySquare = 'vazia';
+const kFewestMoves = 16;
+// More moves than the attempt allows: a plan that has not ended by then never will.
+const kMovesAllowed = 20;
+const Places = (places) => Object.entries(kKnights).map(([name, mark]) => `${name}: ` +
+  [...places].flatMap((at, i) => (at === mark ? [i + 1] : [])).join(', ')).join('; ');
+const Swapped = (places) => places.replace(/[cb]/g, (mark) => (mark === 'c' ? 'b' : 'c'));
+// The board's reading: "cavalo de cima: 7, 9; cavalo de baixo: 1, 3" (every knight named once).
+function HeardPlaces(line) {
+  const places = Array(9).fill('.');
+  const groups = line.split('; ').map((group) => /^(.+): (\d(?:, \d)*)$/.exec(group));
+  if (groups.length !== Object.keys(kKnights).length || groups.some((g) => !g || !(g[1] in kKnights))) return null;
+  for (const [, name, squares] of groups) {
+    for (const square of squares.split(', ').map(Number)) {
+      if (square < 1 || places[square - 1] !== '.') return null;
+      places[square - 1] = kKnights[name];
+    }
+  }
+  return places.join('');
+}
+// Alt+Shift+J's reading: "casa 7, cavalo de cima; casa 8, vazia; ..." (all nine squares).
+function HeardSquares(line) {
+  const places = Array(9).fill(null);
+  for (const square of line.split('; ')) {
+    const found = /^casa (\d), (.+)$/.exec(square);
+    const mark = found && (found[2] === kEmptySquare ? '.' : kKnights[found[2]]);
+    if (!mark || Number(found[1]) < 1 || places[found[1] - 1] !== null) return null;
+    places[found[1] - 1] = mark;
+  }
+  return places.includes(null) ? null : places.join('');
+}
+// The rules page's jumps: "Saltos: 1>6,8 2>7,9 ...; o 5 nao salta." as the squares each square reaches.
+function HeardJumps(line) {
+  const found = /^Saltos: ((?:\d>\d,\d ?)+); o (\d) nao salta\.$/.exec(line);
+  if (!found) return null;
+  const jumps = Array.from({ length: 10 }, () => []);
+  for (const entry of found[1].trim().split(' ')) {
+    const [from, to] = entry.split('>');
+    jumps[Number(from)] = to.split(',').map(Number);
+  }
+  return jumps;
+}
+// A square chosen to move from: "DE 1 PARA 6,8".
+function HeardOffer(line) {
+  const found = /^DE (\d) PARA (\d(?:,\d)*)$/.exec(line);
+  return found && { from: Number(found[1]), to: found[2].split(',').map(Number) };
+}
+// A move made: "cavalo de baixo de casa 1 para casa 6".
+function HeardJump(line) {
+  const found = /^(.+) de casa (\d) para casa (\d)$/.exec(line);
+  return found && found[1] in kKnights ? { mark: kKnights[found[1]], from: Number(found[2]), to: Number(found[3]) } : null;
+}
+// The places after a heard move, which must be one the places allow.
+function Jumped(places, jump, what) {
+  if (places[jump.from - 1] !== jump.mark || places[jump.to - 1] !== '.') {
+    throw new Error(`${what}: Orca told a move that the knights told before cannot make (${Places(places)})`);
+  }
+  const after = [...places];
+  after[jump.from - 1] = '.';
+  after[jump.to - 1] = jump.mark;
+  return after.join('');
+}
+// The fewest moves from `places` to `goal` by the jumps (breadth first), as [from, to] pairs; null if none.
+function ShortestSwap(places, goal, jumps) {
+  const cameFrom = new Map([[places, null]]);
+  for (let queue = [places]; queue.length > 0;) {
+    const next = [];
+    for (const at of queue) {
+      if (at === goal) {
+        const path = [];
+        for (let step = cameFrom.get(at); step !== null; step = cameFrom.get(step.before)) path.unshift(step.move);
+        return path;
+      }
+      for (let from = 1; from <= 9; from += 1) {
+        if (at[from - 1] === '.') continue;
+        for (const to of jumps[from]) {
+          if (at[to - 1] !== '.') continue;
+          const after = Jumped(at, { mark: at[from - 1], from, to }, 'the plan');
+          if (cameFrom.has(after)) continue;
+          cameFrom.set(after, { before: at, move: [from, to] });
+          next.push(after);
+        }
+      }
+    }
+    queue = next;
+  }
+  return null;
+}
 
 const work = mkdtempSync(path.join(tmpdir(), 'problemas-orca-'));
 const server = await ServeFolder(pageFolder);
@@ -215,12 +310,36 @@ await RunSteps(Fail, async () => {
     results.push(result);
     return result;
   };
-  const Type = async (key) => {
+  // A key as the page is given it (`name`) and as the program reads it (`bytes`: F1 is two).
+  const Type = async (name, bytes = name) => {
     const since = Transcript(spoken).length;
-    await page.keyboard.press(key);
-    typed += key;
+    await page.keyboard.press(name);
+    typed += bytes;
     await WaitUntilKeysTaken(page, typed.length, `the read after ${JSON.stringify(typed)}`, kWaitMs);
     return since;
+  };
+  // A re-reading key (Alt+Shift and a letter): the page tells, the program reads nothing; the first line
+  // Orca says since that `wanted` finds a value in.
+  const Reread = async (letter, what, wanted) => {
+    const since = Transcript(spoken).length;
+    await page.keyboard.down('Alt');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press(`Key${letter}`);
+    await page.keyboard.up('Shift');
+    await page.keyboard.up('Alt');
+    const found = await WaitSaid(what, (records) => records.slice(since).filter((r) => !r.cancel)
+      .flatMap((r) => r.lines).map(wanted).find((value) => value !== null));
+    if (!found) throw new Error(`Alt+Shift+${letter}: Orca said no ${what}`);
+    return found;
+  };
+  // What a read told, as Orca said it: the one line of the read that `wanted` finds a value in.
+  const Told = (result, what, wanted) => {
+    const values = (result?.heard ?? []).map(wanted).filter((value) => value !== null);
+    if (values.length !== 1) {
+      throw new Error(`${result?.screen ?? what}: Orca told ${values.length === 0 ? 'no' : values.length} ${what}` +
+                      `; it said ${JSON.stringify(result?.heard ?? [])}`);
+    }
+    return values[0];
   };
 
   await WaitUntilKeysTaken(page, 0, 'the sound question', kWaitMs);
@@ -229,14 +348,43 @@ await RunSteps(Fail, async () => {
   await Heard("the title's line and its end", await Type('S'));
   await Heard('the menu', await Type(' '));
   await Heard("Cavalos' page", await Type('3'));
-  await Heard("Cavalos' board", await Type(' '));
+  // From here on the knights are played from Orca's words alone, as a player who cannot see the screen:
+  // the places from the board's readings, the jumps from the rules page, each move's outcome from its
+  // reading; the keys the solution file holds are never looked at.
+  let places = Told(await Heard("Cavalos' board", await Type(' ')), "knights' places", HeardPlaces);
+  const jumps = Told(await Heard('the rules over the board (F1)', await Type('F1', '\x00\x3b')), 'jumps', HeardJumps);
+  const again = Told(await Heard('the board again, after the rules', await Type(' ')), "knights' places", HeardPlaces);
+  Expect(again === places, `the board told again after the rules: ${Places(again)}`,
+    `the board was told ${Places(places)} before the rules and ${Places(again)} after them`);
+  places = again;
+  const squares = await Reread('J', "board's squares", HeardSquares);
+  Expect(squares === places, `Alt+Shift+J tells the board's nine squares as its reading: ${Places(squares)}`,
+    `Alt+Shift+J told ${Places(squares)}, the board's reading ${Places(places)}`);
   await Heard('a refused move (5)', await Type('5'));
   await Heard('a refused move (5 then 1)', await Type('1'));
-  const solution = SolutionKeys('cavalos');
-  for (let i = 0; i < solution.length; i += 1) {
-    const move = Math.floor(i / 2) + 1;
-    await Heard(i % 2 === 0 ? `move ${move}, from` : `move ${move}, to`, await Type(solution[i]));
+  const goal = Swapped(places);
+  let solved = false;
+  for (let move = 1; !solved && move <= kMovesAllowed; move += 1) {
+    const plan = ShortestSwap(places, goal, jumps);
+    if (plan === null) throw new Error(`no jumps lead from ${Places(places)} to ${Places(goal)}`);
+    const [from, to] = plan[0];
+    const offered = Told(await Heard(`move ${move}, from`, await Type(String(from))), 'squares to go to', HeardOffer);
+    if (offered.from !== from || !offered.to.includes(to)) {
+      throw new Error(`move ${move}: ${from} typed, Orca offered from ${offered.from} the squares ${offered.to}`);
+    }
+    const result = await Heard(`move ${move}, to`, await Type(String(to)));
+    const jump = Told(result, 'jump', HeardJump);
+    if (jump.from !== from || jump.to !== to) {
+      throw new Error(`move ${move}: ${from} to ${to} typed, Orca told a knight from ${jump.from} to ${jump.to}`);
+    }
+    places = Jumped(places, jump, `move ${move}`);
+    solved = result.heard.includes('PARABENS!');
   }
+  const moves = results.filter((result) => result.screen.startsWith('move ')).length / 2;
+  Expect(solved && places === goal && moves === kFewestMoves,
+    `Cavalos solved from Orca's words in ${moves} moves: ${Places(places)}`,
+    `after ${moves} moves chosen from Orca's words the knights are told ${Places(places)}` +
+    `${solved ? '' : ', PARABENS! not said'}`);
 }, () => ({ browser, servers: [server] }));
 StopAll();
 
@@ -251,7 +399,7 @@ for (const result of results) {
 }
 const moves = results.filter((result) => result.screen.startsWith('move '));
 const whole = moves.filter((result) => result.said === result.expected && result.inOrder).length;
-Expect(moves.length === 32 && whole === moves.length, `the 16 moves' ${moves.length} reads each said whole and in order`,
+Expect(moves.length === 2 * kFewestMoves && whole === moves.length, `the 16 moves' ${moves.length} reads each said whole and in order`,
   `of the moves' ${moves.length} reads ${whole} were said whole and in order`);
 const solved = moves.at(-1);
 Expect(solved && solved.lines[0]?.startsWith('PARABENS') && solved.verdictFirst && solved.said === solved.expected,
