@@ -43,6 +43,8 @@ const kTargetGzipBytes = 200 * 1024;
 const kGameBlinkMs = 8000 / 70;
 // The slow blinker the first figures were taken against: an edge every 550 ms.
 const kSlowBlinkMs = 550;
+// At rest, the page's CPU and wake-ups over the blinking page's at the game's rate, at most.
+const kTargetRestRatio = 1.1;
 
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
@@ -342,6 +344,7 @@ async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
   const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
   const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
+  const restRounds = Math.max(1, Number(process.env.PROBLEMAS_BENCH_REST_ROUNDS ?? 3));
   console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
               `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking pages' ` +
               `(the game's ${(1000 / kGameBlinkMs).toFixed(2)} edges a second, and one every ${kSlowBlinkMs} ms)`);
@@ -358,28 +361,49 @@ async function EngineRestFigures() {
       try {
         engineBrowser = await LaunchEngine(engine);
         const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
-        // One page, the blinking ones first (WebKit's driver gives one window), once the browser has
-        // settled from its start.
+        // One page (WebKit's driver gives one window), once the browser has settled from its start; the
+        // blinking page and the game by turns, PROBLEMAS_BENCH_REST_ROUNDS times, so that what the machine's
+        // other work costs a phase falls on both alike, and the ratios' median.
         const page = await engineBrowser.newPage();
         await page.setViewport({ width: 1280, height: 800 });
         await page.goto(blinkServer.url, { waitUntil: 'load' });
         await new Promise((resolve) => setTimeout(resolve, 5000));
-        const blinking = await MeasureTree(root);
-        await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
-        await new Promise((resolve) => setTimeout(resolve, 2000));
-        const slow = await MeasureTree(root);
-        await PlayToMenu(page);
-        const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
-        const at = performance.now();
-        const resting = await MeasureTree(root);
-        const seconds = (performance.now() - at) / 1000;
-        const [audio, rested, countsAfter] = await page.evaluate(
-          () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
-        console.log(`  ${engine.padEnd(9)} blinking page ${figures(blinking)}; the page ${figures(resting)}; ` +
-                    `ratios ${ratios(resting, blinking)}; the program woke ` +
-                    `${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
-                    `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
-        console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
+        const cpuRatios = [];
+        const wakeRatios = [];
+        for (let round = 1; round <= restRounds; ++round) {
+          if (round > 1) {
+            await page.goto(blinkServer.url, { waitUntil: 'load' });
+            await new Promise((resolve) => setTimeout(resolve, 2000));
+          }
+          const blinking = await MeasureTree(root);
+          await PlayToMenu(page);
+          const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
+          const at = performance.now();
+          const resting = await MeasureTree(root);
+          const seconds = (performance.now() - at) / 1000;
+          const [audio, rested, countsAfter] = await page.evaluate(
+            () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
+          cpuRatios.push(resting.cpu / blinking.cpu);
+          wakeRatios.push(resting.wakes / blinking.wakes);
+          console.log(`  ${engine.padEnd(9)} blinking page ${figures(blinking)}; the page ${figures(resting)}; ` +
+                      `ratios ${ratios(resting, blinking)}; the program woke ` +
+                      `${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
+                      `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
+          if (round === 1) {
+            await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
+            await new Promise((resolve) => setTimeout(resolve, 2000));
+            const slow = await MeasureTree(root);
+            console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
+          }
+        }
+        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const cpuMedian = median(cpuRatios);
+        const wakeMedian = median(wakeRatios);
+        console.log(`  ${engine.padEnd(9)} over ${restRounds} rounds, the page over the blinking page: CPU median ` +
+                    `${cpuMedian.toFixed(2)} (${cpuRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), wake-ups median ` +
+                    `${wakeMedian.toFixed(2)} (${wakeRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), target <= ` +
+                    `${kTargetRestRatio}: ${cpuMedian <= kTargetRestRatio && wakeMedian <= kTargetRestRatio ? 'met' : 'MISSED'}`);
+        if (memorySeconds > 0) await PlayToMenu(page);
         if (memorySeconds > 0) {
           const memory = () => ProcessTree(root).reduce((sum, pid) => sum + ProcessResidentBytes(pid), 0);
           const start = memory();
