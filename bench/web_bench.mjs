@@ -13,8 +13,9 @@
 // audio rest (or, a page that never rests, after as long), against the blinking page in the same engine
 // and against one that blinks every 550 ms: every process of the browser's own counted (WebKit's
 // MiniBrowser on its X server, compositing off where there is no GPU), their CPU and their wake-ups (the
-// times the kernel put one of their threads on a core, from each thread's schedstat), over the same
-// seconds, and the ratios. Then, in each engine, the memory of all its processes (their resident set) over
+// time their threads ran and the times the kernel put one on a core, from each thread's schedstat), over
+// the same seconds, the page and the blinking page by turns PROBLEMAS_BENCH_REST_ROUNDS (3) times, and
+// the ratios with their median. Then, in each engine, the memory of all its processes (their resident set) over
 // PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
 // plays (the page reloaded and played up to the menu), each play's as the menu comes and
 // PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
@@ -281,18 +282,20 @@ function ProcessTree(pid) {
   return tree;
 }
 
-// The times the kernel has put each thread of a process on a core (schedstat's third field), by thread:
-// each is a wake-up, or a thread's turn after another's.
-function ThreadWakeUps(pid) {
-  const counts = new Map();
+// Each thread of a process, from its schedstat: the time it has run on a core (nanoseconds, so that a
+// phase of a few percent of a core is not counted in 10 ms ticks) and the times the kernel has put it on a
+// core (each a wake-up, or a thread's turn after another's).
+function ThreadSchedule(pid) {
+  const threads = new Map();
   try {
     for (const thread of readdirSync(`/proc/${pid}/task`)) {
       try {
-        counts.set(`${pid}/${thread}`, Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ')[2]));
+        const fields = readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ');
+        threads.set(`${pid}/${thread}`, { seconds: Number(fields[0]) / 1e9, wakes: Number(fields[2]) });
       } catch {}
     }
   } catch {}
-  return counts;
+  return threads;
 }
 
 // The resident memory of a process, in bytes.
@@ -304,16 +307,23 @@ function ProcessResidentBytes(pid) {
   }
 }
 
-// The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase.
+// The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase:
+// its threads alive at both samples (one that ended would count its whole life, as a process would).
 async function MeasureTree(root) {
-  const each = (measure) => new Map(ProcessTree(root).map((pid) => [pid, measure(pid)]));
-  // Threads alive at both samples, as processes are for the CPU: one that ended would count its life.
-  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadWakeUps(pid)]));
-  const before = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadSchedule(pid)]));
+  const before = { at: performance.now(), threads: threads() };
   await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
-  const after = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  const after = { at: performance.now(), threads: threads() };
   const seconds = (after.at - before.at) / 1000;
-  return { cpu: (100 * CpuBetween(before.cpu, after.cpu)) / seconds, wakes: CpuBetween(before.wakes, after.wakes) / seconds };
+  let cpu = 0;
+  let wakes = 0;
+  for (const [thread, schedule] of after.threads) {
+    const earlier = before.threads.get(thread);
+    if (!earlier) continue;
+    cpu += schedule.seconds - earlier.seconds;
+    wakes += schedule.wakes - earlier.wakes;
+  }
+  return { cpu: (100 * cpu) / seconds, wakes: wakes / seconds };
 }
 
 // The page from its start to the menu: both questions answered, the title played, the menu waiting for a
