@@ -13,8 +13,9 @@
 // audio rest (or, a page that never rests, after as long), against the blinking page in the same engine
 // and against one that blinks every 550 ms: every process of the browser's own counted (WebKit's
 // MiniBrowser on its X server, compositing off where there is no GPU), their CPU and their wake-ups (the
-// times the kernel put one of their threads on a core, from each thread's schedstat), over the same
-// seconds, and the ratios. Then, in each engine, the memory of all its processes (their resident set) over
+// time their threads ran and the times the kernel put one on a core, from each thread's schedstat), over
+// the same seconds, the page and the blinking page by turns PROBLEMAS_BENCH_REST_ROUNDS (3) times, and
+// the ratios with their median. Then, in each engine, the memory of all its processes (their resident set) over
 // PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
 // plays (the page reloaded and played up to the menu), each play's as the menu comes and
 // PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
@@ -43,6 +44,8 @@ const kTargetGzipBytes = 200 * 1024;
 const kGameBlinkMs = 8000 / 70;
 // The slow blinker the first figures were taken against: an edge every 550 ms.
 const kSlowBlinkMs = 550;
+// At rest, the page's CPU and wake-ups over the blinking page's at the game's rate, at most.
+const kTargetRestRatio = 1.1;
 
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
@@ -279,18 +282,20 @@ function ProcessTree(pid) {
   return tree;
 }
 
-// The times the kernel has put each thread of a process on a core (schedstat's third field), by thread:
-// each is a wake-up, or a thread's turn after another's.
-function ThreadWakeUps(pid) {
-  const counts = new Map();
+// Each thread of a process, from its schedstat: the time it has run on a core (nanoseconds, so that a
+// phase of a few percent of a core is not counted in 10 ms ticks) and the times the kernel has put it on a
+// core (each a wake-up, or a thread's turn after another's).
+function ThreadSchedule(pid) {
+  const threads = new Map();
   try {
     for (const thread of readdirSync(`/proc/${pid}/task`)) {
       try {
-        counts.set(`${pid}/${thread}`, Number(readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ')[2]));
+        const fields = readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').trim().split(' ');
+        threads.set(`${pid}/${thread}`, { seconds: Number(fields[0]) / 1e9, wakes: Number(fields[2]) });
       } catch {}
     }
   } catch {}
-  return counts;
+  return threads;
 }
 
 // The resident memory of a process, in bytes.
@@ -302,16 +307,23 @@ function ProcessResidentBytes(pid) {
   }
 }
 
-// The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase.
+// The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase:
+// its threads alive at both samples (one that ended would count its whole life, as a process would).
 async function MeasureTree(root) {
-  const each = (measure) => new Map(ProcessTree(root).map((pid) => [pid, measure(pid)]));
-  // Threads alive at both samples, as processes are for the CPU: one that ended would count its life.
-  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadWakeUps(pid)]));
-  const before = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadSchedule(pid)]));
+  const before = { at: performance.now(), threads: threads() };
   await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
-  const after = { at: performance.now(), cpu: each(ProcessCpuSeconds), wakes: threads() };
+  const after = { at: performance.now(), threads: threads() };
   const seconds = (after.at - before.at) / 1000;
-  return { cpu: (100 * CpuBetween(before.cpu, after.cpu)) / seconds, wakes: CpuBetween(before.wakes, after.wakes) / seconds };
+  let cpu = 0;
+  let wakes = 0;
+  for (const [thread, schedule] of after.threads) {
+    const earlier = before.threads.get(thread);
+    if (!earlier) continue;
+    cpu += schedule.seconds - earlier.seconds;
+    wakes += schedule.wakes - earlier.wakes;
+  }
+  return { cpu: (100 * cpu) / seconds, wakes: wakes / seconds };
 }
 
 // The page from its start to the menu: both questions answered, the title played, the menu waiting for a
@@ -342,6 +354,7 @@ async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
   const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
   const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
+  const restRounds = Math.max(1, Number(process.env.PROBLEMAS_BENCH_REST_ROUNDS ?? 3));
   console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
               `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking pages' ` +
               `(the game's ${(1000 / kGameBlinkMs).toFixed(2)} edges a second, and one every ${kSlowBlinkMs} ms)`);
@@ -358,28 +371,49 @@ async function EngineRestFigures() {
       try {
         engineBrowser = await LaunchEngine(engine);
         const root = engine === 'webkit' ? engineBrowser.driver.pid : engineBrowser.process().pid;
-        // One page, the blinking ones first (WebKit's driver gives one window), once the browser has
-        // settled from its start.
+        // One page (WebKit's driver gives one window), once the browser has settled from its start; the
+        // blinking page and the game by turns, PROBLEMAS_BENCH_REST_ROUNDS times, so that what the machine's
+        // other work costs a phase falls on both alike, and the ratios' median.
         const page = await engineBrowser.newPage();
         await page.setViewport({ width: 1280, height: 800 });
         await page.goto(blinkServer.url, { waitUntil: 'load' });
         await new Promise((resolve) => setTimeout(resolve, 5000));
-        const blinking = await MeasureTree(root);
-        await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
-        await new Promise((resolve) => setTimeout(resolve, 2000));
-        const slow = await MeasureTree(root);
-        await PlayToMenu(page);
-        const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
-        const at = performance.now();
-        const resting = await MeasureTree(root);
-        const seconds = (performance.now() - at) / 1000;
-        const [audio, rested, countsAfter] = await page.evaluate(
-          () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
-        console.log(`  ${engine.padEnd(9)} blinking page ${figures(blinking)}; the page ${figures(resting)}; ` +
-                    `ratios ${ratios(resting, blinking)}; the program woke ` +
-                    `${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
-                    `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
-        console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
+        const cpuRatios = [];
+        const wakeRatios = [];
+        for (let round = 1; round <= restRounds; ++round) {
+          if (round > 1) {
+            await page.goto(blinkServer.url, { waitUntil: 'load' });
+            await new Promise((resolve) => setTimeout(resolve, 2000));
+          }
+          const blinking = await MeasureTree(root);
+          await PlayToMenu(page);
+          const counts = await page.evaluate(() => [window.problemas.wakes, window.problemas.frames]);
+          const at = performance.now();
+          const resting = await MeasureTree(root);
+          const seconds = (performance.now() - at) / 1000;
+          const [audio, rested, countsAfter] = await page.evaluate(
+            () => [window.problemas.audio, window.problemas.soundResting === true, [window.problemas.wakes, window.problemas.frames]]);
+          cpuRatios.push(resting.cpu / blinking.cpu);
+          wakeRatios.push(resting.wakes / blinking.wakes);
+          console.log(`  ${engine.padEnd(9)} blinking page ${figures(blinking)}; the page ${figures(resting)}; ` +
+                      `ratios ${ratios(resting, blinking)}; the program woke ` +
+                      `${((countsAfter[0] - counts[0]) / seconds).toFixed(1)}/s, drew ` +
+                      `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
+          if (round === 1) {
+            await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
+            await new Promise((resolve) => setTimeout(resolve, 2000));
+            const slow = await MeasureTree(root);
+            console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
+          }
+        }
+        const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+        const cpuMedian = median(cpuRatios);
+        const wakeMedian = median(wakeRatios);
+        console.log(`  ${engine.padEnd(9)} over ${restRounds} rounds, the page over the blinking page: CPU median ` +
+                    `${cpuMedian.toFixed(2)} (${cpuRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), wake-ups median ` +
+                    `${wakeMedian.toFixed(2)} (${wakeRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), target <= ` +
+                    `${kTargetRestRatio}: ${cpuMedian <= kTargetRestRatio && wakeMedian <= kTargetRestRatio ? 'met' : 'MISSED'}`);
+        if (memorySeconds > 0) await PlayToMenu(page);
         if (memorySeconds > 0) {
           const memory = () => ProcessTree(root).reduce((sum, pid) => sum + ProcessResidentBytes(pid), 0);
           const start = memory();

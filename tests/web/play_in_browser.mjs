@@ -47,6 +47,26 @@ async function ExpectPicture(page, keys, name) {
   else Fail(`${name}: ${differing}, not 720 x 400`);
 }
 
+// At a key wait the page draws the cursor's blink itself: the cursor's cell shows and hides, edge after
+// edge, while the program sleeps until a key (it wakes at most for something else the page announces).
+async function ExpectBlinkWithoutWaking(page, keys) {
+  const [row, column] = execFileSync(referenceTool, ['picture', Hex(keys), path.join(work, 'blink.ppm')],
+    { encoding: 'utf8' }).trim().split(/\s+/).map(Number);
+  const kEdges = 6;
+  const seen = await WaitInPage(page, `${kEdges} edges of the cursor's blink`, (x, y, edges) => {
+    const state = window.blinkWatch ??= { frames: window.problemas.frames, wakes: window.problemas.wakes, shades: [] };
+    const pixel = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data.join(',');
+    if (state.shades[state.shades.length - 1] !== pixel) state.shades.push(pixel);
+    return state.shades.length > edges &&
+      { shades: new Set(state.shades).size, edges: state.shades.length - 1,
+        frames: window.problemas.frames - state.frames, wakes: window.problemas.wakes - state.wakes };
+  }, 60000, column * 9 + 1, row * 16 + 13, kEdges);
+  Expect(seen.shades === 2, `the cursor's cell blinks between two pictures (${seen.edges} edges)`,
+    `the cursor's cell went through ${seen.shades} pictures`);
+  Expect(seen.wakes <= 1, `the page drew ${seen.frames} pictures of the blink, the program woke ${seen.wakes} times`,
+    `the program woke ${seen.wakes} times for ${seen.frames} pictures of the blink`);
+}
+
 // How late the program's clock may fall before it gives up on the lost time (RealClock's kMaxLag).
 const kMaxLagMs = 100;
 
@@ -313,6 +333,7 @@ await RunSteps(Fail, async () => {
   typed += ' ';
   await WaitUntilKeysTaken(page, typed.length, 'the menu');
   await ExpectPicture(page, typed, 'menu');
+  await ExpectBlinkWithoutWaking(page, typed);
   const menuAwake = await page.evaluate(() => [window.problemas.animating, window.problemas.awake]);
   Expect(!menuAwake[0] && menuAwake[1] !== 'held' && menuAwake[1] !== 'asking', 'at the menu the screen may sleep again',
     `at the menu the page is animating: ${menuAwake[0]}, its wake lock '${menuAwake[1]}'`);

@@ -17,11 +17,16 @@ BlinkPhase BlinkPhaseAt(std::chrono::nanoseconds since_start) {
   return BlinkPhase{(frames / kCursorBlinkFrames) % 2 == 0, (frames / (2 * kCursorBlinkFrames)) % 2 == 0};
 }
 
-std::chrono::nanoseconds NextBlinkEdge(std::chrono::nanoseconds since_start) {
-  const std::int64_t edge = FramesAt(since_start) / kCursorBlinkFrames + 1;
+std::int64_t BlinkEdgesBy(std::chrono::nanoseconds since_start) { return FramesAt(since_start) / kCursorBlinkFrames; }
+
+std::chrono::nanoseconds BlinkEdge(std::int64_t edge) {
   // The first whole nanosecond at which frame edge * 8 has begun.
   const std::int64_t numerator = edge * kCursorBlinkFrames * kNanosecondsPerSecond;
   return std::chrono::nanoseconds((numerator + kFramesPerSecond - 1) / kFramesPerSecond);
+}
+
+std::chrono::nanoseconds NextBlinkEdge(std::chrono::nanoseconds since_start) {
+  return BlinkEdge(BlinkEdgesBy(since_start) + 1);
 }
 
 void DrawCell(const FontAtlas& atlas, Frame& frame, int row, int column, const Cell& cell, bool cursor_here,

@@ -39,6 +39,10 @@ inline constexpr int kCursorBlinkFrames = 8;
 BlinkPhase BlinkPhaseAt(std::chrono::nanoseconds since_start);
 // The first moment after since_start at which the cursor shows or hides (text blinks on those edges too).
 std::chrono::nanoseconds NextBlinkEdge(std::chrono::nanoseconds since_start);
+// The edges counted by since_start (edge 0 is the start itself), and the moment edge `edge` comes: the
+// phase from BlinkEdge(k) on is that of edge k, and it lasts until edge k + 1.
+std::int64_t BlinkEdgesBy(std::chrono::nanoseconds since_start);
+std::chrono::nanoseconds BlinkEdge(std::int64_t edge);
 
 // One cell of the picture, with the cursor if it stands there.
 void DrawCell(const FontAtlas& atlas, Frame& frame, int row, int column, const Cell& cell, bool cursor_here,

@@ -21,6 +21,10 @@ EM_JS(void, page_animating, (int animating), { Module.page.animating(animating !
 EM_JS(void, page_read_begins, (), { Module.page.readBegins(); });
 EM_JS(void, page_read_ends, (int byte), { Module.page.readEnds(byte); });
 EM_JS(void, page_attach, (), { Module.page.attach(); });
+EM_JS(void, page_blink, (const void* phases, int x, int y, int width, int height, double first_edge_ms,
+                         double edge_ms, int first_edge),
+      { Module.page.blink(phases, x, y, width, height, first_edge_ms, edge_ms, first_edge); });
+EM_JS(int, page_blink_ends, (), { return Module.page.blinkEnds(); });
 // clang-format on
 
 namespace problemas {
@@ -158,6 +162,11 @@ std::uint8_t WebPage::ReadByte() {
       page_read_ends(byte);
       return byte;
     }
+    if (!hidden_ && HandOverBlink()) {
+      Pass(TimePoint::max(), true);
+      TakeBackBlink();
+      continue;
+    }
     // Hidden, only a key or the page shown again can end the read: no frames to draw meanwhile.
     Pass(hidden_ ? TimePoint::max() : NextRefresh(), true);
   }
@@ -193,6 +202,65 @@ WebPage::TimePoint::duration WebPage::SleepUntil(TimePoint due) {
     Pass(std::min(target, NextRefresh()), false);
   }
   return held;
+}
+
+namespace {
+
+// The blink's whole cycle: the cursor's two phases times the text's two.
+constexpr std::int64_t kBlinkPhases = 4;
+// A blink larger than this (blinking text far from the cursor) stays the program's to draw: the page's
+// copies of its four phases would weigh more than the wake-ups they save.
+constexpr int kMostBlinkPixels = kScreenWidth * kScreenHeight / 8;
+
+std::size_t PhaseSlot(std::int64_t edge) { return static_cast<std::size_t>(edge % kBlinkPhases); }
+
+}  // namespace
+
+bool WebPage::HandOverBlink() {
+  if (dirty_ || frame_asked_ || !frame_update_.DrawnOnce()) return false;
+  const std::int64_t first_edge = BlinkEdgesBy(next_blink_ - blink_start_);
+  const auto phase_of = [](std::int64_t edge) { return BlinkPhaseAt(BlinkEdge(edge)); };
+  // The frame goes once round the cycle, which ends at the phase it shows: what changes on the way is the
+  // blink's rect.
+  int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;
+  for (std::int64_t edge = first_edge; edge < first_edge + kBlinkPhases; ++edge) {
+    const std::optional<PixelRect> changed = frame_update_.Update(atlas_, pending_, phase_of(edge), frame_).Bounds();
+    if (!changed) continue;
+    left = std::min(left, changed->x);
+    top = std::min(top, changed->y);
+    right = std::max(right, changed->x + changed->width);
+    bottom = std::max(bottom, changed->y + changed->height);
+  }
+  const PixelRect rect = right > left ? PixelRect{left, top, right - left, bottom - top} : PixelRect{0, 0, 0, 0};
+  const int area = rect.width * rect.height;
+  if (area > kMostBlinkPixels) return false;
+  blink_pixels_.assign(static_cast<std::size_t>(area * kBlinkPhases), 0);
+  for (std::int64_t edge = first_edge; edge < first_edge + kBlinkPhases; ++edge) {
+    frame_update_.Update(atlas_, pending_, phase_of(edge), frame_);
+    std::uint32_t* phase = blink_pixels_.data() + PhaseSlot(edge) * static_cast<std::size_t>(area);
+    for (int y = 0; y < rect.height; ++y) {
+      for (int x = 0; x < rect.width; ++x) {
+        phase[y * rect.width + x] = Rgba(frame_.At(rect.x + x, rect.y + y));
+      }
+    }
+  }
+  const double edge_ms = std::chrono::duration<double, std::milli>(BlinkEdge(1)).count();
+  page_blink(blink_pixels_.data(), rect.x, rect.y, rect.width, rect.height,
+             Milliseconds(blink_start_ + BlinkEdge(first_edge)), edge_ms, static_cast<int>(PhaseSlot(first_edge)));
+  return true;
+}
+
+void WebPage::TakeBackBlink() {
+  // The page counts the edges it drew from the first it was handed, 0 for none.
+  const int drawn = page_blink_ends();
+  if (drawn <= 0) return;
+  const std::int64_t last_edge = BlinkEdgesBy(next_blink_ - blink_start_) + drawn - 1;
+  const TimePoint moment = blink_start_ + BlinkEdge(last_edge);
+  const std::optional<PixelRect> changed =
+      frame_update_.Update(atlas_, pending_, BlinkPhaseAt(moment - blink_start_), frame_).Bounds();
+  // The canvas shows these pixels already: the page drew them from the same phase.
+  if (changed) CopyToScreen(*changed);
+  next_blink_ = blink_start_ + NextBlinkEdge(moment - blink_start_);
 }
 
 bool WebPage::CopyToScreen(const PixelRect& rect) {

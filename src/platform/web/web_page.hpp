@@ -78,6 +78,11 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   void ShowFrame(TimePoint moment);
   // Copies a rect of the frame into the canvas's pixels; false when no pixel there changed.
   bool CopyToScreen(const PixelRect& rect);
+  // At a key wait with nothing but the blink due, the page draws the blink itself (the pictures of its
+  // phases handed over here) and wakes the program only for what ends the read: true when it took it.
+  bool HandOverBlink();
+  // The page's blink is over: the frame and the canvas's pixels take the phase the page showed last.
+  void TakeBackBlink();
   // The game animates (it waits on the clock) or waits for a key: the page keeps the screen awake or not.
   void SetAnimating(bool animating);
 
@@ -95,6 +100,7 @@ class WebPage final : public Display, public Keyboard, public RealClock::Sleeper
   TimePoint blink_start_;
   TimePoint next_blink_;
   double last_turn_ms_ = 0;
+  std::vector<std::uint32_t> blink_pixels_;  // the page's blink: the rect at each of the four phases
   bool hidden_ = false;
   KeyStream keys_;                      // the PC's type-ahead: 15 keystrokes, the rest dropped
   std::vector<PointerTarget> offered_;  // the targets of the read under way, for the grid's presses

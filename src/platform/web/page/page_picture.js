@@ -174,6 +174,48 @@ const PagePicture = (() => {
     });
   };
 
+  // The cursor's blink at a key wait, drawn by the page so that the program sleeps until the read ends: the
+  // rect's pixels at the four phases of the card's blink (`phases`, RGBA, one rect after the other), the
+  // moment of the first edge still to come and the edges' spacing on the page's clock, and which of the
+  // four that first edge shows. Each edge is drawn at its moment, as the program would draw it.
+  let blinking = null;
+
+  Page.page.blink = (phases, x, y, width, height, firstEdgeMs, edgeMs, firstPhase) => {
+    blinking = {phases, x, y, width, height, firstEdgeMs, edgeMs, firstPhase, drawn: 0, timer: null, image: null};
+    if (width > 0 && height > 0) blinkAtNextEdge(blinking);
+  };
+
+  // The edges drawn since the blink was handed over; the blink stops.
+  Page.page.blinkEnds = () => {
+    const ended = blinking;
+    blinking = null;
+    if (!ended) return 0;
+    clearTimeout(ended.timer);
+    return ended.drawn;
+  };
+
+  function blinkAtNextEdge(blink) {
+    const due = blink.firstEdgeMs + blink.drawn * blink.edgeMs;
+    blink.timer = setTimeout(() => {
+      if (blinking !== blink) return;
+      // A timer a hair early draws its edge all the same (as the program does); a late one the last edge due.
+      const now = performance.now() + 1;
+      blink.drawn = Math.max(blink.drawn + 1, Math.floor((now - blink.firstEdgeMs) / blink.edgeMs) + 1);
+      drawBlinkPhase(blink, (blink.firstPhase + blink.drawn - 1) % 4);
+      blinkAtNextEdge(blink);
+    }, Math.max(0, Math.ceil(due - performance.now())));
+  }
+
+  function drawBlinkPhase(blink, phase) {
+    const length = blink.width * blink.height * 4;
+    if (!blink.image) blink.image = new ImageData(blink.width, blink.height);
+    blink.image.data.set(HEAPU8.subarray(blink.phases + phase * length, blink.phases + (phase + 1) * length));
+    screenContext.putImageData(blink.image, blink.x, blink.y);
+    view.checkRatio();
+    view.update(blink.x, blink.y, blink.width, blink.height);
+    problemas.frames += 1;
+  }
+
   return {
     start,
     pictureRect,
