@@ -27,15 +27,16 @@ list(TRANSFORM problemas_page_pre_js PREPEND "SHELL:--pre-js ")
 # PROBLEMAS_WEB_CHECK_WAITS build traps where one does).
 set(problemas_page_never_waits
   # The C++ library: allocation (its new-handler is never set), throwing, the exceptions' and casts' type
-  # checks, printing numbers, the containers and strings.
+  # checks, printing numbers, the containers and strings, the sorting of narration's grid (not std::function,
+  # which calls the program). Names are as the wasm's name section spells them, '*' any text; each name
+  # keeps its brackets balanced, as the list is split at the commas between them.
   "operator new(unsigned long)" "__cxxabiv1::*" "__dynamic_cast" "__cxa_can_catch" "std::terminate()"
   "std::__2::__throw_*" "std::__2::*::__throw_*" "byn$mgfn-shared$std::__2::__throw_*"
-  "std::__2::__next_prime(unsigned long)" "std::__2::__do_message::message(int) const" "std::__2::error_category::*"
-  "std::__2::system_error::*" "printf_core" "out" "pop_arg"
+  "std::__2::__next_prime(unsigned long)" "std::__2::__do_message::message(int) const"
+  "std::__2::error_category::*" "std::__2::system_error::*" "printf_core" "out" "pop_arg"
   "std::__2::vector<*>*" "std::__2::enable_if<*>*" "std::__2::__split_buffer<*>*" "std::__2::__hash_table<*>*"
-  "std::__2::pair<std::__2::__hash_map_iterator<*>*>*" "std::__2::basic_string<*>*" "std::__2::basic_string_view<*>*" "*std::__2::operator+<*>*"
-  "std::__2::to_string(*)"
-  "*Narrator::GridCell*"
+  "std::__2::pair<std::__2::__hash_map_iterator<*>*>*" "std::__2::basic_string<*>*"
+  "std::__2::basic_string_view<*>*" "*std::__2::operator+<*>*" "std::__2::to_string(*)" "*Narrator::GridCell*"
   # The page's entry points for its events.
   "problemas_key_down" "problemas_reread" "problemas_point" "problemas_press_cell" "problemas_draw_frame"
   # Narration's reading of the screen and the page's delivery of it.
