@@ -16,8 +16,70 @@ set(problemas_page_script_names page.js page_picture.js page_sound.js speaker_wo
 list(TRANSFORM problemas_page_script_names PREPEND ${problemas_page_sources}/ OUTPUT_VARIABLE problemas_page_scripts)
 set(problemas_page_pre_js ${problemas_page_scripts})
 list(TRANSFORM problemas_page_pre_js PREPEND "SHELL:--pre-js ")
+# Asyncify prepares every function that may be on the stack at a wait to unwind and rewind, which nearly
+# doubles it, and it must count every call through a pointer as one that may wait: with emscripten's
+# JavaScript exceptions that is every call that has a cleanup, so that by itself it prepares almost all of
+# the program. These never wait, and are left as they are: the C++ library and the exceptions' runtime
+# (no callback of ours), the page's entry points that the browser's events call (they run while the program
+# sleeps, so they cannot wait), and the code that has no device: narration's reading of the screen, the
+# screens' targets and the rules pages as data, the texts and their translation, the key stream, the
+# remembered run and its storage. A function that waits must never match one of these names (a
+# PROBLEMAS_WEB_CHECK_WAITS build traps where one does).
+set(problemas_page_never_waits
+  # The C++ library: allocation (its new-handler is never set), throwing, the exceptions' and casts' type
+  # checks, printing numbers, the containers and strings, the sorting of narration's grid (not std::function,
+  # which calls the program). Names are as the wasm's name section spells them, '*' any text; each name
+  # keeps its brackets balanced, as the list is split at the commas between them.
+  "operator new(unsigned long)" "__cxxabiv1::*" "__dynamic_cast" "__cxa_can_catch" "std::terminate()"
+  "std::__2::__throw_*" "std::__2::*::__throw_*" "byn$mgfn-shared$std::__2::__throw_*"
+  "std::__2::__next_prime(unsigned long)" "std::__2::__do_message::message(int) const"
+  "std::__2::error_category::*" "std::__2::system_error::*" "printf_core" "out" "pop_arg"
+  "std::__2::vector<*>*" "std::__2::enable_if<*>*" "std::__2::__split_buffer<*>*" "std::__2::__hash_table<*>*"
+  "std::__2::pair<std::__2::__hash_map_iterator<*>*>*" "std::__2::basic_string<*>*"
+  "std::__2::basic_string_view<*>*" "*std::__2::operator+<*>*" "std::__2::to_string(*)" "*Narrator::GridCell*"
+  # The page's entry points for its events.
+  "problemas_key_down" "problemas_reread" "problemas_point" "problemas_press_cell" "problemas_draw_frame"
+  # Narration's reading of the screen and the page's delivery of it.
+  "problemas::Narrator::*" "problemas::SpokenRow(*)" "problemas::PageNarration::Tell(*)"
+  "problemas::(anonymous namespace)::BareRows(*)" "problemas::(anonymous namespace)::BoardChange(*)"
+  "problemas::(anonymous namespace)::GroupedParts(*)" "problemas::(anonymous namespace)::WordsUnder(*)"
+  "problemas::(anonymous namespace)::PlaceAndContent(*)" "problemas::(anonymous namespace)::Joined(*)"
+  "problemas::(anonymous namespace)::Listed(*)" "problemas::(anonymous namespace)::GlyphWord(*)"
+  # The screens' targets and the rules pages, and the names they give the boards' parts.
+  "problemas::*Targets(*)" "problemas::AddVerdictTarget(*)" "problemas::AddBoardAsShown(*)"
+  "problemas::Refusal::With(*)" "problemas::*::Rules() const*" "*problemas::RulesPageRows(*)*"
+  "problemas::CavalosCellName(*)" "problemas::TravessiaRefusalPhrase(*)"
+  "problemas::(anonymous namespace)::BlockName(*)" "problemas::(anonymous namespace)::BlockPlace(*)"
+  "problemas::(anonymous namespace)::BothBlocks(*)" "problemas::(anonymous namespace)::SquarePlace(*)"
+  "problemas::(anonymous namespace)::SquareContent(*)" "problemas::(anonymous namespace)::RowName(*)"
+  "problemas::(anonymous namespace)::SideName(*)" "problemas::(anonymous namespace)::PersonName(*)"
+  "problemas::(anonymous namespace)::WhoIsIn(*)" "problemas::(anonymous namespace)::SelectionStatus(*)"
+  "problemas::(anonymous namespace)::PutDownKeys(*)" "problemas::(anonymous namespace)::Steps(*)"
+  # The texts and their translation, the keys' bytes.
+  "problemas::Translate(*)" "problemas::TranslateIn(*)" "problemas::SetLanguage(*)" "problemas::Fill(*)"
+  "problemas::Repeated(*)" "problemas::Cp437ToUtf8(*)" "problemas::JoinedMarks(*)"
+  "problemas::TextScreen::RowText(*) const" "problemas::ExtendedKeyBytes(*)" "problemas::IsYesKey(*)"
+  "problemas::IsNoKey(*)" "problemas::YesKey()" "problemas::NoKey()" "byn$mgfn-shared$problemas::YesKey()"
+  "problemas::KeyStream::*" "problemas::(anonymous namespace)::Lookup(*)"
+  "problemas::(anonymous namespace)::LookupIn(*)" "problemas::(anonymous namespace)::TranslationsOf(*)"
+  "problemas::(anonymous namespace)::Key(*)" "problemas::(anonymous namespace)::ShownSlogan(*)"
+  # The remembered run and the page's storage for it.
+  "problemas::ParseRememberedRun(*)" "problemas::RememberedRun::*" "problemas::ParsedRun::*"
+  "problemas::RunMemory::*" "problemas::PageKeptText::*" "problemas::(anonymous namespace)::ParseSolved(*)"
+  "problemas::(anonymous namespace)::Quoted(*)" "problemas::(anonymous namespace)::AppendQuoted(*)"
+  "problemas::(anonymous namespace)::Foreign(*)" "problemas::(anonymous namespace)::Handed()")
+# One name a line, as emcc reads a list from a file (its names hold spaces and commas).
+list(JOIN problemas_page_never_waits "\n" problemas_page_never_waits_lines)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/page_never_waits.txt "${problemas_page_never_waits_lines}\n")
+# A check build: Asyncify traps where a function left unprepared is on the stack at a wait (and emscripten
+# checks its own runtime too); the page's tests on it show the list above right.
+option(PROBLEMAS_WEB_CHECK_WAITS "The page built with emscripten's and Asyncify's assertions" OFF)
+if(PROBLEMAS_WEB_CHECK_WAITS)
+  target_link_options(problemas PRIVATE -sASSERTIONS=1)
+endif()
 target_link_options(problemas PRIVATE
   -sASYNCIFY
+  "SHELL:-sASYNCIFY_REMOVE=@${CMAKE_CURRENT_BINARY_DIR}/page_never_waits.txt"
   # Deep calls (a problem's play loop inside the menu inside the run) need more than the default.
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
