@@ -18,6 +18,8 @@ echo "== the style: formatting, clang-tidy and eslint"
 bash scripts/check_style.sh build/test
 echo "== the web page"
 bash scripts/web.sh
+echo "== the web page again, with its checks"
+bash scripts/web.sh --check
 ctest --preset test -j"$jobs"
 
 echo "== install, manual page, desktop entry and Debian package"

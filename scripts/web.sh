@@ -4,8 +4,18 @@
 # come from the fonts-pc font through a native build's problemas_glyphs (the window's own loader and
 # checks), its icons from the same build's problemas_snapshot (as the desktop's), then emscripten builds
 # the program.
+#
+# --check builds the same page with Asyncify's and emscripten's checks into dist/web-check, for the
+# page_checked_* tests: it traps where a function kept out of Asyncify's unwinding is on the stack at a wait.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=web
+case "${1:-}" in
+  "") ;;
+  --check) preset=web-check ;;
+  *) echo "usage: scripts/web.sh [--check]" >&2; exit 2 ;;
+esac
+dist=dist/$preset
 scripts/install-deps.sh web
 jobs=$(nproc)
 # emcc's optimiser runs on node, and Debian's node finds its modules here.
@@ -42,15 +52,15 @@ snapshot=build/web-host/tools/snapshot/problemas_snapshot
 
 echo "== the page"
 # emcmake adds emscripten's toolchain to the preset.
-emcmake cmake --preset web >/dev/null
-cmake --build --preset web -j"$jobs"
+emcmake cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$jobs"
 
-rm -rf dist/web
-mkdir -p dist/web
-page=build/web/page
+rm -rf "$dist"
+mkdir -p "$dist"
+page=build/$preset/page
 cp "$page"/index.html "$page"/problemas.js "$page"/problemas.wasm "$page"/manifest.webmanifest "$page"/sw.js \
   "$page"/icon-192.png "$page"/icon-512.png "$page"/icon-maskable-512.png "$page"/apple-touch-icon.png \
-  "$page"/favicon.png dist/web/
-echo "The page is in $PWD/dist/web. To play it here:"
-echo "  python3 -m http.server -d dist/web    then open http://127.0.0.1:8000"
+  "$page"/favicon.png "$dist"/
+echo "The page is in $PWD/$dist. To play it here:"
+echo "  python3 -m http.server -d $dist    then open http://127.0.0.1:8000"
 echo "Any static web host serves it as it is: copy the folder's files."

@@ -74,3 +74,25 @@ if(TARGET page_reference AND PROBLEMAS_NODE)
     set_tests_properties(page_heard_by_orca_in_${engine} PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
   endforeach()
 endif()
+
+# The page built with Asyncify's and emscripten's checks (scripts/web.sh --check, into dist/web-check),
+# played through, pointed at, read, played in English and continued in Chromium: it traps where a function
+# kept out of Asyncify's unwinding (cmake/WebPage.cmake's list of code that never waits) is on the stack at
+# a wait. The play keeps Chromium to itself, as page_in_chromium does (it times the title).
+if(TARGET page_reference AND PROBLEMAS_NODE)
+  set(checked_page ${PROJECT_SOURCE_DIR}/dist/web-check)
+  add_test(NAME page_checked_play
+           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/play_in_browser.mjs ${checked_page}
+                   $<TARGET_FILE:page_reference>)
+  set_tests_properties(page_checked_play PROPERTIES RESOURCE_LOCK chromium)
+  foreach(script point_in_chromium accessible_in_chromium language_in_browser)
+    string(REGEX REPLACE "_in_(browser|chromium)$" "" checked ${script})
+    add_test(NAME page_checked_${checked}
+             COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/${script}.mjs ${checked_page}
+                     $<TARGET_FILE:page_reference>)
+  endforeach()
+  add_test(NAME page_checked_continue
+           COMMAND ${PROBLEMAS_NODE} ${CMAKE_CURRENT_LIST_DIR}/continue_in_browser.mjs ${checked_page})
+  set_tests_properties(page_checked_play page_checked_point page_checked_accessible page_checked_language
+                       page_checked_continue PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
+endif()
