@@ -15,10 +15,12 @@
 // MiniBrowser on its X server, compositing off where there is no GPU), their CPU and their wake-ups (the
 // time their threads ran and the times the kernel put one on a core, from each thread's schedstat), over
 // the same seconds, the page and the blinking page by turns PROBLEMAS_BENCH_REST_ROUNDS (3) times, and
-// the ratios with their median. Then, in each engine, the memory of all its processes (their resident set) over
-// PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured) at rest at the menu and after three more title
-// plays (the page reloaded and played up to the menu), each play's as the menu comes and
-// PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later.
+// the ratios with their median. Then, in each engine, the memory of all its processes (their resident set,
+// and its anonymous part), each measurement in a browser of its own: from the start (the menu after the
+// first title play, PROBLEMAS_BENCH_SETTLE_SECONDS (60 s) later) at rest over PROBLEMAS_BENCH_MEMORY_SECONDS
+// (180 s; 0: not measured), read every minute, and after three more title plays (the page reloaded and
+// played up to the menu), each read once settled; beside each, the blinking page put through the same
+// steps (loaded again as often), so that what the engine keeps of itself is told apart from the page's.
 //
 // With --sound, also the page's sound as the speaker's node gives it (recorded inside the page, against the
 // headless PC's rendering): the onset errors of the title's changes relative to its first (median, p99,
@@ -28,7 +30,7 @@
 //   (after scripts/test.sh: node bench/web_bench.mjs dist/web build/test/tests/page_reference 3)
 // PROBLEMAS_BENCH_HEADFUL=1 opens a real browser window instead of headless (under xvfb-run: headless
 // Chromium's software compositor costs a page more than a real window's); PROBLEMAS_BENCH_SECONDS=0
-// skips the CPU figures, PROBLEMAS_BENCH_CPU=0 only Chromium's phase by phase.
+// skips the CPU figures (the memory's are taken still), PROBLEMAS_BENCH_CPU=0 only Chromium's phase by phase.
 
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -46,6 +48,10 @@ const kGameBlinkMs = 8000 / 70;
 const kSlowBlinkMs = 550;
 // At rest, the page's CPU and wake-ups over the blinking page's at the game's rate, at most.
 const kTargetRestRatio = 1.1;
+// The memory: each reading is the median of so many samples a second apart; the title played so many
+// times after the start.
+const kMemorySamplesEach = 5;
+const kPlaysAgain = 3;
 
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
@@ -124,6 +130,7 @@ try {
   }
   if (phaseSeconds > 0 && process.env.PROBLEMAS_BENCH_CPU !== '0') await CpuFigures();
   if (phaseSeconds > 0) await EngineRestFigures();
+  await MemoryFigures();
 } finally {
   await browser.close();
   await server.close();
@@ -298,15 +305,6 @@ function ThreadSchedule(pid) {
   return threads;
 }
 
-// The resident memory of a process, in bytes.
-function ProcessResidentBytes(pid) {
-  try {
-    return Number(readFileSync(`/proc/${pid}/statm`, 'utf8').split(' ')[1]) * 4096;
-  } catch {
-    return 0;
-  }
-}
-
 // The CPU (percent of one core) and the wake-ups a second of every process under root, over the phase:
 // its threads alive at both samples (one that ended would count its whole life, as a process would).
 async function MeasureTree(root) {
@@ -347,13 +345,9 @@ async function PlayToMenu(page, again = false) {
 }
 
 // The page at rest at the menu, sound on, against the blinking pages (the game's rate and 550 ms), in each
-// engine; then the memory of all the browser's processes (their resident set) over
-// PROBLEMAS_BENCH_MEMORY_SECONDS at rest and after three more title plays (the page loaded again, up to the
-// menu).
+// engine.
 async function EngineRestFigures() {
   const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
-  const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
-  const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
   const restRounds = Math.max(1, Number(process.env.PROBLEMAS_BENCH_REST_ROUNDS ?? 3));
   console.log(`\nAt rest (the menu waiting for a key, sound on, 1280 x 800), every process of the browser, ` +
               `${phaseSeconds} s a phase: CPU of one core and wake-ups a second, the page's over the blinking pages' ` +
@@ -413,31 +407,6 @@ async function EngineRestFigures() {
                     `${cpuMedian.toFixed(2)} (${cpuRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), wake-ups median ` +
                     `${wakeMedian.toFixed(2)} (${wakeRatios.map((ratio) => ratio.toFixed(2)).join(' ')}), target <= ` +
                     `${kTargetRestRatio}: ${cpuMedian <= kTargetRestRatio && wakeMedian <= kTargetRestRatio ? 'met' : 'MISSED'}`);
-        if (memorySeconds > 0) await PlayToMenu(page);
-        if (memorySeconds > 0) {
-          const memory = () => ProcessTree(root).reduce((sum, pid) => sum + ProcessResidentBytes(pid), 0);
-          const start = memory();
-          const since = () => {
-            const mb = ((memory() - start) / 1048576).toFixed(2);
-            return `${mb.startsWith('-') ? '' : '+'}${mb} MB`;
-          };
-          const samples = [];
-          const minutes = Math.max(1, Math.floor(memorySeconds / 60));
-          for (let minute = 1; minute <= minutes; ++minute) {
-            await new Promise((resolve) => setTimeout(resolve, (memorySeconds * 1000) / minutes));
-            samples.push(`${since()} after ${((minute * memorySeconds) / minutes / 60).toFixed(1)} min`);
-          }
-          // A play's sample is taken as the menu comes and again once the engine has had time to
-          // collect the page it replaced.
-          for (let play = 1; play <= 3; ++play) {
-            await PlayToMenu(page, true);
-            const played = since();
-            await new Promise((resolve) => setTimeout(resolve, settleSeconds * 1000));
-            samples.push(`${played} (${since()} ${settleSeconds} s later) after title play ${play}`);
-          }
-          console.log(`  ${engine.padEnd(9)} resident memory of its processes at rest: ${(start / 1048576).toFixed(1)} MB, ` +
-                      `then ${samples.join(', ')}`);
-        }
       } catch (error) {
         console.log(`  ${engine.padEnd(9)} not measured: ${error.message}`);
       } finally {
@@ -447,6 +416,205 @@ async function EngineRestFigures() {
   } finally {
     await blinkServer.close();
     rmSync(blinkFolder, { recursive: true, force: true });
+  }
+}
+
+// ---- The memory of every engine's processes, at rest and over title plays ----
+
+function Sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// A change in bytes as signed MB.
+function Megabytes(bytes) {
+  const text = (bytes / 1048576).toFixed(2);
+  return `${text.startsWith('-') ? '' : '+'}${text}`;
+}
+
+// A process's name and memory in bytes, resident and anonymous (what it allocated, not the files it maps:
+// unlike the proportional or private sets, it does not move as other processes that share its libraries,
+// the other browsers measured at the same time, come and go); null once it has ended.
+function ProcessMemory(pid) {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    const field = (name) => Number((rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm')) ?? [0, 0])[1]) * 1024;
+    return { name: readFileSync(`/proc/${pid}/comm`, 'utf8').trim(), rss: field('Rss'), anon: field('Anonymous') };
+  } catch {
+    return null;
+  }
+}
+
+function TreeMemory(root) {
+  const total = { rss: 0, anon: 0, byName: new Map() };
+  for (const pid of ProcessTree(root)) {
+    const memory = ProcessMemory(pid);
+    if (!memory) continue;
+    total.rss += memory.rss;
+    total.anon += memory.anon;
+    total.byName.set(memory.name, (total.byName.get(memory.name) ?? 0) + memory.rss);
+  }
+  return total;
+}
+
+// What the page holds, as far as the engine lets a page or its driver look: the wasm memory, the
+// document's elements, the narration log's entries, the audio's state; in Chromium (through its own
+// protocol) the JS heap once collected, the DOM nodes and the event listeners.
+async function InsideFigures(page, session) {
+  const inside = await page.evaluate(() => ({
+    wasm: window.problemas && window.problemas.memoryBytes ? window.problemas.memoryBytes() : 0,
+    elements: document.getElementsByTagName('*').length,
+    told: document.getElementById('told') ? document.getElementById('told').childElementCount : 0,
+    audio: window.problemas ? `${window.problemas.audio}${window.problemas.soundResting ? ' resting' : ''}` : '',
+  }));
+  if (session) {
+    await session.send('HeapProfiler.collectGarbage');
+    const { metrics } = await session.send('Performance.getMetrics');
+    const metric = (name) => (metrics.find((each) => each.name === name) ?? { value: 0 }).value;
+    Object.assign(inside, { heap: metric('JSHeapUsedSize'), nodes: metric('Nodes'), listeners: metric('JSEventListeners') });
+  }
+  return inside;
+}
+
+// One reading: kMemorySamplesEach samples a second apart, the median's figures (by resident set) and the
+// spread of the resident set among them; then what the page holds.
+async function MemoryReading(root, page, session) {
+  const samples = [];
+  for (let i = 0; i < kMemorySamplesEach; ++i) {
+    if (i > 0) await Sleep(1000);
+    samples.push(TreeMemory(root));
+  }
+  samples.sort((a, b) => a.rss - b.rss);
+  const median = samples[Math.floor(samples.length / 2)];
+  return { ...median, at: performance.now(), spread: samples.at(-1).rss - samples[0].rss,
+           inside: await InsideFigures(page, session) };
+}
+
+// One measurement in a browser of its own: the subject loaded, let settle, read (the start), then either
+// read at every minute of memorySeconds at rest, or loaded again kPlaysAgain times, each read once settled.
+async function MeasureMemory(engine, subject, kind, memorySeconds, settleSeconds) {
+  const browser = await LaunchEngine(engine);
+  try {
+    const root = engine === 'webkit' ? browser.driver.pid : browser.process().pid;
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 800 });
+    const session = engine === 'chromium' ? await page.createCDPSession() : null;
+    if (session) await session.send('Performance.enable');
+    await subject.arrive(page);
+    await Sleep(settleSeconds * 1000);
+    const start = await MemoryReading(root, page, session);
+    const readings = [];
+    if (kind === 'rest') {
+      const minutes = Math.max(1, Math.round(memorySeconds / 60));
+      for (let minute = 1; minute <= minutes; ++minute) {
+        await Sleep((memorySeconds * 1000) / minutes);
+        readings.push(await MemoryReading(root, page, session));
+      }
+    } else {
+      for (let play = 1; play <= kPlaysAgain; ++play) {
+        await subject.again(page);
+        await Sleep(settleSeconds * 1000);
+        readings.push(await MemoryReading(root, page, session));
+      }
+    }
+    return { start, readings };
+  } finally {
+    await browser.close();
+  }
+}
+
+// The least-squares slope of a measurement's resident set over its readings, in bytes a second.
+function Trend(result) {
+  const points = [result.start, ...result.readings].map((reading) => [(reading.at - result.start.at) / 1000, reading.rss]);
+  const meanX = points.reduce((sum, [x]) => sum + x, 0) / points.length;
+  const meanY = points.reduce((sum, [, y]) => sum + y, 0) / points.length;
+  const covariance = points.reduce((sum, [x, y]) => sum + (x - meanX) * (y - meanY), 0);
+  const variance = points.reduce((sum, [x]) => sum + (x - meanX) ** 2, 0);
+  return variance > 0 ? covariance / variance : 0;
+}
+
+// The memory of every process of each engine's browser (PROBLEMAS_BENCH_ENGINES), the page's against a
+// trivial page's put through the same steps (the blinking page, loaded again as often and left as long as a
+// play takes): what the engine itself keeps per load is told apart from what the page keeps. The start is
+// the menu after the first title play and PROBLEMAS_BENCH_SETTLE_SECONDS (60 s); from there, at rest over
+// PROBLEMAS_BENCH_MEMORY_SECONDS (180 s; 0: not measured), read each minute, and after each of three more
+// title plays (the page reloaded and played to the menu), read once settled. Each measurement has a fresh
+// browser, and all of them run at once (memory is each browser's own; the machine's load only slows them).
+async function MemoryFigures() {
+  const memorySeconds = Number(process.env.PROBLEMAS_BENCH_MEMORY_SECONDS ?? 180);
+  const settleSeconds = Number(process.env.PROBLEMAS_BENCH_SETTLE_SECONDS ?? 60);
+  if (!(memorySeconds > 0)) return;
+  const engines = (process.env.PROBLEMAS_BENCH_ENGINES ?? 'chromium firefox webkit').split(/\s+/).filter(Boolean);
+  const blinkFolder = mkdtempSync(path.join(tmpdir(), 'problemas-blink-'));
+  writeFileSync(path.join(blinkFolder, 'index.html'), BlinkPage());
+  const blinkServer = await ServeFolder(blinkFolder);
+  // As long as the program takes from its load to the menu (its time to the title's key read, and a margin
+  // for the page's load and the keys).
+  const playMs = nominalMs + 5000;
+  const subjects = {
+    page: { arrive: (page) => PlayToMenu(page), again: (page) => PlayToMenu(page, true) },
+    blink: {
+      arrive: async (page) => { await page.goto(blinkServer.url, { waitUntil: 'load' }); await Sleep(playMs); },
+      again: async (page) => { await page.reload({ waitUntil: 'load' }); await Sleep(playMs); },
+    },
+  };
+  console.log(`\nMemory of every process of the browser (resident set; its anonymous part beside it), MB from the start ` +
+              `(the menu after the first title play and ${settleSeconds} s), each reading the median of ` +
+              `${kMemorySamplesEach} samples a second apart (± their spread); the page against the blinking page ` +
+              `put through the same steps; a fresh browser for each`);
+  const jobs = engines.flatMap((engine) => ['rest', 'plays'].flatMap((kind) => ['page', 'blink'].map((name) => ({
+    engine, kind, name,
+    result: MeasureMemory(engine, subjects[name], kind, memorySeconds, settleSeconds).catch((error) => ({ error })),
+  }))));
+  try {
+    for (const job of jobs) job.result = await job.result;
+  } finally {
+    await blinkServer.close();
+    rmSync(blinkFolder, { recursive: true, force: true });
+  }
+  const minutes = Math.max(1, Math.round(memorySeconds / 60));
+  for (const engine of engines) {
+    for (const kind of ['rest', 'plays']) {
+      const [mine, blink] = ['page', 'blink'].map((name) => jobs.find((job) => job.engine === engine && job.kind === kind &&
+                                                                         job.name === name).result);
+      const what = kind === 'rest' ? `at rest ${memorySeconds} s` : `${kPlaysAgain} plays again`;
+      if (mine.error || blink.error) {
+        console.log(`  ${engine.padEnd(9)} ${what}: not measured: ${(mine.error ?? blink.error).message}`);
+        continue;
+      }
+      const label = (i) => (kind === 'rest' ? `${(((i + 1) * memorySeconds) / minutes / 60).toFixed(1)} min` : `play ${i + 2}`);
+      const series = (result) => result.readings.map((reading, i) =>
+        `${label(i)} ${Megabytes(reading.rss - result.start.rss)}±${(reading.spread / 1048576).toFixed(2)} ` +
+        `(${Megabytes(reading.anon - result.start.anon)})`).join(', ');
+      const last = (result) => result.readings.at(-1);
+      // The most the page grew from its start, on its own and over the blinking page's at the same reading.
+      const most = Math.max(...mine.readings.map((reading) => reading.rss - mine.start.rss));
+      const mostOver = Math.max(...mine.readings.map((reading, i) =>
+        reading.rss - mine.start.rss - (blink.readings[i].rss - blink.start.rss)));
+      console.log(`  ${engine.padEnd(9)} ${what}, the page from ${(mine.start.rss / 1048576).toFixed(1)} MB ` +
+                  `(${(mine.start.anon / 1048576).toFixed(1)}): ${series(mine)}`);
+      console.log(`  ${''.padEnd(9)} ${what}, the blinking page from ${(blink.start.rss / 1048576).toFixed(1)} MB ` +
+                  `(${(blink.start.anon / 1048576).toFixed(1)}): ${series(blink)}`);
+      if (kind === 'rest') {
+        console.log(`  ${''.padEnd(9)} at rest, the resident set's trend: the page ${Megabytes(Trend(mine) * 60)} MB a minute, ` +
+                    `the blinking page ${Megabytes(Trend(blink) * 60)}`);
+      }
+      console.log(`  ${''.padEnd(9)} the page over the blinking page at the end: ` +
+                  `${Megabytes(last(mine).rss - mine.start.rss - (last(blink).rss - blink.start.rss))} MB ` +
+                  `(${Megabytes(last(mine).anon - mine.start.anon - (last(blink).anon - blink.start.anon))}); ` +
+                  `at most ${Megabytes(most)} MB over its start, ${Megabytes(mostOver)} over the blinking page's ` +
+                  `growth (at most 1 MB: ${mostOver <= 1048576 ? 'met' : 'MISSED'})`);
+      const byName = [...last(mine).byName].map(([name, rss]) =>
+        `${name} ${Megabytes(rss - (mine.start.byName.get(name) ?? 0))}`).join(', ');
+      const inside = (reading) => {
+        const figures = reading.inside;
+        return [`wasm ${(figures.wasm / 1048576).toFixed(1)} MB`, `${figures.elements} elements`, `log ${figures.told}`,
+                figures.heap !== undefined ? `JS heap ${(figures.heap / 1048576).toFixed(2)} MB` : '',
+                figures.nodes !== undefined ? `${figures.nodes} nodes, ${figures.listeners} listeners` : '',
+                `audio ${figures.audio}`].filter(Boolean).join(', ');
+      };
+      console.log(`  ${''.padEnd(9)} the page's processes by name (resident set) at the end: ${byName}`);
+      console.log(`  ${''.padEnd(9)} inside the page at the start: ${inside(mine.start)}; at the end: ${inside(last(mine))}`);
+    }
   }
 }
 
