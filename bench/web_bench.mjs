@@ -53,6 +53,10 @@ const kTargetRestRatio = 1.1;
 const kMemorySamplesEach = 5;
 const kPlaysAgain = 3;
 
+function Sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
 const soundFigures = process.argv.includes('--sound');
 const [pageFolder, referenceTool, runsText] = process.argv.slice(2).filter((argument) => argument !== '--sound');
 const runs = Number(runsText ?? 1);
@@ -177,7 +181,7 @@ function CpuBetween(before, after) {
 
 async function MeasurePhase(page, session, browserSession, withProgram) {
   const before = await Sample(page, session, browserSession, withProgram);
-  await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
+  await Sleep(phaseSeconds * 1000);
   const after = await Sample(page, session, browserSession, withProgram);
   const seconds = (after.at - before.at) / 1000;
   const percent = (key) => (100 * (after[key] - before[key])) / seconds;
@@ -310,7 +314,7 @@ function ThreadSchedule(pid) {
 async function MeasureTree(root) {
   const threads = () => new Map(ProcessTree(root).flatMap((pid) => [...ThreadSchedule(pid)]));
   const before = { at: performance.now(), threads: threads() };
-  await new Promise((resolve) => setTimeout(resolve, phaseSeconds * 1000));
+  await Sleep(phaseSeconds * 1000);
   const after = { at: performance.now(), threads: threads() };
   const seconds = (after.at - before.at) / 1000;
   let cpu = 0;
@@ -340,7 +344,7 @@ async function PlayToMenu(page, again = false) {
   await WaitUntilKeysTaken(page, 3, 'the menu');
   const restDeadline = performance.now() + 5000;
   while (performance.now() < restDeadline && !(await page.evaluate(() => window.problemas.soundResting === true))) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
+    await Sleep(100);
   }
 }
 
@@ -371,13 +375,13 @@ async function EngineRestFigures() {
         const page = await engineBrowser.newPage();
         await page.setViewport({ width: 1280, height: 800 });
         await page.goto(blinkServer.url, { waitUntil: 'load' });
-        await new Promise((resolve) => setTimeout(resolve, 5000));
+        await Sleep(5000);
         const cpuRatios = [];
         const wakeRatios = [];
         for (let round = 1; round <= restRounds; ++round) {
           if (round > 1) {
             await page.goto(blinkServer.url, { waitUntil: 'load' });
-            await new Promise((resolve) => setTimeout(resolve, 2000));
+            await Sleep(2000);
           }
           const blinking = await MeasureTree(root);
           await PlayToMenu(page);
@@ -395,7 +399,7 @@ async function EngineRestFigures() {
                       `${((countsAfter[1] - counts[1]) / seconds).toFixed(1)}/s, audio '${audio}'${rested ? ' resting' : ''}`);
           if (round === 1) {
             await page.goto(new URL('slow.html', blinkServer.url).href, { waitUntil: 'load' });
-            await new Promise((resolve) => setTimeout(resolve, 2000));
+            await Sleep(2000);
             const slow = await MeasureTree(root);
             console.log(`  ${''.padEnd(9)} ${kSlowBlinkMs} ms blinking page ${figures(slow)}; ratios ${ratios(resting, slow)}`);
           }
@@ -420,10 +424,6 @@ async function EngineRestFigures() {
 }
 
 // ---- The memory of every engine's processes, at rest and over title plays ----
-
-function Sleep(ms) {
-  return new Promise((resolve) => setTimeout(resolve, ms));
-}
 
 // A change in bytes as signed MB.
 function Megabytes(bytes) {

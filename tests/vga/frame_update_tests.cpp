@@ -71,6 +71,13 @@ TEST(FrameUpdate, ABlinkPhaseRedrawsOnlyBlinkingTextAndTheCursor) {
   const ChangedCells blink = update.Update(atlas, screen, hidden, frame);
   EXPECT_EQ(frame, RenderScreen(atlas, screen, hidden));
   EXPECT_EQ(blink.RowRuns(), (std::vector<PixelRect>{{20 * 9, 10 * 16, 9, 16}, {40 * 9, 20 * 16, 9, 16}}));
+
+  // The cursor alone, then the text alone: added up, the rect around both, as round the blink's cycle.
+  ChangedCells cycle = update.Update(atlas, screen, BlinkPhase{true, false}, frame);
+  EXPECT_EQ(cycle.RowRuns(), (std::vector<PixelRect>{{40 * 9, 20 * 16, 9, 16}}));
+  cycle.Add(update.Update(atlas, screen, BlinkPhase{true, true}, frame));
+  cycle.Add(ChangedCells{});
+  EXPECT_EQ(cycle.Bounds(), (PixelRect{20 * 9, 10 * 16, 21 * 9, 11 * 16}));
 }
 
 }  // namespace

@@ -36,6 +36,13 @@ std::optional<PixelRect> ChangedCells::Bounds() const {
                    (last_row - first_row + 1) * kGlyphHeight};
 }
 
+void ChangedCells::Add(const ChangedCells& other) {
+  for (std::size_t row = 0; row < first_column.size(); ++row) {
+    first_column[row] = std::min(first_column[row], other.first_column[row]);
+    last_column[row] = std::max(last_column[row], other.last_column[row]);
+  }
+}
+
 ChangedCells FrameUpdate::Update(const FontAtlas& atlas, const TextScreen& screen, BlinkPhase phase, Frame& frame) {
   ChangedCells changed;
   const auto redraw = [&](int row, int column) {

@@ -28,6 +28,8 @@ struct ChangedCells {
   std::vector<PixelRect> RowRuns() const;
   // One rect around everything drawn; nullopt when nothing was.
   std::optional<PixelRect> Bounds() const;
+  // These cells and those of another update, as one.
+  void Add(const ChangedCells& other);
 };
 
 class FrameUpdate {

@@ -222,16 +222,11 @@ bool WebPage::HandOverBlink() {
   const auto phase_of = [](std::int64_t edge) { return BlinkPhaseAt(BlinkEdge(edge)); };
   // The frame goes once round the cycle, which ends at the phase it shows: what changes on the way is the
   // blink's rect.
-  int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;
+  ChangedCells blinking;
   for (std::int64_t edge = first_edge; edge < first_edge + kBlinkPhases; ++edge) {
-    const std::optional<PixelRect> changed = frame_update_.Update(atlas_, pending_, phase_of(edge), frame_).Bounds();
-    if (!changed) continue;
-    left = std::min(left, changed->x);
-    top = std::min(top, changed->y);
-    right = std::max(right, changed->x + changed->width);
-    bottom = std::max(bottom, changed->y + changed->height);
+    blinking.Add(frame_update_.Update(atlas_, pending_, phase_of(edge), frame_));
   }
-  const PixelRect rect = right > left ? PixelRect{left, top, right - left, bottom - top} : PixelRect{0, 0, 0, 0};
+  const PixelRect rect = blinking.Bounds().value_or(PixelRect{});
   const int area = rect.width * rect.height;
   if (area > kMostBlinkPixels) return false;
   blink_pixels_.assign(static_cast<std::size_t>(area * kBlinkPhases), 0);

@@ -158,11 +158,16 @@ const PagePicture = (() => {
       screenImage.pixels = pixels;
     }
     screenContext.putImageData(screenImage, 0, 0, x, y, width, height);
+    shown(x, y, width, height);
+    if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
+  };
+
+  // A rect of #screen drawn: the page shows it.
+  function shown(x, y, width, height) {
     view.checkRatio();
     view.update(x, y, width, height);
     problemas.frames += 1;
-    if (problemas.firstFrameAt === null) problemas.firstFrameAt = performance.now();
-  };
+  }
 
   // Something changed: it is drawn at the display's next refresh, once however often it changes till then.
   Page.page.askFrame = () => {
@@ -211,9 +216,7 @@ const PagePicture = (() => {
     if (!blink.image) blink.image = new ImageData(blink.width, blink.height);
     blink.image.data.set(HEAPU8.subarray(blink.phases + phase * length, blink.phases + (phase + 1) * length));
     screenContext.putImageData(blink.image, blink.x, blink.y);
-    view.checkRatio();
-    view.update(blink.x, blink.y, blink.width, blink.height);
-    problemas.frames += 1;
+    shown(blink.x, blink.y, blink.width, blink.height);
   }
 
   return {
